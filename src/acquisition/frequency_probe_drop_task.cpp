@@ -118,6 +118,7 @@ void CPelagonFrequencyProbeDropTask::OnRecord(const CFrequencyRawRecord& record)
   if (auto bridge = Bridge()) {
     TellLostRecords(*bridge, *this);
     PlaceLostRecords(*bridge, GetGapBefore());
+    // The record hand-over keeps the name the bridge interface declares for it: AddRawRecord, not AddRecord.
     bridge->AddRawRecord(record);
     if (CountDropRecord(*bridge, counter_, *this) && bridge->HasLaunched()) NoteLaunchSeen();
   }

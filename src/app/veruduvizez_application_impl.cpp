@@ -105,7 +105,7 @@ void CVerudUvizezApplicationImpl::EndProbeDropsInProgress() {
   std::vector<std::int32_t> ids;
   for (unsigned i = 0; i < probeDropManager.GetDataSetCount(); ++i) {
     CDataSet* set = probeDropManager.GetDataSetAt(i);
-    auto* live = dynamic_cast<const CProbeDropActivity*>(set);
+    auto* live = dynamic_cast<CProbeDropActivity*>(set);
     if (set && live && live->IsDropInProgress()) ids.push_back(set->GetId());
   }
   for (std::int32_t id : ids) probeDropManager.StopProbeDrop(id);

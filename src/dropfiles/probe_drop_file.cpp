@@ -229,9 +229,15 @@ std::string GetProbeDropFileKindWithoutReader(const std::string& path) {
   return {};
 }
 
+CProbeDropFile::CProgressDisplay& CProbeDropFile::GetProgressDisplay() {
+  static CProgressDisplay none;
+  return progressDisplay ? *progressDisplay : none;
+}
+
 std::unique_ptr<CProbeDropFile> CreateProbeDropFileReader(const std::string& path,
                                                           CProbeDropFile::CProgressDisplay& progress) {
   std::unique_ptr<CProbeDropFile> reader = MakeProbeDropFileReader(path);
+  if (reader) reader->SetProgressDisplay(progress);
   if (reader) reader->Read(progress, path);
   if (!progress.ShouldContinue()) reader.reset();
   return reader;

@@ -219,6 +219,15 @@ class CProbeDropFile {
   // where each point is a frame (25 a second). The XCTD processing asks it of every reader: taken for frames,
   // the points of a SEAS 2000 message, 0.1 s apart, would give the drop times 2.5 times too short.
   virtual double GetXCTDPointInterval() { return InvalidValue; }
+
+  // The display the file was read on (set by the reader's factory), on which a drop built from the reader
+  // counts its rows and hears the operator's cancel; a display that shows nothing when none was set. The
+  // display is not owned: it is to outlive every build from the reader.
+  void SetProgressDisplay(CProgressDisplay& display) { progressDisplay = &display; }
+  CProgressDisplay& GetProgressDisplay();
+
+ private:
+  CProgressDisplay* progressDisplay = nullptr;  // not owned
 };
 
 // The probe name of a read reader, normalised and mapped to its probe type id; -1 when none.

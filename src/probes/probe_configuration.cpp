@@ -19,12 +19,13 @@ std::string CProbeConfiguration::GetFallRateEquationText() {
   return GeneralValueText(a) + term(b, "") + term(c, "\xB2");
 }
 
-bool CProbeConfiguration::SetCustomFallRateCoefficients(double a, double b, double c) {
+bool CProbeConfiguration::SetCustomCoefficientsInTurn(double a, double b, double c) {
   const bool wasStandard = UsesStandardFallRate();
   double oldA = 0, oldB = 0, oldC = 0;
-  GetFallRateCoefficients(oldA, oldB, oldC);
+  GetEffectiveCoefficients(oldA, oldB, oldC);
+  // Stopping at a refusal would leave an equation built of old and new coefficients, one that no probe
+  // has, and every depth of the next drop computed from it wrong.
   if (SetCustomCoefficientA(a) && SetCustomCoefficientB(b) && SetCustomCoefficientC(c)) return true;
-  // A refused value leaves the equation as it was, never one built of old and new coefficients.
   if (wasStandard) {
     UseStandardFallRate();
   } else {
@@ -35,7 +36,7 @@ bool CProbeConfiguration::SetCustomFallRateCoefficients(double a, double b, doub
   return false;
 }
 
-void CProbeConfiguration::GetFallRateCoefficients(double& a, double& b, double& c) {
+void CProbeConfiguration::GetEffectiveCoefficients(double& a, double& b, double& c) {
   a = GetFallRateCoefficientA();
   b = GetFallRateCoefficientB();
   c = GetFallRateCoefficientC();

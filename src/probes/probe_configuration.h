@@ -66,11 +66,11 @@ class CProbeConfiguration : public CSystemElement {
   virtual void UseStandardFallRate() = 0;
   virtual void UseIGOSSFallRate() = 0;
   // All three or none: a refused value leaves the coefficients in use as they were (false).
-  virtual bool SetCustomFallRateCoefficients(double a, double b, double c);
+  virtual bool SetCustomFallRateCoefficients(double a, double b, double c) = 0;
   virtual bool SetCustomCoefficientA(double a) = 0;
   virtual bool SetCustomCoefficientB(double b) = 0;
   virtual bool SetCustomCoefficientC(double c) = 0;
-  virtual void GetFallRateCoefficients(double& a, double& b, double& c);
+  virtual void GetFallRateCoefficients(double& a, double& b, double& c) = 0;
   virtual double GetFallRateCoefficientA() = 0;
   virtual double GetFallRateCoefficientB() = 0;
   virtual double GetFallRateCoefficientC() = 0;
@@ -86,4 +86,9 @@ class CProbeConfiguration : public CSystemElement {
   virtual void AddFileFilters(MetFileIO::CFileFilter& filter);
   // The family's dialog on this very object, modally; stores the inputs only when accepted (then true).
   virtual bool EditSettings() = 0;
+ protected:
+  // The three custom setters in turn, for the families that set the coefficients one by one.
+  bool SetCustomCoefficientsInTurn(double a, double b, double c);
+  // A, B and C from the three effective-coefficient operations.
+  void GetEffectiveCoefficients(double& a, double& b, double& c);
 };

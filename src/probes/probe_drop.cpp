@@ -1,5 +1,7 @@
 #include "probes/probe_drop.h"
 
+#include <utility>
+
 #include "framework/veruduvizez_application.h"
 #include "dataset/artifacts_interface.h"
 #include "foundation/invalid_value.h"
@@ -22,7 +24,7 @@ bool CProbeDrop::Configure() { return GetProbeConfiguration().Configure(); }
 std::string CProbeDrop::GetTypeName() { return GetProbeConfiguration().GetTypeName() + " Probe Drop"; }
 
 std::string CProbeDrop::GetDefaultName() {
-  const CProbeDropInformation& information = GetInformation();
+  const CProbeDropInformation& information = std::as_const(*this).GetInformation();
   const std::string fileName = information.GetFileName();
   // A stored file name may come from another computer: it is cut after its last backslash, ':' or '/'.
   if (!fileName.empty()) return fileName.substr(fileName.find_last_of("\\:/") + 1);
@@ -38,7 +40,7 @@ CDataArtifacts* CProbeDrop::CreateArtifact(int dataId) {
 double CProbeDrop::GetMissingValue() { return InvalidValue; }
 
 void CProbeDrop::GetAttributeDouble(int id, double* out) {
-  const CProbeDropInformation& information = GetInformation();
+  const CProbeDropInformation& information = std::as_const(*this).GetInformation();
   switch (id) {
     case A::TerminalDepth: *out = GetProbeConfiguration().GetTerminalDepth(); break;
     case A::Latitude: *out = information.GetLatitude(); break;
@@ -61,7 +63,7 @@ bool CProbeDrop::GetFallRateAttribute(int id, double* out) {
 }
 
 void CProbeDrop::GetAttributeString(int id, std::string* out) {
-  const CProbeDropInformation& information = GetInformation();
+  const CProbeDropInformation& information = std::as_const(*this).GetInformation();
   switch (id) {
     case A::ProbeName: *out = GetProbeConfiguration().GetProbeName(); break;
     case A::ProbeDescription: *out = GetProbeConfiguration().GetProbeDescription(); break;
@@ -84,8 +86,8 @@ void CProbeDrop::GetAttributeString(int id, std::string* out) {
 }
 
 void CProbeDrop::GetAttributeInt(int id, int* out) {
-  const CProbeDropInformation& information = GetInformation();
-  const CProbeDropProcessing& processing = GetProcessing();
+  const CProbeDropInformation& information = std::as_const(*this).GetInformation();
+  const CProbeDropProcessing& processing = std::as_const(*this).GetProcessing();
   switch (id) {
     case A::LaunchIndex: *out = processing.GetLaunchIndex(); break;
     case A::TerminationIndex: *out = processing.GetTerminationIndex(); break;
@@ -112,7 +114,7 @@ void CProbeDrop::GetAttributeInt(int id, int* out) {
 }
 
 void CProbeDrop::GetAttributeBool(int id, bool* out) {
-  const CProbeDropProcessing& processing = GetProcessing();
+  const CProbeDropProcessing& processing = std::as_const(*this).GetProcessing();
   if (id == A::WaitingForData) {
     *out = processing.IsWaitingForData();
   } else if (id == A::Launched) {
@@ -128,7 +130,7 @@ void CProbeDrop::GetAttributeBool(int id, bool* out) {
 }
 
 void CProbeDrop::GetIndexedAttributeString(int id, int index, std::string* out) {
-  const CProbeDropInformation& information = GetInformation();
+  const CProbeDropInformation& information = std::as_const(*this).GetInformation();
   const auto i = static_cast<unsigned>(index);
   switch (id) {
     case A::MemoLine: *out = information.GetMemoLine(index); break;
@@ -167,7 +169,7 @@ void CProbeDrop::SetLaunchRecord(int index) {
   NotifyChanged();
 }
 
-void CProbeDrop::SetInformation(CProbeDropFile& reader, CProbeDropFile::CProgressDisplay&) {
+void CProbeDrop::SetInformation(CProbeDropFile& reader) {
   GetInformation().CopyFrom(reader);
   GetInformation().SetProbeType(GetProbeConfiguration());
   SetName(GetDefaultName());

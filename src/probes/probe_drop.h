@@ -117,18 +117,23 @@ class CProbeDrop : public CDataSet {
   virtual void ResetLaunch();
   virtual void SetLaunchRecord(int index);
   // Takes the information of a stored drop; families then take their own values and records from it, counting
-  // the rows on the progress display. After a Cancel there the drop is incomplete and is not to be opened.
-  virtual void SetInformation(CProbeDropFile& reader, CProbeDropFile::CProgressDisplay& progress);
+  // the rows on the display the reader was read on. After a Cancel there the drop is incomplete and is not to
+  // be opened.
+  virtual void SetInformation(CProbeDropFile& reader);
 
+  // The family's objects: read-only for the look-ups, modifying for the edits, the dialogs and the processing.
+  // A probe configuration answers its texts and values through non-const operations, so the look-ups reach
+  // it by the modifying form.
+  virtual const CProbeConfiguration& GetProbeConfiguration() const = 0;
+  virtual const CProbeDropProcessing& GetProcessing() const = 0;
+  virtual const CProbeDropInformation& GetInformation() const = 0;
   virtual CProbeConfiguration& GetProbeConfiguration() = 0;
   virtual CProbeDropProcessing& GetProcessing() = 0;
   virtual CProbeDropInformation& GetInformation() = 0;
-  const CProbeDropProcessing& GetProcessing() const { return const_cast<CProbeDrop*>(this)->GetProcessing(); }
-  const CProbeDropInformation& GetInformation() const { return const_cast<CProbeDrop*>(this)->GetInformation(); }
 
-  // The most rows a stored drop of the family opens with. The drop holds every record, and each messaging
-  // service a message line for it, in memory: a file of more rows than any probe records (two million are
-  // over two days of a probe sampled ten times a second) would take more memory than the program may use.
+  // The most rows a stored drop of the family opens with (two million are over two days of a probe sampled
+  // ten times a second). Without it a file of more rows than any probe records is built whole, every record
+  // and each messaging service's line for it in memory, and exhausts memory: the program dies, live drops too.
   virtual std::uint32_t GetMaximumStoredRows() const { return kMaximumStoredRows; }
   static constexpr std::uint32_t kMaximumStoredRows = 2000000;
 

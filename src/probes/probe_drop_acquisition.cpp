@@ -289,10 +289,6 @@ void CProbeDropAcquisition::TerminateLaunchTimeExpired() {
   Terminate(&code);
 }
 
-bool CProbeDropAcquisition::IsDropInProgress() const {
-  return timer.IsRunning();
-}
-
 void CProbeDropAcquisition::GetAttributeInt(int id, int* out) {
   switch (id) {
     case A::ProcessingState: *out = state; break;

@@ -107,8 +107,8 @@ class CProbeDropAcquisition : public CTimerTarget, public CProbeDropActivity, pu
   virtual bool CanStart() { return true; }
   void OnTimer() override { OnTick(); }
 
-  // CProbeDropActivity: the acquisition runs (its timer ticks) from a successful start until its end.
-  bool IsDropInProgress() const override;
+  // CProbeDropActivity: the application's drops-in-progress report asks IsActive of every live drop.
+  bool IsDropInProgress() override { return IsActive(); }
 
   // A phase of the probe's loading, as the unit's task reports it: kept in the information and shown.
   void AddProbeLoadPhase(const std::string& text);

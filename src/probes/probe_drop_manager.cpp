@@ -130,7 +130,7 @@ std::optional<std::string> CProbeDropManagerImpl::TryOpenProbeDropFile(const std
   progress->SetPosition(0);
   if (shown) progress->Show();
   progress->BeginWait();
-  drop->SetInformation(*reader, *progress);
+  drop->SetInformation(*reader);
   if (!progress->ShouldContinue()) {
     progress->EndWait();
     if (shown) progress->Hide();
@@ -322,7 +322,7 @@ CDataSet* CProbeDropManagerImpl::FindProbeDrop(std::int32_t id) { return FindByI
 
 bool CProbeDropManagerImpl::AreProbeDropsInProgress() {
   for (unsigned i = 0; i < GetDataSetCount(); ++i) {
-    auto* live = dynamic_cast<const CProbeDropActivity*>(GetDataSetAt(i));
+    auto* live = dynamic_cast<CProbeDropActivity*>(GetDataSetAt(i));
     if (live && live->IsDropInProgress()) return true;
   }
   return false;

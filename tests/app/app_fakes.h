@@ -67,7 +67,7 @@ class CFakeDrop : public CStubDataSet {
 class CFakeLiveDrop : public CFakeDrop, public CProbeDropActivity {
  public:
   using CFakeDrop::CFakeDrop;
-  bool IsDropInProgress() const override { return active; }
+  bool IsDropInProgress() override { return active; }
   bool active = true;
 };
 

@@ -22,6 +22,9 @@
 #include "framework/framework_fakes.h"
 #include "framework/screen_registry.h"
 #include "location/location_input.h"
+#include "probes/probe_configuration.h"
+#include "probes/probe_drop.h"
+#include "probes/probe_drop_information.h"
 
 namespace fs = std::filesystem;
 using namespace app_test;
@@ -252,6 +255,31 @@ TEST(ApplicationLists, EveryBuiltInHasItsOwnTypeId) {
     EXPECT_EQ(manager.FindByTypeId(id), builtIn);
   }
   EXPECT_EQ(ids.size(), 22u);
+}
+
+// Every family's stored drop hands out the same configuration, processing and information in its read-only
+// form as in its modifying one: a family that answered the read-only form with objects of its own would have
+// its attributes and names read from something its edits and records never reach.
+TEST(ApplicationLists, EveryBuiltInsStoredDropHandsOutItsOwnObjectsInBothForms) {
+  CHeadlessRun run;
+  auto& app = run.application;
+  app.CreateBuiltInProbeConfigurations();
+  const auto& builtIns = app.GetProbeConfigurationManager()->GetBuiltInConfigurations();
+  ASSERT_FALSE(builtIns.empty());
+  for (const auto& builtIn : builtIns) {
+    SCOPED_TRACE(builtIn->GetName());
+    std::shared_ptr<CProbeDrop> drop = builtIn->CreateProbeDrop(&app);
+    ASSERT_TRUE(drop);
+    const CProbeDrop& readOnly = *drop;
+    EXPECT_EQ(&readOnly.GetProbeConfiguration(), &drop->GetProbeConfiguration());
+    EXPECT_EQ(&readOnly.GetProcessing(), &drop->GetProcessing());
+    EXPECT_EQ(&readOnly.GetInformation(), &drop->GetInformation());
+    EXPECT_EQ(readOnly.GetProbeConfiguration().GetName(), builtIn->GetName());
+    // An edit through the modifying form is what the read-only form then shows.
+    drop->GetInformation().SetProbeSerialNumber("424242");
+    EXPECT_EQ(readOnly.GetInformation().GetProbeSerialNumber(), "424242");
+    EXPECT_EQ(drop->GetDefaultName(), "424242");
+  }
 }
 
 // The built-ins are all made before the first is added to the manager (a failure while making them must leave

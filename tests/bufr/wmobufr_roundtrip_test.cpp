@@ -40,7 +40,8 @@ TEST(BufrRoundTrip, DropMessageDropGivesTheSameOctets) {
   ASSERT_NE(reader.GetStoredProbeTypeId(), 0);
   auto opened = std::dynamic_pointer_cast<CXBTModelProbeDrop>(run.t7->CreateProbeDrop(&run.App()));
   ASSERT_TRUE(opened);
-  opened->SetInformation(reader, progress);
+  reader.SetProgressDisplay(progress);
+  opened->SetInformation(reader);
   drops.AddElement(opened);
   run.driver.ProcessPending();
   const std::string again = SessionBytes(*service, *opened);

@@ -284,6 +284,24 @@ class CCountingProgress : public CProbeDropFile::CProgressDisplay {
   }
 };
 
+// A reader made by the factory hands on the display it was read on, so that the drop built from it counts its
+// rows there and hears the operator's Cancel there; a reader read otherwise hands on one that shows nothing
+// and never cancels, until it is given one.
+TEST(StoredFileChecks, AReaderHandsOnTheDisplayItWasReadOn) {
+  const std::string path = WriteFile("display.edf", FixtureText("edf3_xbt.edf"));
+  CCountingProgress progress;
+  std::unique_ptr<CProbeDropFile> reader = CreateProbeDropFileReader(path, progress);
+  ASSERT_TRUE(reader);
+  EXPECT_EQ(&reader->GetProgressDisplay(), &progress);
+  CPelagonEDFFile bare;
+  CProbeDropFile::CProgressDisplay& none = bare.GetProgressDisplay();
+  EXPECT_NE(&none, static_cast<CProbeDropFile::CProgressDisplay*>(&progress));
+  EXPECT_TRUE(none.ShouldContinue());
+  CCountingProgress given;
+  bare.SetProgressDisplay(given);
+  EXPECT_EQ(&bare.GetProgressDisplay(), &given);
+}
+
 // A long export data file shows its read as the characters of its lines against the file's size, a refresh
 // every 1000, then its rows against their number, a refresh every 100, ending on the last row; each refresh
 // lets the program answer the operator, and Cancel stops the read: nothing is opened. The raw XCTD and ZR12A

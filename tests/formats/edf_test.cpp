@@ -806,7 +806,10 @@ std::unique_ptr<CProbeDropFile> ReadStored(const std::string& path, const std::s
 std::shared_ptr<CXBTModelProbeDrop> OpenedT7(xbt_test::CXBTDropRun& run, CProbeDropFile& reader) {
   auto opened = std::dynamic_pointer_cast<CXBTModelProbeDrop>(run.t7->CreateProbeDrop(&run.App()));
   CProbeDropFile::CProgressDisplay progress;
-  if (opened) opened->SetInformation(reader, progress);
+  if (opened) {
+    reader.SetProgressDisplay(progress);
+    opened->SetInformation(reader);
+  }
   return opened;
 }
 

@@ -129,7 +129,8 @@ struct Outputs : xbt_test::CXBTDropRun {
     EXPECT_TRUE(reader);
     if (!reader) return nullptr;
     auto opened = family.create(&App());
-    opened->SetInformation(*reader, progress);
+    reader->SetProgressDisplay(progress);
+    opened->SetInformation(*reader);
     DescribeShipsDrop(opened->GetInformation());
     drops.AddElement(opened);
     driver.ProcessPending();

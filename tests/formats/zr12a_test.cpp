@@ -788,7 +788,8 @@ TEST(Zr12aFileReader, XbtDropOpensAgainWhole) {
     reader.ReadBytes(progress, "T7.dta", bytes);
     ASSERT_EQ(reader.GetStoredProbeTypeId(), 105);
     auto opened = std::dynamic_pointer_cast<CXBTModelProbeDrop>(run.t7->CreateProbeDrop(&run.App()));
-    opened->SetInformation(reader, progress);
+    reader.SetProgressDisplay(progress);
+    opened->SetInformation(reader);
     CXBTProcessing& before = drop->GetXBTProcessing();
     CXBTProcessing& after = opened->GetXBTProcessing();
     ASSERT_EQ(after.GetRecordCount(), before.GetRecordCount());

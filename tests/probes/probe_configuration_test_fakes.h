@@ -66,6 +66,10 @@ class CTestProbeConfiguration : public CProbeConfiguration {
     custom = {kIgoss[0], kIgoss[1], kIgoss[2]};
     hasCustomCoefficients = true;
   }
+  bool SetCustomFallRateCoefficients(double a, double b, double c) override {
+    return SetCustomCoefficientsInTurn(a, b, c);
+  }
+  void GetFallRateCoefficients(double& a, double& b, double& c) override { GetEffectiveCoefficients(a, b, c); }
   bool SetCustomCoefficientA(double a) override { return SetCoefficient(0, a); }
   bool SetCustomCoefficientB(double b) override { return SetCoefficient(1, b); }
   bool SetCustomCoefficientC(double c) override { return SetCoefficient(2, c); }

@@ -24,6 +24,45 @@ bool NoFailure(CFakeLiveDrop& drop) {
   return value;
 }
 
+// ---- What counts as a drop in progress
+
+// The application's drops-in-progress report (which keeps the main window from closing) follows the live
+// drop's state, not its timer: every state from idle to collecting is in progress, an ended or failed drop
+// is not, though its timer has not yet been stopped.
+TEST(LiveDrop, InProgressFollowsTheActiveStates) {
+  struct Case {
+    const char* name;
+    void (CProbeDropAcquisition::*set)();
+    bool inProgress;
+  };
+  const Case cases[] = {{"idle", &CProbeDropAcquisition::ResetState, true},
+                        {"initializing", &CProbeDropAcquisition::SetInitializingState, true},
+                        {"spent canister", &CProbeDropAcquisition::SetSpentCanisterState, true},
+                        {"load probe", &CProbeDropAcquisition::SetLoadProbeState, true},
+                        {"testing probe", &CProbeDropAcquisition::SetTestingProbeState, true},
+                        {"waiting for data", &CProbeDropAcquisition::SetWaitingForDataState, true},
+                        {"waiting for launch", &CProbeDropAcquisition::SetWaitingForLaunchState, true},
+                        {"verifying launch", &CProbeDropAcquisition::SetVerifyingLaunchState, true},
+                        {"collecting", &CProbeDropAcquisition::SetInProgressState, true},
+                        {"terminated", &CProbeDropAcquisition::SetTerminatedState, false}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    CDropRun run;
+    auto drop = run.StartedDrop();
+    ASSERT_TRUE(drop);
+    ((*drop).*c.set)();
+    ASSERT_TRUE(drop->IsTimerRunning());
+    EXPECT_EQ(run.App().IsProbeDropInProgress(), c.inProgress);
+    EXPECT_EQ(run.Manager().AreProbeDropsInProgress(), c.inProgress);
+  }
+  CDropRun run;
+  auto failed = run.StartedDrop();
+  ASSERT_TRUE(failed);
+  failed->SetErrorState(77);
+  ASSERT_TRUE(failed->IsTimerRunning());
+  EXPECT_FALSE(run.App().IsProbeDropInProgress());
+}
+
 // ---- The phases, tick by tick
 
 TEST(LiveDrop, TicksTurnTheProcessingPhasesIntoStatesAndEndAtTerminalDepth) {

@@ -69,6 +69,9 @@ class CFakeDrop : public virtual CProbeDrop {
  public:
   CFakeDrop(CVerudUvizezApplication* application, CProbeConfiguration& probe)
       : CProbeDrop(application), probe(probe.Clone()) {}
+  const CProbeConfiguration& GetProbeConfiguration() const override { return *probe; }
+  const CProbeDropProcessing& GetProcessing() const override { return processing; }
+  const CProbeDropInformation& GetInformation() const override { return information; }
   CProbeConfiguration& GetProbeConfiguration() override { return *probe; }
   CProbeDropProcessing& GetProcessing() override { return processing; }
   CProbeDropInformation& GetInformation() override { return information; }

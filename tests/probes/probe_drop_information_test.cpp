@@ -300,7 +300,8 @@ TEST(ProbeDropInformation, StoredDropsCopyTheirInformationAndTakeTheirDefaultNam
   drop.information.GetCustomFields().AddField("Ship", "", "Kept");
   drop.information.AddMemoLine("old memo");
   CStoredDrop stored;
-  drop.SetInformation(stored, progress);
+  stored.SetProgressDisplay(progress);
+  drop.SetInformation(stored);
   EXPECT_EQ(drop.GetName(), "T7_00012.EDF");
   EXPECT_NEAR(drop.information.GetOceanDepth(), 304.8, 1e-6);
   EXPECT_TRUE(IsInvalidValue(drop.information.GetDepthOffset()));  // missing stays missing, in feet too
@@ -316,7 +317,8 @@ TEST(ProbeDropInformation, StoredDropsCopyTheirInformationAndTakeTheirDefaultNam
   EXPECT_TRUE(IsInvalidValue(noLatitude.information.GetLongitude()));
   EXPECT_TRUE(IsInvalidValue(noLatitude.information.GetOceanDepth()));
   stored.latitude = InvalidValue;
-  noLatitude.SetInformation(stored, progress);
+  stored.SetProgressDisplay(progress);
+  noLatitude.SetInformation(stored);
   EXPECT_TRUE(IsInvalidValue(noLatitude.information.GetLatitude()));
   EXPECT_EQ(noLatitude.information.GetLongitude(), 20.0);
   EXPECT_NEAR(noLatitude.information.GetOceanDepth(), 304.8, 1e-6);

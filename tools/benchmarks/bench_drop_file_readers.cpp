@@ -314,7 +314,7 @@ int FirstOpen(const std::string& path, bool withRegistration) {
   std::shared_ptr<CProbeConfiguration> configuration = configurations.FindByTypeId(reader->GetStoredProbeTypeId());
   if (!configuration) return 1;
   std::shared_ptr<CProbeDrop> drop = configuration->CreateProbeDrop(nullptr);
-  drop->SetInformation(*reader, progress);
+  drop->SetInformation(*reader);  // counts on the display the reader was read on
   const double built = ThreadSeconds();
   std::printf("read %.3f s, build %.3f s, %u rows into %u records\n", read - start, built - read,
               reader->GetPointCount(), drop->GetProcessing().GetRecordCount());
@@ -467,7 +467,7 @@ int OpenAtCap(const std::string& path) {
   progress.SetRefreshStep(1000);
   progress.SetPosition(0);
   progress.Show();
-  drop->SetInformation(*reader, progress);
+  drop->SetInformation(*reader);  // counts on the display the reader was read on
   const double buildSeconds = std::chrono::duration<double>(CSpellDisplay::Clock::now() - built).count();
   const long buildPeak = PeakResidentKB();
   std::printf("before the read: peak %ld kB\n", before);

@@ -19,6 +19,9 @@ class CFrequencyProbeDrop : public virtual CProbeDrop {
  public:
   using Configuration = FamilyConfiguration;
 
+  const CProbeConfiguration& GetProbeConfiguration() const override { return *configuration; }
+  const CProbeDropProcessing& GetProcessing() const override { return processing; }
+  const CProbeDropInformation& GetInformation() const override { return information; }
   CProbeConfiguration& GetProbeConfiguration() override { return *configuration; }
   CProbeDropProcessing& GetProcessing() override { return processing; }
   CProbeDropInformation& GetInformation() override { return information; }
@@ -26,8 +29,9 @@ class CFrequencyProbeDrop : public virtual CProbeDrop {
   // A stored drop: the file's terminal depth and coefficients B and C as the custom fall rate (all three or
   // none: a file without its terminal depth keeps the model's fall rate too), its rows, and the launch time
   // back from the drop's duration.
-  void SetInformation(CProbeDropFile& reader, CProbeDropFile::CProgressDisplay& progress) override {
-    CProbeDrop::SetInformation(reader, progress);
+  void SetInformation(CProbeDropFile& reader) override {
+    CProbeDropFile::CProgressDisplay& progress = reader.GetProgressDisplay();
+    CProbeDrop::SetInformation(reader);
     double depth = reader.GetTerminalDepth();
     double b = reader.GetDepthCoefficientB();
     double c = reader.GetDepthCoefficientC();

@@ -75,6 +75,10 @@ class CXBPProbeConfiguration : public CProbeConfiguration {
   bool UsesIGOSSFallRate() override { return false; }
   void UseStandardFallRate() override;
   void UseIGOSSFallRate() override {}
+  bool SetCustomFallRateCoefficients(double a, double b, double c) override {
+    return SetCustomCoefficientsInTurn(a, b, c);
+  }
+  void GetFallRateCoefficients(double& a, double& b, double& c) override { GetEffectiveCoefficients(a, b, c); }
   bool SetCustomCoefficientA(double a) override { return SetFallRateCoefficientA(a); }
   bool SetCustomCoefficientB(double b) override { return SetFallRateCoefficientB(b); }
   bool SetCustomCoefficientC(double c) override { return SetFallRateCoefficientC(c); }

@@ -25,8 +25,9 @@ bool CXBPProbeDrop::EditConfigurationAndReprocess() {
   return true;
 }
 
-void CXBPProbeDrop::SetInformation(CProbeDropFile& reader, CProbeDropFile::CProgressDisplay& progress) {
-  CProbeDrop::SetInformation(reader, progress);
+void CXBPProbeDrop::SetInformation(CProbeDropFile& reader) {
+  CProbeDropFile::CProgressDisplay& progress = reader.GetProgressDisplay();
+  CProbeDrop::SetInformation(reader);
   configuration->CopyFromDropFile(reader);
   processing.LoadFromDropFile(reader, progress);
   information.SetLaunchTimeFromOffset(processing.GetDropDuration());

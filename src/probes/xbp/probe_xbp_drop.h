@@ -35,7 +35,7 @@ class CXBPProbeDrop : public virtual CProbeDrop {
   // The depth equation dialog, then the same.
   virtual bool EditConfigurationAndReprocess();
 
-  void SetInformation(CProbeDropFile& reader, CProbeDropFile::CProgressDisplay& progress) override;
+  void SetInformation(CProbeDropFile& reader) override;
   // Above the default capacity (five minutes of every sample at 16,000 a second: 4,800,000); a file of more
   // rows would take, with its messages, more memory than the program may use.
   std::uint32_t GetMaximumStoredRows() const override { return 5000000; }
@@ -49,6 +49,9 @@ class CXBPProbeDrop : public virtual CProbeDrop {
   // past the end of most of them, and the messages would start and stop at the wrong depth. -1 while unset.
   void GetAttributeInt(int id, int* out) override;
 
+  const CProbeConfiguration& GetProbeConfiguration() const override { return *configuration; }
+  const CProbeDropProcessing& GetProcessing() const override { return processing; }
+  const CProbeDropInformation& GetInformation() const override { return information; }
   CProbeConfiguration& GetProbeConfiguration() override { return *configuration; }
   CProbeDropProcessing& GetProcessing() override { return processing; }
   CProbeDropInformation& GetInformation() override { return information; }

@@ -68,6 +68,10 @@ class CXBTProbeConfiguration : public CProbeConfiguration {
   bool UsesIGOSSCoefficients();
   void UseIGOSSCoefficients();
   void ClearCustomCoefficients();
+  bool SetCustomFallRateCoefficients(double a, double b, double c) override {
+    return SetCustomCoefficientsInTurn(a, b, c);
+  }
+  void GetFallRateCoefficients(double& a, double& b, double& c) override { GetEffectiveCoefficients(a, b, c); }
   bool SetCustomCoefficientA(double a) override { return SetCoefficient(custom[0], a); }
   bool SetCustomCoefficientB(double b) override { return SetCoefficient(custom[1], b); }
   bool SetCustomCoefficientC(double c) override { return SetCoefficient(custom[2], c); }

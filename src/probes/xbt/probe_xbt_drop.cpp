@@ -85,8 +85,9 @@ bool CXBTModelProbeDrop::EditThermistorCalibrationWithError(int lookupResult) {
   return true;
 }
 
-void CXBTModelProbeDrop::SetInformation(CProbeDropFile& reader, CProbeDropFile::CProgressDisplay& progress) {
-  CProbeDrop::SetInformation(reader, progress);
+void CXBTModelProbeDrop::SetInformation(CProbeDropFile& reader) {
+  CProbeDropFile::CProgressDisplay& progress = reader.GetProgressDisplay();
+  CProbeDrop::SetInformation(reader);
   CXBTModelProbeConfiguration& c = *modelConfiguration;
   double depth = reader.GetTerminalDepth();
   double linear = reader.GetDepthCoefficientB();

@@ -43,6 +43,9 @@ class CXBTModelProbeDrop : public virtual CProbeDrop {
   CXBTModelProbeDrop(CVerudUvizezApplication* application, CXBTModelProbeConfiguration& configuration);
   ~CXBTModelProbeDrop() override;
 
+  const CProbeConfiguration& GetProbeConfiguration() const override { return *modelConfiguration; }
+  const CProbeDropProcessing& GetProcessing() const override { return processing; }
+  const CProbeDropInformation& GetInformation() const override { return information; }
   CProbeConfiguration& GetProbeConfiguration() override { return *modelConfiguration; }
   CProbeDropProcessing& GetProcessing() override { return processing; }
   CProbeDropInformation& GetInformation() override { return information; }
@@ -66,7 +69,7 @@ class CXBTModelProbeDrop : public virtual CProbeDrop {
   void Reprocess() override;
   void ResetLaunch() override;
   void SetLaunchRecord(int index) override;
-  void SetInformation(CProbeDropFile& reader, CProbeDropFile::CProgressDisplay& progress) override;
+  void SetInformation(CProbeDropFile& reader) override;
   // The XBT view (the live one for a live drop) once the screens register it, else the common drop view.
   CElementFrame* CreateFrame() override;
   void GetAttributeDouble(int id, double* out) override;

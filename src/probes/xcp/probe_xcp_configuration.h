@@ -54,6 +54,10 @@ class CXCPProbeConfiguration : public CProbeConfiguration {
   bool UsesIGOSSFallRate() override { return false; }
   void UseStandardFallRate() override;
   void UseIGOSSFallRate() override {}
+  bool SetCustomFallRateCoefficients(double a, double b, double c) override {
+    return SetCustomCoefficientsInTurn(a, b, c);
+  }
+  void GetFallRateCoefficients(double& a, double& b, double& c) override { GetEffectiveCoefficients(a, b, c); }
   bool SetCustomCoefficientA(double a) override;
   bool SetCustomCoefficientB(double b) override;
   bool SetCustomCoefficientC(double c) override;

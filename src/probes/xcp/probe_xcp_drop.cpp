@@ -105,7 +105,8 @@ bool CXCPProbeDrop::EditGeomagneticFieldAndReprocess() {
   return true;
 }
 
-void CXCPProbeDrop::SetInformation(CProbeDropFile& reader, CProbeDropFile::CProgressDisplay& progress) {
+void CXCPProbeDrop::SetInformation(CProbeDropFile& reader) {
+  CProbeDropFile::CProgressDisplay& progress = reader.GetProgressDisplay();
   const double latitude = reader.GetLatitude();
   const double longitude = reader.GetLongitude();
   std::uint32_t year = 0, month = 0, day = 0;
@@ -122,7 +123,7 @@ void CXCPProbeDrop::SetInformation(CProbeDropFile& reader, CProbeDropFile::CProg
       fieldFailure = error.GetMessage();
     }
   }
-  CProbeDrop::SetInformation(reader, progress);
+  CProbeDrop::SetInformation(reader);
   configuration->LoadFromProbeDropFile(reader);
   processing.LoadFromDropFile(reader, progress);
   information.SetLaunchTimeFromOffset(processing.GetDropDuration());

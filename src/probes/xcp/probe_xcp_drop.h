@@ -67,7 +67,7 @@ class CXCPProbeDrop : public virtual CProbeDrop {
   // Loads the drop from a stored file. A field that cannot be computed for the file's position and date, or
   // for a file without a position, is told to the operator: the drop still opens, its velocities missing
   // until the field is set.
-  void SetInformation(CProbeDropFile& reader, CProbeDropFile::CProgressDisplay& progress) override;
+  void SetInformation(CProbeDropFile& reader) override;
   // An XCP record holds several times an XBT record's values.
   std::uint32_t GetMaximumStoredRows() const override { return 1000000; }
   CElementFrame* CreateFrame() override;
@@ -79,6 +79,9 @@ class CXCPProbeDrop : public virtual CProbeDrop {
   void GetAttributeDouble(int id, double* out) override;
   void GetAttributeBool(int id, bool* out) override;
 
+  const CProbeConfiguration& GetProbeConfiguration() const override { return *configuration; }
+  const CProbeDropProcessing& GetProcessing() const override { return processing; }
+  const CProbeDropInformation& GetInformation() const override { return information; }
   CProbeConfiguration& GetProbeConfiguration() override { return *configuration; }
   CProbeDropProcessing& GetProcessing() override { return processing; }
   CProbeDropInformation& GetInformation() override { return information; }

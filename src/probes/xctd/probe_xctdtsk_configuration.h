@@ -88,6 +88,7 @@ class CXCTDTSKProbeConfiguration : public CProbeConfiguration {
   void UseStandardFallRate() override;
   void UseIGOSSFallRate() override {}
   bool SetCustomFallRateCoefficients(double a, double b, double c) override { return SetFallRateCoefficients(a, b, c); }
+  void GetFallRateCoefficients(double& a, double& b, double& c) override { GetEffectiveCoefficients(a, b, c); }
   bool SetCustomCoefficientA(double a) override { return SetChecked(probeDepth[0], a); }
   bool SetCustomCoefficientB(double b) override { return SetChecked(probeDepth[1], b); }
   bool SetCustomCoefficientC(double c) override { return SetChecked(probeDepth[2], c); }

@@ -39,8 +39,9 @@ bool CXCTDTSKProbeDrop::EditProbeCalibration() {
   return true;
 }
 
-void CXCTDTSKProbeDrop::SetInformation(CProbeDropFile& reader, CProbeDropFile::CProgressDisplay& progress) {
-  CProbeDrop::SetInformation(reader, progress);
+void CXCTDTSKProbeDrop::SetInformation(CProbeDropFile& reader) {
+  CProbeDropFile::CProgressDisplay& progress = reader.GetProgressDisplay();
+  CProbeDrop::SetInformation(reader);
   configuration->LoadFromProbeDropFile(reader);
   const bool raw = reader.HasRawXCTDFrames() && reader.AreXCTDFramesSynchronized();
   // A raw file that did not open, or holds no word, would otherwise open as an empty drop.

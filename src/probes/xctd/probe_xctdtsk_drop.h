@@ -35,6 +35,9 @@ class CXCTDTSKProbeDrop : public virtual CProbeDrop {
   CXCTDTSKProbeDrop(CVerudUvizezApplication* application, const CXCTDTSKProbeConfiguration& configuration);
   ~CXCTDTSKProbeDrop() override;
 
+  const CProbeConfiguration& GetProbeConfiguration() const override { return *configuration; }
+  const CProbeDropProcessing& GetProcessing() const override { return *processing; }
+  const CProbeDropInformation& GetInformation() const override { return information; }
   CProbeConfiguration& GetProbeConfiguration() override { return *configuration; }
   CProbeDropProcessing& GetProcessing() override { return *processing; }
   CProbeDropInformation& GetInformation() override { return information; }
@@ -46,7 +49,7 @@ class CXCTDTSKProbeDrop : public virtual CProbeDrop {
   // The calibration dialog on the drop's configuration; when accepted every record is processed anew.
   virtual bool EditProbeCalibration();
 
-  void SetInformation(CProbeDropFile& reader, CProbeDropFile::CProgressDisplay& progress) override;
+  void SetInformation(CProbeDropFile& reader) override;
   CElementFrame* CreateFrame() override;
   CDataWrapper* NewDataWrapper(int dataId) override;
   CDataWrapper* GetDataWrapper(int dataId) override;

@@ -96,6 +96,7 @@ class CXSVProbeConfiguration : public CProbeConfiguration {
   bool UsesStandardCoefficients() const;
   void UseStandardCoefficients();
   bool SetCustomFallRateCoefficients(double a, double b, double c) override;
+  void GetFallRateCoefficients(double& a, double& b, double& c) override { GetEffectiveCoefficients(a, b, c); }
   bool SetCustomCoefficientA(double a) override { return SetCoefficient(custom[0], a); }
   bool SetCustomCoefficientB(double b) override { return SetCoefficient(custom[1], b); }
   bool SetCustomCoefficientC(double c) override { return SetCoefficient(custom[2], c); }

@@ -70,7 +70,8 @@ struct StoredDropTest : ::testing::Test {
         run.application.GetProbeConfigurationManager()->FindByTypeId(reader->GetStoredProbeTypeId());
     if (!configuration) return nullptr;
     std::shared_ptr<CProbeDrop> opened = configuration->CreateProbeDrop(&run.application);
-    opened->SetInformation(*reader, progress);
+    reader->SetProgressDisplay(progress);
+    opened->SetInformation(*reader);
     return opened;
   }
 };

@@ -252,7 +252,8 @@ TEST(XBTAirStoredDrop, LaunchAtTheFirstRowAtZeroDepthAndNoOffsetFromAnInvalidDur
   }
   file.depths[5] = InvalidValue;  // a missing depth is no launch
   CXBTAirProbeDrop drop(&run.application, prototype);
-  drop.SetInformation(file, progress);
+  file.SetProgressDisplay(progress);
+  drop.SetInformation(file);
   const CXBTAirProcessing& processing = drop.GetXBTAirProcessing();
   EXPECT_EQ(processing.GetLaunchIndex(), 20);
   ASSERT_EQ(processing.GetRecordCount(), 60u);
@@ -269,7 +270,8 @@ TEST(XBTAirStoredDrop, LaunchAtTheFirstRowAtZeroDepthAndNoOffsetFromAnInvalidDur
   CFakeFrequencyDropFile unlaunched = file;
   for (double& d : unlaunched.depths) d = -1.0;
   CXBTAirProbeDrop stored(&run.application, prototype);
-  stored.SetInformation(unlaunched, progress);
+  unlaunched.SetProgressDisplay(progress);
+  stored.SetInformation(unlaunched);
   EXPECT_EQ(stored.GetXBTAirProcessing().GetLaunchIndex(), -1);
   EXPECT_TRUE(IsInvalidValue(stored.GetXBTAirProcessing().GetDropDuration()));
   EXPECT_EQ(stored.GetInformation().GetLaunchTime(), stored.GetInformation().GetDropTime());
@@ -285,12 +287,14 @@ TEST(XBTAirStoredDrop, FeetFallRateFromTheFile) {
   file.linear = 5.0;
   file.quadratic = -0.0005;
   CXBTAirProbeDrop drop(&run.application, prototype);
-  drop.SetInformation(file, progress);
+  file.SetProgressDisplay(progress);
+  drop.SetInformation(file);
   EXPECT_NEAR(drop.GetXBTAirConfiguration().GetTerminalDepth(), 799.999, 0.001);
   EXPECT_NEAR(drop.GetXBTAirConfiguration().GetFallRateCoefficientB(), 1.524, 1e-9);
   file.linear = InvalidValue;
   CXBTAirProbeDrop partial(&run.application, prototype);
-  partial.SetInformation(file, progress);
+  file.SetProgressDisplay(progress);
+  partial.SetInformation(file);
   EXPECT_TRUE(partial.GetXBTAirConfiguration().UsesStandardTerminalDepth());
 }
 

@@ -346,7 +346,8 @@ TEST(XSVStoredDrop, StoredVelocitiesSurviveAConfigurationChange) {
   file.rows = 60;
   for (std::uint32_t i = 0; i < file.rows; ++i) file.velocities.push_back(i == 30 ? 1600.0 : 1480.0);
   file.velocities[2] = InvalidValue;
-  drop.SetInformation(file, progress);
+  file.SetProgressDisplay(progress);
+  drop.SetInformation(file);
   const auto& records = drop.GetXSVProcessing().GetRecordQueue();
   ASSERT_EQ(records.size(), 60u);
   EXPECT_EQ(drop.GetXSVProcessing().GetLaunchIndex(), 0);
@@ -371,7 +372,8 @@ TEST(XSVStoredDrop, StoredVelocitiesSurviveAConfigurationChange) {
   feet.rows = 3;
   feet.velocities = {4855.0, InvalidValue, 4855.0};
   CXSVProbeDrop english(&run.application, prototype);
-  english.SetInformation(feet, progress);
+  feet.SetProgressDisplay(progress);
+  english.SetInformation(feet);
   const auto& converted = english.GetXSVProcessing().GetRecordQueue();
   ASSERT_EQ(converted.size(), 3u);
   EXPECT_NEAR(converted[0].GetSoundVelocity(), 1479.804, 0.001);
@@ -388,7 +390,8 @@ TEST(XSVStoredDrop, FallRateFromTheFileInFeetOnlyWhenAllThreeAreThere) {
   file.linear = 10.0;
   file.quadratic = -0.005;
   CXSVProbeDrop drop(&run.application, prototype);
-  drop.SetInformation(file, progress);
+  file.SetProgressDisplay(progress);
+  drop.SetInformation(file);
   EXPECT_NEAR(drop.GetXSVConfiguration().GetTerminalDepth(), 609.6, 1e-6);
   EXPECT_NEAR(drop.GetXSVConfiguration().GetFallRateCoefficientB(), 3.048, 1e-6);
   EXPECT_NEAR(drop.GetXSVConfiguration().GetFallRateCoefficientC(), -0.001524, 1e-9);
@@ -396,7 +399,8 @@ TEST(XSVStoredDrop, FallRateFromTheFileInFeetOnlyWhenAllThreeAreThere) {
 
   file.terminalDepth = InvalidValue;
   CXSVProbeDrop without(&run.application, prototype);
-  without.SetInformation(file, progress);
+  file.SetProgressDisplay(progress);
+  without.SetInformation(file);
   EXPECT_TRUE(without.GetXSVConfiguration().UsesStandardTerminalDepth());
   EXPECT_TRUE(without.GetXSVConfiguration().UsesStandardCoefficients());
 }

@@ -302,7 +302,8 @@ TEST(XBPDropView, AStoredDropsGraphDrawsTheRowsOfItsTable) {
     ASSERT_TRUE(reader);
     CXBPProbeConfiguration probe;
     CXBPProbeDrop drop(&run.application, probe);
-    drop.SetInformation(*reader, progress);
+    reader->SetProgressDisplay(progress);
+    drop.SetInformation(*reader);
     TXBPProbeDropFrame frame(drop);
     frame.Refresh();
     ASSERT_EQ(frame.GetGraphDisplay().GetProfileCount(), 1u);

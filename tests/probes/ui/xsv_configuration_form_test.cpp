@@ -260,7 +260,8 @@ TEST(XSVConfigurationForm, SetDefaultThenCancelRebuildsTheDropsProfile) {
   frequency_test::CFakeFrequencyDropFile file;
   file.rows = 60;
   for (std::uint32_t i = 0; i < file.rows; ++i) file.velocities.push_back(1480.0);
-  drop.SetInformation(file, progress);
+  file.SetProgressDisplay(progress);
+  drop.SetInformation(file);
   ASSERT_TRUE(drop.GetXSVConfiguration().SetCustomCoefficientB(6.0));
   drop.GetXSVProcessing().Reprocess();
   const auto& records = drop.GetXSVProcessing().GetRecordQueue();

@@ -120,7 +120,8 @@ TEST(XBPDrop, AStoredDropTakesItsSettingsAndRecords) {
     file.linear = c.linear;
     file.voltages.assign(32000, -524.288);
     auto drop = std::dynamic_pointer_cast<CXBPProbeDrop>(run.probe.CreateProbeDrop(&run.App()));
-    drop->SetInformation(file, progress);
+    file.SetProgressDisplay(progress);
+    drop->SetInformation(file);
     const CXBPProbeConfiguration& configuration = drop->GetXBPConfiguration();
     EXPECT_EQ(configuration.GetSensitivity(), c.expectedSensitivity);
     EXPECT_NEAR(const_cast<CXBPProbeConfiguration&>(configuration).GetTerminalDepth(), c.expectedDepth, 1e-9);
@@ -151,7 +152,8 @@ TEST(XBPDrop, AStoredDropIsTimedByTheRateItsFileStates) {
     file.terminalDepth = 10000.0;  // the records, not the depth, end these drops
     file.decelerations.assign(c.rows, 0.5);
     auto drop = std::dynamic_pointer_cast<CXBPProbeDrop>(run.probe.CreateProbeDrop(&run.App()));
-    drop->SetInformation(file, progress);
+    file.SetProgressDisplay(progress);
+    drop->SetInformation(file);
     const auto& records = drop->GetXBPProcessing().GetRecordList();
     ASSERT_EQ(records.size(), c.rows);
     EXPECT_NEAR(records.back().GetDropTime(), (c.rows - 1) * c.secondsPerRecord, 1e-9);
@@ -191,7 +193,8 @@ TEST(XBPDrop, StoredRowsKeepTheirTimes) {
       file.depths.push_back(IsInvalidValue(depth) ? X : std::round(depth * 1e5) / 1e5);
     }
     auto drop = std::dynamic_pointer_cast<CXBPProbeDrop>(run.probe.CreateProbeDrop(&run.App()));
-    drop->SetInformation(file, progress);
+    file.SetProgressDisplay(progress);
+    drop->SetInformation(file);
     const CXBPProcessing& processing = drop->GetXBPProcessing();
     const auto& rows = processing.GetReducedRecordList();
     ASSERT_EQ(rows.size(), c.times.size()) << "every row of the file is a row of the table";
@@ -241,7 +244,8 @@ TEST(XBPDrop, StoredRowsAreNeighboursAcrossTheirTimesALiveDropsGapIsNot) {
   }
   auto stored = std::dynamic_pointer_cast<CXBPProbeDrop>(run.probe.CreateProbeDrop(&run.App()));
   CDataWrapper* early = stored->GetDataWrapper(5010);  // made before the rows came
-  stored->SetInformation(file, progress);
+  file.SetProgressDisplay(progress);
+  stored->SetInformation(file);
   for (int id : {5010, 5011, 5014, 0, 3, 5}) {
     SCOPED_TRACE(id);
     CDataWrapper* column = id == 5010 ? early : stored->GetDataWrapper(id);
@@ -300,7 +304,8 @@ TEST(XBPDrop, CalibrationReprocessesOnlyWhenAccepted) {
   xbp_test::CFakeDropFile file;
   file.voltages.assign(100, -524.288);
   auto drop = std::dynamic_pointer_cast<CXBPProbeDrop>(run.probe.CreateProbeDrop(&run.App()));
-  drop->SetInformation(file, progress);
+  file.SetProgressDisplay(progress);
+  drop->SetInformation(file);
   accept = true;
   EXPECT_TRUE(drop->EditCalibrationAndReprocess());
   EXPECT_DOUBLE_EQ(drop->GetXBPProcessing().GetRecordList()[50].GetDeceleration(), 2.0);
@@ -473,7 +478,8 @@ TEST(XBPLiveDrop, ASavedFileOpensWithTheLiveDropsTimesAndDepths) {
     std::unique_ptr<CProbeDropFile> reader = c.read(out.str());
     if (c.rate != 0.0) EXPECT_EQ(reader->GetXBPSampleRate(), c.rate);
     auto stored = std::dynamic_pointer_cast<CXBPProbeDrop>(run.probe.CreateProbeDrop(&run.App()));
-    stored->SetInformation(*reader, progress);
+    reader->SetProgressDisplay(progress);
+    stored->SetInformation(*reader);
 
     const CXBPProcessing& live = drop->GetXBPProcessing();
     const auto& expected = c.reduced ? live.GetReducedRecordList() : live.GetRecordList();

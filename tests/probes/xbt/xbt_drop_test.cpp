@@ -137,7 +137,8 @@ TEST(XBTDrop, AStoredDropTakesItsTerminalDepthAndFallRate) {
     file.quadratic = c.quadratic;
     for (int i = 0; i < 100; ++i) file.resistances.push_back(xbt_test::ResistanceFor(10.0));
     auto drop = std::dynamic_pointer_cast<CXBTModelProbeDrop>(run.t7->CreateProbeDrop(&run.App()));
-    drop->SetInformation(file, progress);
+    file.SetProgressDisplay(progress);
+    drop->SetInformation(file);
     EXPECT_NEAR(drop->GetXBTConfiguration().GetTerminalDepth(), c.expectedDepth, 1e-9);
     EXPECT_NEAR(drop->GetXBTConfiguration().GetFallRateCoefficientB(), c.expectedB, 1e-9);
     EXPECT_EQ(drop->GetXBTProcessing().GetRecordCount(), 100u);

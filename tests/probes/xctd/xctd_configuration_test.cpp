@@ -335,7 +335,8 @@ TEST(XCTDConfiguration, AStoredDropBringsItsDepthOnlyWholeAndItsCalibrationAlway
   CoefficientsFile file;
   CXCTDTSKProbeDrop drop(nullptr, CXCTDTSK01ProbeConfiguration{});
   CProbeDropFile::CProgressDisplay progress;
-  drop.SetInformation(file, progress);
+  file.SetProgressDisplay(progress);
+  drop.SetInformation(file);
   const std::pair<int, double> attributes[] = {{1022, 3.5}, {1024, 0.000001}, {1102, 1.01}, {1201, 0.02}};
   for (const auto& [id, expected] : attributes) {
     double value = 0;

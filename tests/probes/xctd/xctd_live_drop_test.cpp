@@ -368,8 +368,7 @@ class EmptyRawWords : public CProbeDropFile {
 TEST(XCTDStoredDrop, ARawStreamWithoutWordsIsRefused) {
   EmptyRawWords file;
   CXCTDTSKProbeDrop drop(nullptr, CXCTDTSK01AirProbeConfiguration{});
-  CProbeDropFile::CProgressDisplay progress;
-  EXPECT_ANY_THROW(drop.SetInformation(file, progress));
+  EXPECT_ANY_THROW(drop.SetInformation(file));
 }
 
 }  // namespace
