@@ -49,6 +49,7 @@ class CXSVProbeDrop : public CFrequencyProbeDrop<CXSVProbeConfiguration, CXSVPro
                                     &CFrequencyProbeDropDevice::CheckReadyForXSVProbeDrop,
                                     &CFrequencyProbeDropDevice::StartXSVProbeDrop>;
 
+  static constexpr bool kEndedByTerminationReason = false;
   static constexpr const char* kFrameKind = "XSVProbeDrop";
 };
 

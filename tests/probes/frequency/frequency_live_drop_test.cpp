@@ -145,6 +145,30 @@ TEST_F(FrequencyLiveDropTest, AnXSVDropEndsWithTheUnitsMessageAndReconnectsClean
   EXPECT_EQ(drop->GetTerminationCode(), kTerminationCodeMessage);
 }
 
+// The unit's task asks after each record whether the drop has ended: the air-launched XBT drop answers by a
+// stored termination reason, the XSV drop by its acquisition no longer being active.
+TEST_F(FrequencyLiveDropTest, EachFamilyTellsItsTaskWhetherTheDropEnded) {
+  CXBTAirProbeConfiguration air;
+  auto airDrop = NewDrop<CXBTAirProbeDropAcquisition>(air, "Freq unit");
+  airDrop->StartWithConfiguredDevice();
+  auto airBridge = unit->bridge.lock();
+  ASSERT_TRUE(airBridge);
+  EXPECT_FALSE(airBridge->IsEnded());
+  airDrop->GetInformation().SetTerminatedByOperator();
+  EXPECT_TRUE(airDrop->IsActive());
+  EXPECT_TRUE(airBridge->IsEnded()) << "a stored reason ends the task before the drop's state moves";
+
+  auto probe = NewXSVPrototype(XSVModels::XSV01);
+  auto xsvDrop = NewDrop<CXSVProbeDropAcquisition>(*probe, "Freq unit");
+  xsvDrop->StartWithConfiguredDevice();
+  auto xsvBridge = unit->bridge.lock();
+  ASSERT_TRUE(xsvBridge);
+  xsvDrop->GetInformation().SetTerminatedByOperator();
+  EXPECT_FALSE(xsvBridge->IsEnded()) << "the XSV drop is ended by its state alone";
+  xsvDrop->TerminateByOperator();
+  EXPECT_TRUE(xsvBridge->IsEnded());
+}
+
 // The live XSV drop's own names for the unit operations: no unit chosen connects nothing; a missing unit is
 // raised with its name and leaves the drop unconnected; the named unit starts its task.
 TEST_F(FrequencyLiveDropTest, TheXSVDropConnectsByItsOwnOperations) {
