@@ -11,8 +11,7 @@ class CXCTDTSKAirAcquisitionBridge : public CXCTDTSKAcquisitionBridge {
   virtual void NotifyThresholdsTransferred() = 0;
   virtual void NotifyThresholdTransferFailed() = 0;
   virtual void SetStateWaitingForLaunchAir() = 0;
-  // The unit reports the launch; true when the drop holds a launch afterwards. A drop whose first data
-  // frames have not reached it yet cannot take one, and answers false.
+  // True once the drop holds a launch: a launch told before its first data frames, taken as done, is lost.
   virtual bool SetLaunchDetected() = 0;
   virtual bool HasCompleteProbeData() = 0;
   // Percentages, 1 to 100 when valid.
@@ -33,5 +32,5 @@ class CXCTDTSKAirProbeDropDevice {
  public:
   virtual ~CXCTDTSKAirProbeDropDevice() = default;
   virtual void CheckReadyForXCTDAirProbeDrop() = 0;
-  virtual CEventToken StartXCTDAirProbeDrop(std::weak_ptr<CXCTDTSKAirAcquisitionBridge> bridge) = 0;
+  virtual CEventToken StartXCTDAirProbeDrop(std::shared_ptr<CXCTDTSKAirAcquisitionBridge> bridge) = 0;
 };

@@ -265,20 +265,20 @@ CEventToken CZR40Impl::StartXBPProbeDrop(std::weak_ptr<CXBPAcquisitionBridge> br
   return StartDrop(std::move(bridge), [this](auto b) { return CreateXBPProbeDropTask(std::move(b)); });
 }
 
-CEventToken CZR40Impl::StartXCTDProbeDrop(std::weak_ptr<CXCTDTSKAcquisitionBridge> bridge,
+CEventToken CZR40Impl::StartXCTDProbeDrop(std::shared_ptr<CXCTDTSKAcquisitionBridge> bridge,
                                           std::uint8_t skipLauncherChecks) {
-  return StartDrop(std::move(bridge),
+  return StartDrop(std::weak_ptr<CXCTDTSKAcquisitionBridge>(bridge),
                    [&](auto b) { return CreateXCTDProbeDropTask(std::move(b), skipLauncherChecks); });
 }
 
-CEventToken CZR40Impl::StartXCTDTestDeviceDrop(std::weak_ptr<CXCTDTSKAcquisitionBridge> bridge,
+CEventToken CZR40Impl::StartXCTDTestDeviceDrop(std::shared_ptr<CXCTDTSKAcquisitionBridge> bridge,
                                                std::uint8_t skipLauncherChecks) {
-  return StartDrop(std::move(bridge),
+  return StartDrop(std::weak_ptr<CXCTDTSKAcquisitionBridge>(bridge),
                    [&](auto b) { return CreateXCTDTestDeviceDropTask(std::move(b), skipLauncherChecks); });
 }
 
-CEventToken CZR40Impl::StartXCTDAirProbeDrop(std::weak_ptr<CXCTDTSKAirAcquisitionBridge> bridge) {
-  return StartDrop(std::move(bridge), [this](auto b) { return CreateXCTDAirProbeDropTask(std::move(b)); });
+CEventToken CZR40Impl::StartXCTDAirProbeDrop(std::shared_ptr<CXCTDTSKAirAcquisitionBridge> bridge) {
+  return StartDrop(std::weak_ptr<CXCTDTSKAirAcquisitionBridge>(bridge), [this](auto b) { return CreateXCTDAirProbeDropTask(std::move(b)); });
 }
 
 // The drop tasks of the families; the maintenance tasks come with their own area.

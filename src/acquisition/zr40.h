@@ -135,11 +135,11 @@ class CZR40Impl : public CZR40, public CZR40TaskControllerEventHandler {
   }
   CEventToken StartXCPProbeDrop(std::weak_ptr<CXCPAcquisitionBridge> bridge) override;
   CEventToken StartXBPProbeDrop(std::weak_ptr<CXBPAcquisitionBridge> bridge) override;
-  CEventToken StartXCTDProbeDrop(std::weak_ptr<CXCTDTSKAcquisitionBridge> bridge,
+  CEventToken StartXCTDProbeDrop(std::shared_ptr<CXCTDTSKAcquisitionBridge> bridge,
                                  std::uint8_t skipLauncherChecks) override;
-  CEventToken StartXCTDTestDeviceDrop(std::weak_ptr<CXCTDTSKAcquisitionBridge> bridge,
+  CEventToken StartXCTDTestDeviceDrop(std::shared_ptr<CXCTDTSKAcquisitionBridge> bridge,
                                       std::uint8_t skipLauncherChecks) override;
-  CEventToken StartXCTDAirProbeDrop(std::weak_ptr<CXCTDTSKAirAcquisitionBridge> bridge) override;
+  CEventToken StartXCTDAirProbeDrop(std::shared_ptr<CXCTDTSKAirAcquisitionBridge> bridge) override;
 
   // The drop tasks of each family; null where no task of that family is built.
   virtual std::shared_ptr<CZR40Task> CreateXBTProbeDropTask(std::weak_ptr<CXBTAcquisitionBridge> bridge);

@@ -36,6 +36,7 @@
 #include "probes/xcp/probe_xcp_processing.h"
 #include "probes/xcp/probe_xcp_record_wrappers.h"
 #include "probes/xcp/probe_xcp_zr12a_log.h"
+#include "support/xcp_log_of_parts.h"
 #include "simulated_drop_fixture.h"
 #include "support/test_home.h"
 
@@ -152,7 +153,7 @@ TEST_F(XCPDropEndToEnd, ADropDatedTodayGivesBackTheScenarioAndIsWrittenAsAZR12AL
   const std::string path = pelagon_test::MakeTempDir("xcplog") + "/CP_00001.dta";
   char date[48];
   std::snprintf(date, sizeof date, "%04d/%02d/%02d", today.tm_year + 1900, today.tm_mon + 1, today.tm_mday);
-  CXCPZR12aDataFile file(date, "12:00:00", configuration, field, processing.GetRecords());
+  CXCPLogOfParts file(date, "12:00:00", configuration, field, processing.GetRecords());
   ASSERT_TRUE(file.Write(path));
   std::ifstream in(path, std::ios::binary);
   std::stringstream bytes;

@@ -100,12 +100,12 @@ class CFakeUnit : public CDataAcquisitionUnit {
   void CheckReadyForXBPProbeDrop() override {}
   CEventToken StartXBPProbeDrop(std::weak_ptr<CXBPAcquisitionBridge>) override { return {}; }
   void CheckReadyForXCTDProbeDrop() override {}
-  CEventToken StartXCTDProbeDrop(std::weak_ptr<CXCTDTSKAcquisitionBridge>, std::uint8_t) override { return {}; }
-  CEventToken StartXCTDTestDeviceDrop(std::weak_ptr<CXCTDTSKAcquisitionBridge>, std::uint8_t) override {
+  CEventToken StartXCTDProbeDrop(std::shared_ptr<CXCTDTSKAcquisitionBridge>, std::uint8_t) override { return {}; }
+  CEventToken StartXCTDTestDeviceDrop(std::shared_ptr<CXCTDTSKAcquisitionBridge>, std::uint8_t) override {
     return {};
   }
   void CheckReadyForXCTDAirProbeDrop() override {}
-  CEventToken StartXCTDAirProbeDrop(std::weak_ptr<CXCTDTSKAirAcquisitionBridge>) override { return {}; }
+  CEventToken StartXCTDAirProbeDrop(std::shared_ptr<CXCTDTSKAirAcquisitionBridge>) override { return {}; }
   void CheckReadyForXSVProbeDrop() override {}
   void CheckReadyForXBTAirProbeDrop() override {}
   void CheckReadyForUnsupportedFrequencyProbeDrop() override {}

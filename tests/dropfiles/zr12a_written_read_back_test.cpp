@@ -16,6 +16,7 @@
 #include "probes/xcp/probe_xcp_configuration.h"
 #include "probes/xcp/probe_xcp_record.h"
 #include "probes/xcp/probe_xcp_zr12a_log.h"
+#include "support/xcp_log_of_parts.h"
 
 namespace {
 
@@ -148,7 +149,7 @@ TEST(Zr12aWrittenReadBack, AirLaunchedXcpOpensAsItsModel) {
        {static_cast<CXCPProbeConfiguration*>(&sea), static_cast<CXCPProbeConfiguration*>(&air)}) {
     const std::string model = configuration->GetTypeName();
     SCOPED_TRACE(model);
-    CXCPZR12aDataFile file("2026/12/17", "13:45:00", *configuration, field, records);
+    CXCPLogOfParts file("2026/12/17", "13:45:00", *configuration, field, records);
     std::ostringstream out;
     CProbeDropFile::CProgressDisplay progress;
     file.WriteBody(out, progress);

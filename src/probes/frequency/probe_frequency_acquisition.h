@@ -20,7 +20,9 @@
 //   AddRecord(record)                   one record into the processing (ignored once it terminated);
 //   bool HasLaunched()                  what the unit's task asks after each record;
 //   std::string GetFrequencyDropText()  the head of the unit's log lines about this drop;
-//   UnitCalls                           the family's calls of the unit (a CProbeUnitCalls).
+//   UnitCalls                           the family's calls of the unit (a CProbeUnitCalls);
+//   kEndedByTerminationReason           whether the task's question "ended?" is answered by a stored
+//                                       termination reason (else by the acquisition no longer active).
 template <class FamilyDrop>
 class CFrequencyProbeDropAcquisition : public FamilyDrop, public CProbeDropAcquisition {
  public:
@@ -40,7 +42,7 @@ class CFrequencyProbeDropAcquisition : public FamilyDrop, public CProbeDropAcqui
     }
     void AddProbeLoadPhase(const std::string& text) override { acquisition->AddProbeLoadPhase(text); }
     void TerminateWithMessage(const std::string& text) override { acquisition->TerminateWithMessage(text); }
-    bool IsEnded() override { return !acquisition->IsActive(); }
+    bool IsEnded() override { return acquisition->IsFamilyDropEnded(); }
     bool HasLaunched() override { return acquisition->HasLaunched(); }
     void SetStateSpentCanister() override { acquisition->SetSpentCanisterState(); }
     void SetStateLoadProbe() override { acquisition->SetLoadProbeState(); }
@@ -77,6 +79,13 @@ class CFrequencyProbeDropAcquisition : public FamilyDrop, public CProbeDropAcqui
     unit.template ConnectNamedOrThrow<typename FamilyDrop::UnitCalls>(this->GetApplication(), this, name);
   }
   void DisconnectDevice() override { unit.Disconnect(); }
+
+  // What the unit's task asks after each record: the air-launched XBT drop has ended once its information
+  // holds a termination reason, the XSV drop once its acquisition is no longer active.
+  bool IsFamilyDropEnded() {
+    if constexpr (FamilyDrop::kEndedByTerminationReason) return this->GetInformation().GetTerminationReason() != 0;
+    else return !IsActive();
+  }
 
   bool IsConnected() const { return unit.IsConnected(); }
   std::shared_ptr<CFrequencyProbeAcquisitionBridge> GetBridge() const { return unit.GetBridge(); }

@@ -210,6 +210,7 @@ class CFrequencyProcessing : public CProbeDropProcessing {
   // A probe that stops sending leaves records without a frequency in the window, which run on by time to the
   // terminal depth. They measured nothing: the profile, and every file and message made of it, ends at the
   // last record with a measurement. The drop's end stays as it was.
+  // Ended at the terminal-depth record, the profile's duration and deepest depth would be of rows with no data.
   void EndAtLastMeasuredRecord() {
     if (launchIndex < 0) return;
     while (terminationIndex > launchIndex && static_cast<std::size_t>(terminationIndex) < records.size() &&

@@ -46,6 +46,7 @@ class CXBTAirProbeDrop : public CFrequencyProbeDrop<CXBTAirProbeConfiguration, C
                                     &CFrequencyProbeDropDevice::CheckReadyForXBTAirProbeDrop,
                                     &CFrequencyProbeDropDevice::StartXBTAirProbeDrop>;
 
+  static constexpr bool kEndedByTerminationReason = true;
   static constexpr const char* kFrameKind = "XBTAirProbeDrop";
 };
 

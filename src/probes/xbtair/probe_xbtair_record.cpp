@@ -23,6 +23,9 @@ void CXBTAirRecord::ComputeTemperature(const CXBTAirProbeConfiguration& configur
 
 void CXBTAirRecord::SetDropIndex(std::uint32_t index, CXBTAirProbeConfiguration& configuration) {
   CFrequencyRecord::SetDropIndex(index, configuration);
+  const double t = dropTime;
+  depthIGOSS = configuration.GetIGOSSCoefficientA() + configuration.GetIGOSSCoefficientB() * t +
+               configuration.GetIGOSSCoefficientC() * t * t;
   soundVelocity = IsInvalid(temperature) ? InvalidValue
                                          : ComputeSoundVelocityChenMillero(temperature, depthCustom, configuration.GetSalinity());
 }
@@ -59,7 +62,7 @@ void CXBTAirRecord::SetFromStoredValues(std::uint32_t recordIndexIn, std::uint32
   if (dropIndexIn != kNoIndex && !IsInvalid(storedDepth) && storedDepth >= 0.0 && storedDepth <= 100000.0) {
     dropIndex = dropIndexIn;
     dropTime = static_cast<double>(dropIndexIn) / configuration.GetSampleRate();
-    depth = depthCustom = storedDepth;
+    depth = depthIGOSS = depthCustom = storedDepth;
   }
   if (!IsInvalid(storedTemperature) && storedTemperature >= -5.0 && storedTemperature <= 100.0)
     temperature = storedTemperature;

@@ -6,8 +6,8 @@
 class CAveragingBasic;
 class CXBTAirProbeConfiguration;
 
-// One processed air-launched XBT sample: the frequency record's place in the drop and depths (the standard
-// coefficients are also the IGOSS ones), temperature from the frequency (noise-reduced and averaged too),
+// One processed air-launched XBT sample: the frequency record's place in the drop and depths (standard, IGOSS
+// and in use; the model's IGOSS coefficients equal its standard ones), temperature from the frequency (noise-reduced and averaged too),
 // and sound velocity and density from the temperature with the configured salinity.
 class CXBTAirRecord : public CFrequencyRecord {
  public:
@@ -31,6 +31,8 @@ class CXBTAirRecord : public CFrequencyRecord {
 
   bool IsFrequencyInWindow(const CXBTAirProbeConfiguration& configuration) const;
 
+  // The depth by the IGOSS set of fall-rate coefficients.
+  double GetDepthIGOSS() const { return depthIGOSS; }
   double GetTemperature() const { return temperature; }
   double GetTemperatureNoiseReduced() const { return temperatureNoiseReduced; }
   double GetTemperatureAveraged() const { return temperatureAveraged; }
@@ -42,6 +44,7 @@ class CXBTAirRecord : public CFrequencyRecord {
   double GetDensityAveraged() const { return densityAveraged; }
 
  private:
+  double depthIGOSS = InvalidValue;
   double temperature = InvalidValue;
   double temperatureNoiseReduced = InvalidValue;
   double temperatureAveraged = InvalidValue;

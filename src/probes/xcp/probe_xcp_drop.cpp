@@ -143,14 +143,7 @@ CElementFrame* CXCPProbeDrop::CreateFrame() {
 }
 
 bool CXCPProbeDrop::WriteZR12aDataFile(const std::string& path) const {
-  // A field typed by hand has no position of its own; the log's position lines then carry the drop's.
-  CMagneticField written = field;
-  if (!written.HasPosition()) {
-    written.SetLatitude(information.GetLatitude());
-    written.SetLongitude(information.GetLongitude());
-  }
-  CXCPZR12aDataFile file(information.GetDropDateText(), information.GetDropTimeOfDayText(), *configuration, written,
-                         processing.GetRecords());
+  CXCPZR12aDataFile file(*this);
   return file.Write(path);
 }
 

@@ -1,9 +1,12 @@
 #include "probes/xcp/probe_xcp_zr12a_log.h"
 
+#include <utility>
+
 #include "dropfiles/probe_drop_file_constants.h"
 #include "foundation/number_text.h"
 #include "geomag/magnetic_field.h"
 #include "probes/xcp/probe_xcp_configuration.h"
+#include "probes/xcp/probe_xcp_drop.h"
 #include "probes/xcp/probe_xcp_record.h"
 
 namespace {
@@ -25,15 +28,30 @@ constexpr const char* kHeading =
     "     FreqTemp    FreqEField    FreqHField     DevEField     DevHField     CorrPower    PhaseAngle"
     "         Gcora         Gcorp          Gcca          Gccp          Gefa          Gefp";
 
+// The drop's field; a field typed by hand has no position of its own, so the log's position lines then
+// carry the drop's.
+CMagneticField FieldWritten(const CXCPProbeDrop& drop) {
+  CMagneticField written = drop.GetMagneticField();
+  if (!written.HasPosition()) {
+    written.SetLatitude(drop.GetXCPInformation().GetLatitude());
+    written.SetLongitude(drop.GetXCPInformation().GetLongitude());
+  }
+  return written;
+}
+
 }  // namespace
 
+CXCPZR12aDataFile::CXCPZR12aDataFile(const CXCPProbeDrop& drop)
+    : CXCPZR12aDataFile(drop.GetXCPInformation().GetDropDateText(), drop.GetXCPInformation().GetDropTimeOfDayText(),
+                        drop.GetXCPConfiguration(), FieldWritten(drop), drop.GetXCPProcessing().GetRecords()) {}
+
 CXCPZR12aDataFile::CXCPZR12aDataFile(std::string dateText, std::string timeText,
-                                     const CXCPProbeConfiguration& configuration, const CMagneticField& field,
+                                     const CXCPProbeConfiguration& configuration, CMagneticField field,
                                      const std::deque<CXCPRecord>& records)
     : dateText_(std::move(dateText)),
       timeText_(std::move(timeText)),
       configuration_(configuration),
-      field_(field),
+      field_(std::move(field)),
       records_(records) {}
 
 void CXCPZR12aDataFile::WriteBody(std::ostream& out, CProgressDisplay&) {

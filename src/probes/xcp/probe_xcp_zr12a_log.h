@@ -4,9 +4,10 @@
 #include <string>
 
 #include "dropfiles/probe_drop_file_zr12a_log.h"
+#include "geomag/magnetic_field.h"
 
-class CMagneticField;
 class CXCPProbeConfiguration;
+class CXCPProbeDrop;
 class CXCPRecord;
 
 // An XCP drop written as the older ZR12A unit's XCP log (".dta"): 26 header lines with the calibration, the
@@ -14,19 +15,25 @@ class CXCPRecord;
 // CR LF line ends, numbers in the C locale. The drop-file reader reads it back by its labels and headings.
 class CXCPZR12aDataFile : public CZR12aDataFile {
  public:
-  // The drop's date and time texts, configuration, field and records; all must outlive the writer.
-  CXCPZR12aDataFile(std::string dateText, std::string timeText, const CXCPProbeConfiguration& configuration,
-                    const CMagneticField& field, const std::deque<CXCPRecord>& records);
+  // Bound to the drop it writes, which must outlive the writer.
+  explicit CXCPZR12aDataFile(const CXCPProbeDrop& drop);
 
-  // The contents (WriteContents): the base's writing frame calls this one step by its own name, WriteBody.
+  // The base's writing frame calls the contents step by the name the base gives it, WriteBody.
   void WriteBody(std::ostream& out, CProgressDisplay& progress) override;
+  void WriteContents(std::ostream& out, CProgressDisplay& progress) { WriteBody(out, progress); }
   void WriteHeader(std::ostream& out) const;
   static void WriteRecordLine(std::ostream& out, const CXCPRecord& record);
+
+ protected:
+  // The drop's parts one by one (the drop's constructor delegates here); configuration and records must
+  // outlive the writer.
+  CXCPZR12aDataFile(std::string dateText, std::string timeText, const CXCPProbeConfiguration& configuration,
+                    CMagneticField field, const std::deque<CXCPRecord>& records);
 
  private:
   std::string dateText_;
   std::string timeText_;
   const CXCPProbeConfiguration& configuration_;
-  const CMagneticField& field_;
+  CMagneticField field_;
   const std::deque<CXCPRecord>& records_;
 };

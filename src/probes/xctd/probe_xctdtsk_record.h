@@ -87,6 +87,7 @@ class CXCTDTSKRecord {
   // The seconds `records` records take: frames, unless the record's file fixed its interval.
   double Seconds(std::int64_t records, const CXCTDTSKProbeConfiguration& configuration) const;
 
+  // Without it a SEAS 2000 message's points (0.1 s apart) processed anew get times 2.5 times too short.
   double interval = InvalidValue;
   std::int32_t frameIndex;
   std::int32_t dropFrame;

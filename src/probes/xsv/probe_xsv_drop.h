@@ -1,6 +1,7 @@
 #pragma once
 #include <memory>
 #include <string>
+#include <utility>
 
 #include "probes/frequency/probe_frequency_acquisition.h"
 #include "probes/frequency/probe_frequency_drop.h"
@@ -48,6 +49,7 @@ class CXSVProbeDrop : public CFrequencyProbeDrop<CXSVProbeConfiguration, CXSVPro
                                     &CFrequencyProbeDropDevice::CheckReadyForXSVProbeDrop,
                                     &CFrequencyProbeDropDevice::StartXSVProbeDrop>;
 
+  static constexpr bool kEndedByTerminationReason = false;
   static constexpr const char* kFrameKind = "XSVProbeDrop";
 };
 
@@ -59,6 +61,10 @@ class CXSVProbeDropAcquisition : public CFrequencyProbeDropAcquisition<CXSVProbe
       : CProbeDrop(application), CFrequencyProbeDropAcquisition(application, configuration, dropConfiguration) {}
   // The live frame: the one the frame registry holds for the XSV drop.
   CElementFrame* CreateAcquisitionFrame() { return CreateFrame(); }
+  // The XSV drop's names for the base's unit operations: the base acquisition declares and calls them as
+  // ConnectSelectedDevice and ConnectNamedDeviceOrThrow, whose description it is to give.
+  bool ConnectDefaultDevice() { return ConnectSelectedDevice(); }
+  void ConnectRequiredDevice(std::string name) { ConnectNamedDeviceOrThrow(std::move(name)); }
 };
 
 // The bridge the live XSV drop hands its unit.

@@ -19,7 +19,7 @@ namespace {
 class CXCTDUnit : public CFakeUnit {
  public:
   using CFakeUnit::CFakeUnit;
-  CEventToken StartXCTDProbeDrop(std::weak_ptr<CXCTDTSKAcquisitionBridge>, std::uint8_t) override {
+  CEventToken StartXCTDProbeDrop(std::shared_ptr<CXCTDTSKAcquisitionBridge>, std::uint8_t) override {
     ++starts;
     return CEventToken(endEvent.GetHandle());
   }

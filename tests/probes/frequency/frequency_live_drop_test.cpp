@@ -145,6 +145,55 @@ TEST_F(FrequencyLiveDropTest, AnXSVDropEndsWithTheUnitsMessageAndReconnectsClean
   EXPECT_EQ(drop->GetTerminationCode(), kTerminationCodeMessage);
 }
 
+// The unit's task asks after each record whether the drop has ended: the air-launched XBT drop answers by a
+// stored termination reason, the XSV drop by its acquisition no longer being active.
+TEST_F(FrequencyLiveDropTest, EachFamilyTellsItsTaskWhetherTheDropEnded) {
+  CXBTAirProbeConfiguration air;
+  auto airDrop = NewDrop<CXBTAirProbeDropAcquisition>(air, "Freq unit");
+  airDrop->StartWithConfiguredDevice();
+  auto airBridge = unit->bridge.lock();
+  ASSERT_TRUE(airBridge);
+  EXPECT_FALSE(airBridge->IsEnded());
+  airDrop->GetInformation().SetTerminatedByOperator();
+  EXPECT_TRUE(airDrop->IsActive());
+  EXPECT_TRUE(airBridge->IsEnded()) << "a stored reason ends the task before the drop's state moves";
+
+  auto probe = NewXSVPrototype(XSVModels::XSV01);
+  auto xsvDrop = NewDrop<CXSVProbeDropAcquisition>(*probe, "Freq unit");
+  xsvDrop->StartWithConfiguredDevice();
+  auto xsvBridge = unit->bridge.lock();
+  ASSERT_TRUE(xsvBridge);
+  xsvDrop->GetInformation().SetTerminatedByOperator();
+  EXPECT_FALSE(xsvBridge->IsEnded()) << "the XSV drop is ended by its state alone";
+  xsvDrop->TerminateByOperator();
+  EXPECT_TRUE(xsvBridge->IsEnded());
+}
+
+// The live XSV drop's own names for the unit operations: no unit chosen connects nothing; a missing unit is
+// raised with its name and leaves the drop unconnected; the named unit starts its task.
+TEST_F(FrequencyLiveDropTest, TheXSVDropConnectsByItsOwnOperations) {
+  pelagon_test::CScriptedDialogs dialogs;
+  auto probe = NewXSVPrototype(XSVModels::XSV02);
+  auto drop = NewDrop<CXSVProbeDropAcquisition>(*probe, "");
+  EXPECT_FALSE(drop->ConnectDefaultDevice());
+  EXPECT_FALSE(drop->IsConnected());
+  try {
+    drop->ConnectRequiredDevice("Nobody");
+    ADD_FAILURE() << "connected without a unit";
+  } catch (const std::shared_ptr<CError>& error) {
+    EXPECT_EQ(error->Lines().front(), "probe device not found; device name: Nobody");
+  }
+  EXPECT_FALSE(drop->IsConnected());
+  EXPECT_TRUE(unit->bridge.expired());
+  drop->ConnectRequiredDevice("Freq unit");
+  EXPECT_TRUE(drop->IsConnected());
+  ASSERT_FALSE(unit->bridge.expired());
+  EXPECT_EQ(drop->GetInformation().GetDeviceName(), "Freq unit");
+  drop->DisconnectDevice();
+  EXPECT_TRUE(unit->bridge.expired());
+  EXPECT_TRUE(unit->end->IsSet());
+}
+
 // The launch the operator chose on a live drop ("Set Launch Time..." or picking its row) holds with the records
 // that come in after it; processing the records anew (what a configuration edit does) finds the launch by the
 // frequencies again, as Reset Launch does. Twenty records outside the family's window, then records inside

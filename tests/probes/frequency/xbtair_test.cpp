@@ -82,6 +82,30 @@ TEST(XBTAirRecord, DepthsSoundVelocityDensityAndTheNoiseTest) {
   EXPECT_GT(r.GetDensity(), 1000.0);
 }
 
+// The IGOSS depth follows the IGOSS fall rate, never the operator's custom one; none before the launch; a
+// stored row's depth is all three depths.
+TEST(XBTAirRecord, TheIGOSSDepthByItsOwnCoefficients) {
+  CXBTAirProbeConfiguration c;
+  CXBTAirRecord r{CFrequencyRawRecord(2000.0)};
+  EXPECT_TRUE(IsInvalidValue(r.GetDepthIGOSS()));
+  ASSERT_TRUE(c.SetCustomCoefficientB(2.0));
+  for (std::uint32_t n : {0u, 100u, 5000u}) {
+    SCOPED_TRACE(n);
+    r.SetDropIndex(n, c);
+    const double t = n / 10.0;
+    EXPECT_DOUBLE_EQ(r.GetDepthIGOSS(),
+                     c.GetIGOSSCoefficientA() + c.GetIGOSSCoefficientB() * t + c.GetIGOSSCoefficientC() * t * t);
+    EXPECT_NEAR(r.GetDepthIGOSS(), 1.6103 * t - 0.000163 * t * t, 1e-9);
+  }
+  EXPECT_NE(r.GetDepthIGOSS(), r.GetDepthCustom());
+  CXBTAirRecord stored;
+  stored.SetFromStoredValues(7, 3, 42.5, 1500.0, 10.0, 1450.0, c);
+  EXPECT_EQ(stored.GetDepthIGOSS(), 42.5);
+  EXPECT_EQ(stored.GetDepth(), 42.5);
+  stored.SetFromStoredValues(7, 3, -1.0, 1500.0, 10.0, 1450.0, c);
+  EXPECT_TRUE(IsInvalidValue(stored.GetDepthIGOSS()));
+}
+
 // Without a median to compare with, no temperature passes the noise test, also none near 0 °C.
 TEST(XBTAirRecord, NoTemperaturePassesTheNoiseTestWithoutAReference) {
   CXBTAirProbeConfiguration c;

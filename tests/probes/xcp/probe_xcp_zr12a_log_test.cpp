@@ -8,6 +8,7 @@
 
 #include "geomag/magnetic_field.h"
 #include "probes/xcp/probe_xcp_configuration.h"
+#include "support/xcp_log_of_parts.h"
 #include "probes/xcp/probe_xcp_record.h"
 
 namespace {
@@ -43,7 +44,7 @@ TEST(XCPZR12aLog, HeaderAsTheOlderUnitWroteIt) {
   field.SetLatitude(12.5);
   field.SetLongitude(-45.25);
   const std::deque<CXCPRecord> none;
-  CXCPZR12aDataFile file("2026/12/17", "13:45:00", config, field, none);
+  CXCPLogOfParts file("2026/12/17", "13:45:00", config, field, none);
   std::ostringstream out;
   file.WriteHeader(out);
   const std::vector<std::string> lines = Lines(out.str());
@@ -84,7 +85,7 @@ TEST(XCPZR12aLog, RecordLinesHold34Values) {
   CXCPRecord record(raw, smoothed);
   record.SetRecordIndex(12, config);
   records.push_back(record);
-  CXCPZR12aDataFile file("d", "t", config, field, records);
+  CXCPLogOfParts file("d", "t", config, field, records);
   std::ostringstream out;
   CProbeDropFile::CProgressDisplay progress;
   file.WriteBody(out, progress);

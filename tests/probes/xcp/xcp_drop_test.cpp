@@ -9,6 +9,7 @@
 #include <functional>
 #include <iterator>
 #include <memory>
+#include <sstream>
 #include <string>
 #include <utility>
 #include <vector>
@@ -27,6 +28,7 @@
 #include "probes/probe_drop_test_run.h"
 #include "probes/probe_unit_test_support.h"
 #include "probes/xcp/probe_xcp_drop.h"
+#include "probes/xcp/probe_xcp_zr12a_log.h"
 #include "support/session_bytes.h"
 #include "support/test_home.h"
 
@@ -322,6 +324,12 @@ TEST(XCPLiveDrop, AFieldTypedByHandKeepsTheDropsPosition) {
   const std::string log((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
   EXPECT_NE(log.find("  Latitude     =    36.75000\r\n"), std::string::npos) << log.substr(0, 300);
   EXPECT_NE(log.find("  Longitude    =  -121.50000\r\n"), std::string::npos);
+  // The writer bound to the drop writes what the drop's save wrote.
+  CXCPZR12aDataFile writer(*drop);
+  std::ostringstream contents;
+  CProbeDropFile::CProgressDisplay progress;
+  writer.WriteContents(contents, progress);
+  EXPECT_EQ(contents.str(), log);
 
   // The same from a stored drop's "Edit Geomagnetic Field...": the field changes, the position stays.
   EXPECT_TRUE(drop->EditGeomagneticFieldAndReprocess());

@@ -6,6 +6,7 @@
 #include <fstream>
 #include <memory>
 #include <string>
+#include <type_traits>
 #include <vector>
 
 #include "acquisition/xctd_air_probe_drop_task.h"
@@ -25,14 +26,14 @@ using namespace xctd_test;
 class CXCTDUnit : public app_test::CFakeUnit {
  public:
   using CFakeUnit::CFakeUnit;
-  CEventToken StartXCTDProbeDrop(std::weak_ptr<CXCTDTSKAcquisitionBridge> b, std::uint8_t restart) override {
+  CEventToken StartXCTDProbeDrop(std::shared_ptr<CXCTDTSKAcquisitionBridge> b, std::uint8_t restart) override {
     return Take(b, restart);
   }
-  CEventToken StartXCTDTestDeviceDrop(std::weak_ptr<CXCTDTSKAcquisitionBridge> b, std::uint8_t restart) override {
+  CEventToken StartXCTDTestDeviceDrop(std::shared_ptr<CXCTDTSKAcquisitionBridge> b, std::uint8_t restart) override {
     ++testDeviceStarts;
     return Take(b, restart);
   }
-  CEventToken StartXCTDAirProbeDrop(std::weak_ptr<CXCTDTSKAirAcquisitionBridge> b) override {
+  CEventToken StartXCTDAirProbeDrop(std::shared_ptr<CXCTDTSKAirAcquisitionBridge> b) override {
     airBridge = b;
     return Take(b, 0);
   }
@@ -84,6 +85,17 @@ struct XCTDRun : drop_test::CDropRun {
 
 // A unit busy with another task takes nothing: the start fails and says why, instead of a drop that waits for
 // words that never come.
+// A unit's start operations take the drop's own bridge; only the task they queue holds it weakly.
+TEST(XCTDLiveDrop, TheUnitIsHandedTheBridgeItself) {
+  using Sea = CXCTDTSKProbeDropDevice;
+  using Air = CXCTDTSKAirProbeDropDevice;
+  using SeaStart = CEventToken (Sea::*)(std::shared_ptr<CXCTDTSKAcquisitionBridge>, std::uint8_t);
+  using AirStart = CEventToken (Air::*)(std::shared_ptr<CXCTDTSKAirAcquisitionBridge>);
+  EXPECT_TRUE((std::is_same_v<decltype(&Sea::StartXCTDProbeDrop), SeaStart>));
+  EXPECT_TRUE((std::is_same_v<decltype(&Sea::StartXCTDTestDeviceDrop), SeaStart>));
+  EXPECT_TRUE((std::is_same_v<decltype(&Air::StartXCTDAirProbeDrop), AirStart>));
+}
+
 TEST(XCTDLiveDrop, ABusyUnitIsAFailedStart) {
   XCTDRun run;
   run.unit->busyWithTask = true;
