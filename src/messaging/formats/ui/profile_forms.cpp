@@ -1,6 +1,7 @@
 #include "messaging/formats/ui/profile_forms.h"
 
 #include <QButtonGroup>
+#include <QBoxLayout>
 #include <QGridLayout>
 #include <QLabel>
 #include <QLocale>
@@ -382,6 +383,9 @@ TTransmitXCTDAsConfigurationForm::TTransmitXCTDAsConfigurationForm(CBasicTextMes
 TTransmitXCTDAsConfigurationForm::TTransmitXCTDAsConfigurationForm(CNMEA0183Messaging& service, QWidget* parent)
     : TTransmitXCTDAsConfigurationForm(service, "Pelagon NMEA0183 Messaging Configuration", "NMEA0183", parent) {
   nmea = &service;
+  LabelInstructions2->setFixedWidth(419);
+  GroupBoxDataDestinations->setFixedHeight(497);
+  if (auto* page = qobject_cast<QBoxLayout*>(layout())) page->setAlignment(GroupBoxDataDestinations, Qt::AlignTop);
 }
 
 TTransmitXCTDAsConfigurationForm::TTransmitXCTDAsConfigurationForm(CPelagonBinaryMessaging& service,
