@@ -78,8 +78,8 @@ TEST(TransmitXCTDAsForm, ShowsAndStoresTheChoice) {
   }
 }
 
-// The NMEA 0183 page: its instruction line 419 pixels wide and its data group 497 high at the top of the page,
-// every text of the page whole.
+// The NMEA 0183 page: its instruction line 419 pixels wide, its data group 497 high at the top of the page, the
+// transmit-as group at 6,417 in it and Close at top 506, every text of the page whole.
 TEST(TransmitXCTDAsForm, TheNmeaPageHasItsDesignedPlaces) {
   Fixture fixture;
   CNMEA0183Messaging nmea(&fixture.drops);
@@ -92,7 +92,8 @@ TEST(TransmitXCTDAsForm, TheNmeaPageHasItsDesignedPlaces) {
   } places[] = {
       {"instructions", form.LabelInstructions2, QRect(0, 0, 419, 0)},
       {"data group", form.GroupBoxDataDestinations, QRect(4, 4, 636, 497)},
-      {"transmit-as group", form.GroupBoxTransmitXCTDAs, QRect(0, 0, 518, 77)},
+      {"transmit-as group", form.GroupBoxTransmitXCTDAs, QRect(6, 417, 518, 77)},
+      {"close", form.ButtonClose, QRect(0, 506, form.ButtonClose->width(), 0)},
   };
   for (const auto& p : places) {
     const QRect at = p.control->geometry();
@@ -104,6 +105,12 @@ TEST(TransmitXCTDAsForm, TheNmeaPageHasItsDesignedPlaces) {
   EXPECT_EQ(form.size(), QSize(644, 539));
   EXPECT_EQ(pelagon_test::ClippedTexts(form), std::vector<std::string>{});
   EXPECT_LE(form.GroupBoxTransmitXCTDAs->geometry().bottom(), form.GroupBoxDataDestinations->height());
+  EXPECT_LE(form.ButtonClose->geometry().right(), form.width() - 1) << "Close stays on the page";
+  // Nothing of the data group runs into the transmit-as group.
+  for (QWidget* control : {static_cast<QWidget*>(form.LabelAutoSaveFileInformation),
+                           static_cast<QWidget*>(form.ButtonSetDefaultDirectory)})
+    EXPECT_LT(control->geometry().bottom(), form.GroupBoxTransmitXCTDAs->y());
+  EXPECT_LE(form.ButtonClose->geometry().bottom(), form.height() - 1);
 }
 
 }  // namespace
