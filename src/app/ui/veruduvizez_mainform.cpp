@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include <QAction>
+#include <QApplication>
 #include <QCloseEvent>
 #include <QComboBox>
 #include <QCoreApplication>
@@ -15,6 +16,7 @@
 #include <QMdiSubWindow>
 #include <QMenuBar>
 #include <QMessageBox>
+#include <QPalette>
 #include <QPushButton>
 #include <QSignalBlocker>
 #include <QSplitter>
@@ -79,6 +81,11 @@ void TVerudUvizezMainForm::BuildToolBar(QWidget* top) {
   PanelToolBar = new QWidget(top);
   PanelToolBar->setObjectName("PanelToolBar");
   PanelToolBar->setMinimumHeight(41);
+  // The panel wears the menu bar's colour.
+  QPalette panelColours = PanelToolBar->palette();
+  panelColours.setColor(QPalette::Window, QApplication::palette(menuBar()).color(QPalette::Window));
+  PanelToolBar->setPalette(panelColours);
+  PanelToolBar->setAutoFillBackground(true);
   auto* panel = new QHBoxLayout(PanelToolBar);
   panel->setContentsMargins(0, 0, 0, 0);
 

@@ -117,6 +117,15 @@ void TNavigableSystemComponentFrame::SortRows() {
   if (selected != 0) SelectId(selected);
 }
 
+void SetHostedFrameColour(QWidget* frame) {
+  QPalette palette = frame->palette();
+  palette.setColor(QPalette::Window, Qt::black);
+  frame->setPalette(palette);
+  // The black is not painted: a frame's own labels and check boxes draw black text straight on it (the unit
+  // search notes of the unit list), and a black fill would hide them.
+  frame->setAutoFillBackground(false);
+}
+
 namespace {
 QPushButton* DialogButton(QDialog* dialog, const char* caption, int x, int y) {
   auto* button = new QPushButton(QString::fromLatin1(caption), dialog);
@@ -129,6 +138,7 @@ void Host(QDialog* dialog, QWidget* frame) {
                                        QSize(frame->width() + 10, frame->height() + 100)});
   frame->setParent(dialog);
   frame->move(5, 0);
+  SetHostedFrameColour(frame);
   frame->show();
 }
 }  // namespace

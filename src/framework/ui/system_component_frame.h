@@ -91,6 +91,9 @@ class TNavigableSystemComponentFrame : public TSystemComponentFrame {
   CNavigableSystemComponentFrame* navigableCallbacks;
 };
 
+// Gives a list frame the colour a hosting dialog gives it: black.
+void SetHostedFrameColour(QWidget* frame);
+
 // Modal shells for a list frame; the frame survives them.
 class TSystemComponentContainerFormClose : public QDialog {
   Q_OBJECT

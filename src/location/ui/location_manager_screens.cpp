@@ -74,6 +74,7 @@ TLocationManagerForm::TLocationManagerForm(TSystemComponentFrame* frame) : frame
                                      QSize(frame->width() + 10, frame->height() + 100)});
   frame->setParent(this);
   frame->move(5, 0);
+  SetHostedFrameColour(frame);
   frame->show();
   ButtonOK = new QPushButton("OK", this);
   ButtonCancel = new QPushButton("Cancel", this);

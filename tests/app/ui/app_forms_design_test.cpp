@@ -3,7 +3,10 @@
 #include <string>
 #include <vector>
 
+#include <QApplication>
 #include <QLabel>
+#include <QMenuBar>
+#include <QPalette>
 #include <QPushButton>
 #include <gtest/gtest.h>
 
@@ -86,6 +89,22 @@ TEST(ShellFormsDesign, TheNavigatorTreeHasItsFontAndWidth) {
   EXPECT_EQ(form.TreeView->indentation(), 20);
   EXPECT_FALSE(form.TreeView->rootIsDecorated());
   EXPECT_EQ(form.TreeView->parentWidget()->width(), 258);
+}
+
+// The toolbar panel wears the menu bar's colour, whatever colour the desktop gives menu bars.
+TEST(ShellFormsDesign, TheToolbarPanelHasTheMenuBarColour) {
+  const QPalette before = QApplication::palette("QMenuBar");
+  const QColor colours[] = {QColor(12, 34, 56), QColor(250, 240, 200)};
+  for (const QColor& colour : colours) {
+    QPalette menuBars = before;
+    menuBars.setColor(QPalette::Window, colour);
+    QApplication::setPalette(menuBars, "QMenuBar");
+    TVerudUvizezMainForm form;
+    EXPECT_EQ(form.PanelToolBar->palette().color(QPalette::Window), colour);
+    EXPECT_TRUE(form.PanelToolBar->autoFillBackground()) << "the colour is painted";
+    EXPECT_EQ(form.PanelToolBar->minimumHeight(), 41);
+  }
+  QApplication::setPalette(before, "QMenuBar");
 }
 
 }  // namespace

@@ -1,14 +1,18 @@
 #include <gtest/gtest.h>
 
+#include <QLabel>
 #include <QString>
 #include <cstdlib>
 #include <memory>
+#include <string>
+#include <vector>
 
 #include "dataset/data_set_manager.h"
 #include "framework/system_navigator.h"
 #include "messaging/formats/nmea0183.h"
 #include "messaging/formats/pelagon_binary.h"
 #include "messaging/formats/ui/profile_forms.h"
+#include "support/ui/clipped_texts.h"
 
 namespace transmit_as_form_test {
 
@@ -72,6 +76,41 @@ TEST(TransmitXCTDAsForm, ShowsAndStoresTheChoice) {
     EXPECT_EQ(b.button->font().pointSize(), 8);
     EXPECT_TRUE(b.button->font().bold());
   }
+}
+
+// The NMEA 0183 page: its instruction line 419 pixels wide, its data group 497 high at the top of the page, the
+// transmit-as group at 6,417 in it and Close at top 506, every text of the page whole.
+TEST(TransmitXCTDAsForm, TheNmeaPageHasItsDesignedPlaces) {
+  Fixture fixture;
+  CNMEA0183Messaging nmea(&fixture.drops);
+  TTransmitXCTDAsConfigurationForm form(nmea);
+  form.show();
+  const struct {
+    const char* name;
+    QWidget* control;
+    QRect place;  // a zero coordinate or size: not checked
+  } places[] = {
+      {"instructions", form.LabelInstructions2, QRect(0, 0, 419, 0)},
+      {"data group", form.GroupBoxDataDestinations, QRect(4, 4, 636, 497)},
+      {"transmit-as group", form.GroupBoxTransmitXCTDAs, QRect(6, 417, 518, 77)},
+      {"close", form.ButtonClose, QRect(0, 506, form.ButtonClose->width(), 0)},
+  };
+  for (const auto& p : places) {
+    const QRect at = p.control->geometry();
+    if (p.place.x() > 0) EXPECT_EQ(at.x(), p.place.x()) << p.name;
+    if (p.place.y() > 0) EXPECT_EQ(at.y(), p.place.y()) << p.name;
+    EXPECT_EQ(at.width(), p.place.width()) << p.name;
+    if (p.place.height() > 0) EXPECT_EQ(at.height(), p.place.height()) << p.name;
+  }
+  EXPECT_EQ(form.size(), QSize(644, 539));
+  EXPECT_EQ(pelagon_test::ClippedTexts(form), std::vector<std::string>{});
+  EXPECT_LE(form.GroupBoxTransmitXCTDAs->geometry().bottom(), form.GroupBoxDataDestinations->height());
+  EXPECT_LE(form.ButtonClose->geometry().right(), form.width() - 1) << "Close stays on the page";
+  // Nothing of the data group runs into the transmit-as group.
+  for (QWidget* control : {static_cast<QWidget*>(form.LabelAutoSaveFileInformation),
+                           static_cast<QWidget*>(form.ButtonSetDefaultDirectory)})
+    EXPECT_LT(control->geometry().bottom(), form.GroupBoxTransmitXCTDAs->y());
+  EXPECT_LE(form.ButtonClose->geometry().bottom(), form.height() - 1);
 }
 
 }  // namespace

@@ -2,7 +2,11 @@
 
 #include <QTest>
 #include <QTimer>
+#include <QImage>
+#include <QLabel>
+#include <QSet>
 
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -94,6 +98,41 @@ TEST(SystemComponentFrameUi, ContainerDialogsLeaveTheFrameIntact) {
   }
   EXPECT_EQ(frame->parentWidget(), nullptr);
   delete frame;
+}
+
+// The colours found under a control of a hosted frame in a grab of the whole dialog.
+QSet<QRgb> ColoursUnder(QDialog& dialog, QWidget* control) {
+  dialog.show();
+  const QImage image = dialog.grab().toImage();
+  const QRect rect(control->mapTo(&dialog, QPoint(0, 0)), control->size());
+  QSet<QRgb> colours;
+  for (int y = rect.top(); y <= rect.bottom(); ++y)
+    for (int x = rect.left(); x <= rect.right(); ++x) colours.insert(image.pixel(x, y));
+  return colours;
+}
+
+// A hosted frame is coloured black, yet the text a frame draws straight on itself stays readable.
+TEST(SystemComponentFrameUi, ContainerDialogsColourTheFrameBlackAndKeepItsTextsReadable) {
+  struct Case {
+    const char* name;
+    std::function<std::unique_ptr<QDialog>(QWidget*)> make;
+  };
+  const Case cases[] = {
+      {"close", [](QWidget* f) { return std::make_unique<TSystemComponentContainerFormClose>(f); }},
+      {"OK/Cancel", [](QWidget* f) { return std::make_unique<TSystemComponentContainerFormOKCancel>(f); }},
+  };
+  for (const Case& c : cases) {
+    auto frame = std::make_unique<QWidget>();
+    frame->resize(300, 120);
+    auto* note = new QLabel(QStringLiteral("Additional units are found by a search"), frame.get());
+    note->setGeometry(10, 10, 280, 20);
+    {
+      std::unique_ptr<QDialog> dialog = c.make(frame.get());
+      EXPECT_EQ(frame->palette().color(QPalette::Window), QColor(Qt::black)) << c.name;
+      EXPECT_GT(ColoursUnder(*dialog, note).size(), 1) << c.name << ": the note's text is drawn on its background";
+    }
+    EXPECT_EQ(frame->parentWidget(), nullptr) << c.name;
+  }
 }
 
 }  // namespace

@@ -30,6 +30,9 @@ TEST(LocationsDialog, ListsPositionsAndPicksTheSelectedRowWithOk) {
     ModalScript script;
     script.Then<TLocationManagerForm>([](TLocationManagerForm* form) {
       EXPECT_EQ(form->windowTitle(), "Locations");
+      auto* hosted = form->findChild<TSystemComponentFrame*>();
+      ASSERT_NE(hosted, nullptr);
+      EXPECT_EQ(hosted->palette().color(QPalette::Window), QColor(Qt::black));
       auto* list = form->findChild<QTreeWidget*>();
       ASSERT_NE(list, nullptr);
       ASSERT_EQ(list->topLevelItemCount(), 2);

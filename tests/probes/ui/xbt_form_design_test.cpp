@@ -5,7 +5,9 @@
 #include <string>
 #include <vector>
 
+#include <QLabel>
 #include <QLocale>
+#include <QScrollArea>
 #include <QTimer>
 #include <gtest/gtest.h>
 
@@ -76,6 +78,31 @@ TEST(XBTFormDesign, TheLiveFiguresOfARunningDrop) {
     EXPECT_TRUE(label->font().bold());
     EXPECT_EQ(label->width(), 250);
   }
+}
+
+// The live readouts stand at their designed places at the head of the left panel, 250 pixels wide; the
+// information box below them ends 10 pixels under the unit's name.
+TEST(XBTFormDesign, TheLiveReadoutsStandAtTheirPlaces) {
+  app_test::CHeadlessRun run;
+  auto probe = NewXBTPrototype(XBTModels::EnhancedGreyKelp);
+  CProbeDropConfiguration configuration(&run.application);
+  auto drop = std::dynamic_pointer_cast<CXBTProbeDropAcquisition>(
+      probe->CreateProbeDropAcquisition(&run.application, configuration));
+  ASSERT_TRUE(drop);
+  TXBTProbeDropAcquisitionFrame frame(*drop);
+  frame.resize(1000, 700);
+  frame.show();
+  const std::pair<QLabel*, QRect> places[] = {
+      {frame.LabelDepthLabel, QRect(2, 5, 250, 16)},         {frame.LabelDepth, QRect(2, 22, 250, 25)},
+      {frame.LabelTemperatureLabel, QRect(2, 55, 250, 16)},  {frame.LabelTemperature, QRect(2, 72, 250, 25)},
+      {frame.LabelTemperatureCalLabel, QRect(2, 107, 250, 16)}, {frame.LabelTemperatureCal, QRect(2, 123, 250, 25)}};
+  for (const auto& [label, place] : places) {
+    EXPECT_EQ(label->geometry(), place) << label->text().toStdString();
+    EXPECT_EQ(label->parentWidget()->mapTo(frame.PanelLeft, QPoint(0, 0)).y(), 0) << "at the head of the panel";
+    EXPECT_LE(label->parentWidget()->mapTo(frame.PanelLeft, label->geometry().bottomLeft()).y(), frame.ScrollBox->y());
+  }
+  EXPECT_EQ(frame.ScrollBox->height(), frame.LabelDAQName->y() + frame.LabelDAQName->height() + 10);
+  EXPECT_EQ(frame.ScrollBox->geometry().bottom(), frame.PanelLeft->height() - 1) << "docked at the foot";
 }
 
 // The calibration's numbers are read and shown in the desktop's number format: with a decimal comma,

@@ -2,6 +2,9 @@
 // launch timer and the manual launch button; and a picture of the live view.
 #include <gtest/gtest.h>
 
+#include <QImage>
+#include <QStyle>
+
 #include <QAction>
 #include <QApplication>
 #include <QFileDialog>
@@ -132,6 +135,12 @@ TEST(XCTDDropView, LivePanelTimerAndLaunchButton) {
   auto air = NewDrop(run, XCTDTSKModels::XCTD01Air, configuration);
   TXCTDTSKProbeDropAcquisitionFrame airFrame(*air);
   EXPECT_FALSE(airFrame.ButtonLaunch->isHidden());
+  // The launch button carries its own 24 x 24 image, none of the exit button's.
+  ASSERT_FALSE(airFrame.ButtonLaunch->icon().isNull());
+  EXPECT_EQ(airFrame.ButtonLaunch->iconSize(), QSize(24, 24));
+  const QImage launchImage = airFrame.ButtonLaunch->icon().pixmap(24, 24).toImage();
+  for (QStyle::StandardPixmap exitImage : {QStyle::SP_MediaStop, QStyle::SP_DialogCloseButton})
+    EXPECT_NE(launchImage, airFrame.style()->standardIcon(exitImage).pixmap(24, 24).toImage());
   EXPECT_TRUE(airFrame.LabelLaunchTimer->isHidden());
   EXPECT_TRUE(airFrame.LabelLaunchTimerLabel->isHidden());
 }

@@ -2,10 +2,15 @@
 // and the read-only view change nothing.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
+#include <string>
+#include <vector>
 
 #include <QApplication>
+#include <QFontMetrics>
 #include <QDialog>
+#include <QLabel>
 #include <QLineEdit>
 #include <QMessageBox>
 #include <QPalette>
@@ -18,6 +23,7 @@
 #include "probes/xsv/probe_xsv_drop.h"
 #include "probes/xsv/probe_xsv_configuration.h"
 #include "probes/xsv/ui/probe_xsv_configuration_form.h"
+#include "support/ui/clipped_texts.h"
 #include "support/ui/form_design_check.h"
 #include "support/ui/screenshot.h"
 
@@ -276,6 +282,52 @@ TEST(XSVConfigurationForm, SetDefaultThenCancelRebuildsTheDropsProfile) {
   EXPECT_FALSE(drop.EditCoefficients());
   EXPECT_TRUE(drop.GetXSVConfiguration().UsesStandardCoefficients());
   EXPECT_NEAR(records[10].GetDepthCustom(), 5.367 - 0.001476, 1e-9);
+}
+
+// The values stand in one column at 160, or just clear of the widest bold caption where the substitute font
+// makes a caption reach past 160; every caption and value shows whole at the designed tops.
+TEST(XSVConfigurationForm, CaptionsAndValuesStandAtTheirPlacesAndShowWhole) {
+  CXSVProbeConfiguration configuration(XSVModels::XSV01);
+  TXSVProbeConfigurationForm form(configuration);
+  form.LoadFromConfiguration();
+  form.show();
+  QFont bold = form.font();
+  bold.setBold(true);
+  int widest = 0;
+  for (const char* caption : {"Default Terminal Depth", "Custom Terminal Depth", "Standard Depth =",
+                              "Custom Coefficient A", "Custom Coefficient B", "Custom Coefficient C", "Custom Depth ="})
+    widest = std::max(widest, QFontMetrics(bold).horizontalAdvance(QString::fromLatin1(caption)));
+  const int column = std::max(160, 15 + widest + 4);
+  const struct {
+    const char* name;
+    QWidget* value;
+    int top;
+    QSize least;  // the designed size, which a text may only widen
+  } values[] = {
+      {"default depth", form.LabelDefaultTerminalDepth, 23, QSize(0, 0)},
+      {"custom depth", form.ComboBoxCustomTerminalDepth, 78, QSize(135, 24)},
+      {"standard equation", form.LabelStandardDepthEquation, 24, QSize(150, 13)},
+      {"coefficient A", form.EditCustomDepthCoefficient[0], 78, QSize(57, 21)},
+      {"coefficient B", form.EditCustomDepthCoefficient[1], 102, QSize(57, 21)},
+      {"coefficient C", form.EditCustomDepthCoefficient[2], 127, QSize(57, 21)},
+      {"custom equation", form.LabelCustomEquation, 159, QSize(150, 13)},
+  };
+  for (const auto& v : values) {
+    EXPECT_EQ(v.value->pos(), QPoint(column, v.top)) << v.name;
+    EXPECT_GE(v.value->width(), v.least.width()) << v.name;
+    EXPECT_GE(v.value->height(), v.least.height()) << v.name;
+    if (auto* label = qobject_cast<QLabel*>(v.value)) {
+      EXPECT_GE(label->width(), label->sizeHint().width()) << v.name;
+      if (v.least.width() > 0)
+        EXPECT_EQ(label->size(), label->sizeHint().expandedTo(v.least)) << v.name << ": no wider than its text needs";
+    }
+  }
+  for (QLabel* caption : form.findChildren<QLabel*>()) {
+    if (caption->x() != 15) continue;
+    EXPECT_GE(caption->width(), caption->sizeHint().width()) << caption->text().toStdString();
+    EXPECT_LT(caption->geometry().right(), column) << caption->text().toStdString();
+  }
+  EXPECT_EQ(pelagon_test::ClippedTexts(form), std::vector<std::string>{});
 }
 
 }  // namespace

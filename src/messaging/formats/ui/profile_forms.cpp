@@ -1,7 +1,9 @@
 #include "messaging/formats/ui/profile_forms.h"
 
 #include <QButtonGroup>
+#include <QBoxLayout>
 #include <QGridLayout>
+#include <QSpacerItem>
 #include <QLabel>
 #include <QLocale>
 #include <QPalette>
@@ -382,6 +384,27 @@ TTransmitXCTDAsConfigurationForm::TTransmitXCTDAsConfigurationForm(CBasicTextMes
 TTransmitXCTDAsConfigurationForm::TTransmitXCTDAsConfigurationForm(CNMEA0183Messaging& service, QWidget* parent)
     : TTransmitXCTDAsConfigurationForm(service, "Pelagon NMEA0183 Messaging Configuration", "NMEA0183", parent) {
   nmea = &service;
+  LabelInstructions2->setFixedWidth(419);
+  GroupBoxDataDestinations->setFixedHeight(497);
+  // The transmit-as group stands at its designed place; its row of the data group keeps the room for it.
+  if (auto* grid = qobject_cast<QGridLayout*>(GroupBoxDataDestinations->layout())) {
+    const int index = grid->indexOf(GroupBoxTransmitXCTDAs);
+    if (index >= 0) {
+      int row = 0, column = 0, rows = 0, columns = 0;
+      grid->getItemPosition(index, &row, &column, &rows, &columns);
+      delete grid->takeAt(index);
+      grid->addItem(new QSpacerItem(518, 77, QSizePolicy::Fixed, QSizePolicy::Fixed), row, column, rows, columns);
+    }
+  }
+  FormDesign::Place(GroupBoxTransmitXCTDAs, 6, 417, 518, 77);
+  if (auto* page = qobject_cast<QBoxLayout*>(layout())) {
+    page->setAlignment(GroupBoxDataDestinations, Qt::AlignTop);
+    // Close leaves the page's bottom row and stands at its designed top, 5 below the data group.
+    for (int i = 0; i < page->count(); ++i)
+      if (QLayout* row = page->itemAt(i)->layout()) row->removeWidget(ButtonClose);
+    const QSize close = ButtonClose->sizeHint();
+    ButtonClose->setGeometry(width() - 4 - close.width(), 506, close.width(), close.height());
+  }
 }
 
 TTransmitXCTDAsConfigurationForm::TTransmitXCTDAsConfigurationForm(CPelagonBinaryMessaging& service,

@@ -177,17 +177,30 @@ TXBTProbeDropAcquisitionFrame::TXBTProbeDropAcquisitionFrame(CXBTProbeDropAcquis
     : TProbeDropAcquisitionFrame(acquisition, parent), xbtAcquisition(acquisition), columns(*this, acquisition) {
   columns.AddMenuItems();
   ShowDefaultGraph();
-  LabelDepthLabel = NewProbeDropLiveLabel(PanelLeft, 13, Qt::black);
-  LabelDepth = NewProbeDropLiveLabel(PanelLeft, 24, Qt::black);
-  LabelTemperatureLabel = NewProbeDropLiveLabel(PanelLeft, 13, QColor(0, 0, 128));
-  LabelTemperature = NewProbeDropLiveLabel(PanelLeft, 24, QColor(0, 0, 128));
-  LabelTemperatureCalLabel = NewProbeDropLiveLabel(PanelLeft, 13, kDarkGreen);
-  LabelTemperatureCal = NewProbeDropLiveLabel(PanelLeft, 24, kDarkGreen);
-  QLabel* labels[] = {LabelDepthLabel,       LabelDepth,          LabelTemperatureLabel,
-                      LabelTemperature,      LabelTemperatureCalLabel, LabelTemperatureCal};
-  for (int i = 0; i < 6; ++i) labels[i]->setFont(FormDesign::Tahoma(i % 2 == 0 ? 13 : 24, true));
-  if (auto* layout = qobject_cast<QVBoxLayout*>(PanelLeft->layout()))
-    for (int i = 0; i < 6; ++i) layout->insertWidget(i, labels[i]);
+  // The readouts stand at the head of the left panel at their designed places; the information box is docked
+  // at its foot.
+  auto* readouts = new QWidget(PanelLeft);
+  readouts->setFixedHeight(123 + 25);
+  LabelDepthLabel = NewProbeDropLiveLabel(readouts, 13, Qt::black);
+  LabelDepth = NewProbeDropLiveLabel(readouts, 24, Qt::black);
+  LabelTemperatureLabel = NewProbeDropLiveLabel(readouts, 13, QColor(0, 0, 128));
+  LabelTemperature = NewProbeDropLiveLabel(readouts, 24, QColor(0, 0, 128));
+  LabelTemperatureCalLabel = NewProbeDropLiveLabel(readouts, 13, kDarkGreen);
+  LabelTemperatureCal = NewProbeDropLiveLabel(readouts, 24, kDarkGreen);
+  const struct {
+    QLabel* label;
+    int top, height;
+  } places[] = {{LabelDepthLabel, 5, 16},         {LabelDepth, 22, 25},          {LabelTemperatureLabel, 55, 16},
+                {LabelTemperature, 72, 25},       {LabelTemperatureCalLabel, 107, 16}, {LabelTemperatureCal, 123, 25}};
+  for (const auto& p : places) {
+    p.label->setFont(FormDesign::Tahoma(p.height == 16 ? 13 : 24, true));
+    FormDesign::Place(p.label, 2, p.top, 250, p.height);
+  }
+  ScrollBox->setFixedHeight(LabelDAQName->y() + LabelDAQName->height() + 10);
+  if (auto* layout = qobject_cast<QVBoxLayout*>(PanelLeft->layout())) {
+    layout->insertWidget(0, readouts);
+    layout->insertStretch(1);
+  }
   LabelDepth->setText(missingText);
   LabelTemperature->setText(missingText);
   if (columns.IsEnhancedGreyKelp()) LabelTemperatureCal->setText(missingText);

@@ -7,6 +7,7 @@
 #include <QFont>
 #include <QMenu>
 #include <QPushButton>
+#include <QStyle>
 #include <QVBoxLayout>
 
 #include "foundation/file_filter.h"
@@ -161,6 +162,9 @@ TXCTDTSKProbeDropAcquisitionFrame::TXCTDTSKProbeDropAcquisitionFrame(CXCTDTSKPro
   ButtonLaunch = new QPushButton(QStringLiteral("Manual Launch"), PanelTop);
   ButtonLaunch->setFont(FormDesign::Tahoma(13, true));
   ButtonLaunch->setFixedSize(150, 33);
+  // The third of the drop view's 24 x 24 button images (the exit button shows the first two): a launch arrow.
+  ButtonLaunch->setIcon(ButtonLaunch->style()->standardIcon(QStyle::SP_ArrowUp));
+  ButtonLaunch->setIconSize(QSize(24, 24));
   QObject::connect(ButtonLaunch, &QPushButton::clicked, this, [this] { ButtonLaunchClick(); });
   PlaceLaunchButton();
   LabelRecordCount->setText(missingText);

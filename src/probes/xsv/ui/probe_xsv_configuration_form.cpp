@@ -1,6 +1,7 @@
 #include "probes/xsv/ui/probe_xsv_configuration_form.h"
 
 #include <QApplication>
+#include <QFontMetrics>
 #include <QGroupBox>
 #include <QMessageBox>
 #include <QPalette>
@@ -17,9 +18,29 @@
 namespace {
 using Mode = CXSVProbeConfiguration::EditMode;
 constexpr int kXsvNoTerminationItem = -1;
-// Left edge of the values, clear of the bold captions in the fonts this platform offers for Tahoma.
-constexpr int kValueColumn = 180;
 const char* const kXsvCoefficientCaptions[] = {"Custom Coefficient A", "Custom Coefficient B", "Custom Coefficient C"};
+const char* const kXsvCaptions[] = {"Default Terminal Depth", "Custom Terminal Depth", "Standard Depth =",
+                                    "Custom Coefficient A",   "Custom Coefficient B",  "Custom Coefficient C",
+                                    "Custom Depth ="};
+
+// Left edge of the values: 160, or where a substitute font's wider bold captions (from 15) end with a 4-pixel
+// gap, since at 160 a caption would run under its value and be cut.
+int XsvValueColumn(const QFont& font) {
+  QFont bold = font;
+  bold.setBold(true);
+  const QFontMetrics metrics(bold);
+  int widest = 0;
+  for (const char* caption : kXsvCaptions) widest = std::max(widest, metrics.horizontalAdvance(QString::fromLatin1(caption)));
+  return std::max(160, 15 + widest + 4);
+}
+
+// A value label keeps its designed size, or grows to the least that shows its text whole: in the substitute
+// font an equation can run past 150 pixels, and a cut equation reads as another.
+void ShowXsvValue(QLabel* label, const QString& text, int designWidth, int designHeight) {
+  label->setText(text);
+  const QSize hint = label->sizeHint();
+  label->resize(std::max(designWidth, hint.width()), std::max(designHeight, hint.height()));
+}
 
 QString XsvNumber(double v) { return QString::asprintf("%g", v); }
 QLabel* BoldLabel(const QString& text, QWidget* parent, int x, int y) {
@@ -28,6 +49,7 @@ QLabel* BoldLabel(const QString& text, QWidget* parent, int x, int y) {
   font.setBold(true);
   label->setFont(font);
   label->move(x, y);
+  label->adjustSize();
   return label;
 }
 }  // namespace
@@ -37,17 +59,18 @@ TXSVProbeConfigurationForm::TXSVProbeConfigurationForm(CXSVProbeConfiguration& c
   setWindowTitle(QStringLiteral("XSV Probe Configuration"));
   FormDesign::ApplyFormDesign(this, {FormDesign::PointFont(QStringLiteral("Tahoma"), 8), FormDesign::Border::SingleFixed,
                                      FormDesign::NoButtons, QSize(381, 341)});
+  const int valueColumn = XsvValueColumn(font());
 
   auto* depthBox = new QGroupBox(QStringLiteral("Terminal Depth"), this);
   depthBox->setGeometry(0, 0, 381, 111);
   BoldLabel(QStringLiteral("Default Terminal Depth"), depthBox, 15, 23);
   LabelDefaultTerminalDepth = new QLabel(depthBox);
-  LabelDefaultTerminalDepth->setGeometry(kValueColumn, 23, 190, 16);
+  LabelDefaultTerminalDepth->move(valueColumn, 23);
   CheckBoxCustomDepth = new QCheckBox(QStringLiteral("Use custom terminal depth"), depthBox);
   CheckBoxCustomDepth->setGeometry(15, 56, 259, 17);
   LabelCustomTerminalDepthLabel = BoldLabel(QStringLiteral("Custom Terminal Depth"), depthBox, 15, 82);
   ComboBoxCustomTerminalDepth = new QComboBox(depthBox);
-  ComboBoxCustomTerminalDepth->setGeometry(kValueColumn, 78, 135, 24);
+  ComboBoxCustomTerminalDepth->setGeometry(valueColumn, 78, 135, 24);
   ComboBoxCustomTerminalDepth->setFont(FormDesign::PointFont(QStringLiteral("Tahoma"), 10));
   for (int depth = 100; depth <= 2000; depth += 100) ComboBoxCustomTerminalDepth->addItem(QString::number(depth), depth);
   ComboBoxCustomTerminalDepth->addItem(QStringLiteral("No termination"), kXsvNoTerminationItem);
@@ -57,24 +80,24 @@ TXSVProbeConfigurationForm::TXSVProbeConfigurationForm(CXSVProbeConfiguration& c
   rateBox->setGeometry(0, 111, 381, 188);
   BoldLabel(QStringLiteral("Standard Depth ="), rateBox, 15, 24);
   LabelStandardDepthEquation = new QLabel(rateBox);
-  LabelStandardDepthEquation->setGeometry(kValueColumn, 24, 190, 16);
+  LabelStandardDepthEquation->setGeometry(valueColumn, 24, 150, 13);
   CheckBoxCalculateCustom = new QCheckBox(QStringLiteral("Calculate depth using custom coefficients"), rateBox);
   CheckBoxCalculateCustom->setGeometry(15, 51, 259, 17);
   const int tops[] = {78, 102, 127};
   for (int i = 0; i < 3; ++i) {
     LabelCustomDepthCoefficientLabel[i] = BoldLabel(QString::fromLatin1(kXsvCoefficientCaptions[i]), rateBox, 15, tops[i] + 3);
-    LabelCustomDepthCoefficientLabel[i]->setFixedWidth(kValueColumn - 15 - 4);
+    LabelCustomDepthCoefficientLabel[i]->setFixedWidth(valueColumn - 15 - 4);
     LabelCustomDepthCoefficientLabel[i]->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
     EditCustomDepthCoefficient[i] = new QLineEdit(rateBox);
     // 57 pixels, or what shows a standard coefficient such as -0.001476 whole in the substitute font: a cut
     // text would read as another coefficient.
     const int width = std::max(57, EditCustomDepthCoefficient[i]->fontMetrics().horizontalAdvance(QStringLiteral("-0.001476")) + 10);
-    EditCustomDepthCoefficient[i]->setGeometry(kValueColumn, tops[i], width, 21);
+    EditCustomDepthCoefficient[i]->setGeometry(valueColumn, tops[i], width, 21);
     connect(EditCustomDepthCoefficient[i], &QLineEdit::textChanged, this, [this, i] { CustomCoefficientChange(i); });
   }
   LabelCustomEquationLabel = BoldLabel(QStringLiteral("Custom Depth ="), rateBox, 15, 159);
   LabelCustomEquation = new QLabel(rateBox);
-  LabelCustomEquation->setGeometry(kValueColumn, 159, 190, 16);
+  LabelCustomEquation->setGeometry(valueColumn, 159, 150, 13);
   QFont bold = LabelCustomEquation->font();
   bold.setBold(true);
   LabelCustomEquation->setFont(bold);
@@ -147,7 +170,7 @@ void TXSVProbeConfigurationForm::UpdateEnabled() {
 void TXSVProbeConfigurationForm::ShowCoefficients(double a, double b, double c) {
   const double values[] = {a, b, c};
   for (int i = 0; i < 3; ++i) EditCustomDepthCoefficient[i]->setText(XsvNumber(values[i]));
-  LabelCustomEquation->setText(FormatEquation(a, b, c));
+  ShowXsvValue(LabelCustomEquation, FormatEquation(a, b, c), 150, 13);
 }
 
 void TXSVProbeConfigurationForm::PaintEdit(QLineEdit* edit, QPalette::ColorRole role) {
@@ -188,13 +211,13 @@ void TXSVProbeConfigurationForm::CustomCoefficientChange(int index) {
         shown[i] = typed;
     }
   shown[index] = value;
-  LabelCustomEquation->setText(FormatEquation(shown[0], shown[1], shown[2]));
+  ShowXsvValue(LabelCustomEquation, FormatEquation(shown[0], shown[1], shown[2]), 150, 13);
   PaintEdit(EditCustomDepthCoefficient[index], QPalette::Base);
 }
 
 void TXSVProbeConfigurationForm::LoadFromConfiguration() {
   loading = true;
-  LabelDefaultTerminalDepth->setText(XsvNumber(configuration.GetStandardTerminalDepth()) + QStringLiteral(" meters"));
+  ShowXsvValue(LabelDefaultTerminalDepth, XsvNumber(configuration.GetStandardTerminalDepth()) + QStringLiteral(" meters"), 0, 0);
   CheckBoxCustomDepth->setChecked(!configuration.UsesStandardTerminalDepth());
   if (configuration.UsesStandardTerminalDepth()) {
     // The list shows the standard depth where an item carries it; else it keeps its selection.
@@ -204,9 +227,10 @@ void TXSVProbeConfigurationForm::LoadFromConfiguration() {
   } else {
     SelectDepth(configuration.GetTerminalDepth());
   }
-  LabelStandardDepthEquation->setText(FormatEquation(
-      configuration.GetStandardCoefficientA(), configuration.GetStandardCoefficientB(),
-      configuration.GetStandardCoefficientC()));
+  ShowXsvValue(LabelStandardDepthEquation,
+               FormatEquation(configuration.GetStandardCoefficientA(), configuration.GetStandardCoefficientB(),
+                              configuration.GetStandardCoefficientC()),
+               150, 13);
   CheckBoxCalculateCustom->setChecked(!configuration.UsesStandardCoefficients());
   ShowCoefficients(configuration.GetFallRateCoefficientA(), configuration.GetFallRateCoefficientB(),
                    configuration.GetFallRateCoefficientC());
