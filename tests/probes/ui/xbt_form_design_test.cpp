@@ -1,5 +1,6 @@
 // The XBT dialogs as they are designed: font, border, title-bar buttons and client area, one row a form; and
 // the controls the design sizes apart.
+#include <algorithm>
 #include <functional>
 #include <memory>
 #include <string>
@@ -10,6 +11,8 @@
 #include <QScrollArea>
 #include <QTimer>
 #include <gtest/gtest.h>
+
+#include <algorithm>
 
 #include "app/app_fakes.h"
 #include "probes/probe_drop_configuration.h"
@@ -96,7 +99,9 @@ TEST(XBTFormDesign, TheLiveReadoutsStandAtTheirPlaces) {
       {frame.LabelDepthLabel, QRect(2, 5, 250, 16)},         {frame.LabelDepth, QRect(2, 22, 250, 25)},
       {frame.LabelTemperatureLabel, QRect(2, 55, 250, 16)},  {frame.LabelTemperature, QRect(2, 72, 250, 25)},
       {frame.LabelTemperatureCalLabel, QRect(2, 107, 250, 16)}, {frame.LabelTemperatureCal, QRect(2, 123, 250, 25)}};
-  for (const auto& [label, place] : places) {
+  for (auto [label, place] : places) {
+    // As high as the substitute font needs where that is more than the design's 25 pixels.
+    place.setHeight(std::max(place.height(), label->fontMetrics().height()));
     EXPECT_EQ(label->geometry(), place) << label->text().toStdString();
     EXPECT_EQ(label->parentWidget()->mapTo(frame.PanelLeft, QPoint(0, 0)).y(), 0) << "at the head of the panel";
     EXPECT_LE(label->parentWidget()->mapTo(frame.PanelLeft, label->geometry().bottomLeft()).y(), frame.ScrollBox->y());

@@ -1,3 +1,5 @@
+#include <algorithm>
+
 #include "foundation/ui/foundation_form_design.h"
 #include "probes/xbt/ui/probe_xbt_drop_frame.h"
 #include "probes/ui/probe_drop_live_label.h"
@@ -180,7 +182,6 @@ TXBTProbeDropAcquisitionFrame::TXBTProbeDropAcquisitionFrame(CXBTProbeDropAcquis
   // The readouts stand at the head of the left panel at their designed places; the information box is docked
   // at its foot.
   auto* readouts = new QWidget(PanelLeft);
-  readouts->setFixedHeight(123 + 25);
   LabelDepthLabel = NewProbeDropLiveLabel(readouts, 13, Qt::black);
   LabelDepth = NewProbeDropLiveLabel(readouts, 24, Qt::black);
   LabelTemperatureLabel = NewProbeDropLiveLabel(readouts, 13, QColor(0, 0, 128));
@@ -192,10 +193,17 @@ TXBTProbeDropAcquisitionFrame::TXBTProbeDropAcquisitionFrame(CXBTProbeDropAcquis
     int top, height;
   } places[] = {{LabelDepthLabel, 5, 16},         {LabelDepth, 22, 25},          {LabelTemperatureLabel, 55, 16},
                 {LabelTemperature, 72, 25},       {LabelTemperatureCalLabel, 107, 16}, {LabelTemperatureCal, 123, 25}};
+  int bottom = 0;
   for (const auto& p : places) {
     p.label->setFont(FormDesign::Tahoma(p.height == 16 ? 13 : 24, true));
-    FormDesign::Place(p.label, 2, p.top, 250, p.height);
+    // The substitute for Tahoma is taller at 24 px than the designed 25 px hold: a readout as high as its
+    // font, so that its figures are not cut.
+    const int height = std::max(p.height, p.label->fontMetrics().height());
+    FormDesign::Place(p.label, 2, p.top, 250, height);
+    bottom = std::max(bottom, p.top + height);
   }
+  readouts->setFixedHeight(bottom);
+  readouts->setMinimumWidth(2 + 250);
   ScrollBox->setFixedHeight(LabelDAQName->y() + LabelDAQName->height() + 10);
   if (auto* layout = qobject_cast<QVBoxLayout*>(PanelLeft->layout())) {
     layout->insertWidget(0, readouts);
