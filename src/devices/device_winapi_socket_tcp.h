@@ -9,7 +9,8 @@
 class CWinAPITCPSocket : public CWinAPISocketCommon {
  public:
   CWinAPITCPSocket(const std::string& addressText, long long port);
-  static constexpr int kTCPHostBacklog = 8;
+  // The host serves one peer at a time: one connection waits in the listen queue.
+  static constexpr int kTCPHostBacklog = 1;
 
   // Connects to the remote address. After a failure the unconnected socket stays held until Close.
   void Connect(const platform::EventHandle& stopEvent);

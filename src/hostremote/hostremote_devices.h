@@ -84,7 +84,7 @@ std::uint32_t GetHostRemoteWaitLimitMs();
 class CHostRemoteTCPListener {
  public:
   using NoteSink = std::function<void(const std::string&)>;
-  static constexpr std::size_t kMaxWaiting = CWinAPITCPSocket::kTCPHostBacklog;
+  static constexpr std::size_t kMaxWaiting = 8;
 
   CHostRemoteTCPListener(std::shared_ptr<CHostRemotePeerFilter> filter, NoteSink sink)
       : filter_(std::move(filter)), sink_(std::move(sink)) {}

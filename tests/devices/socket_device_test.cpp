@@ -9,6 +9,8 @@
 #include <thread>
 #include <type_traits>
 #include <arpa/inet.h>
+#include <netinet/in.h>
+#include <netinet/tcp.h>
 #include <poll.h>
 #include <sys/socket.h>
 
@@ -200,9 +202,8 @@ TEST(TCPSocket, OneBufferPerSendAndThePeersCloseAfterItsData) {
 }
 
 // The host's listener listens again at once at the port of a connection it closed itself (that connection
-// lingers there), and holds more than one peer that is not yet taken, so an allowed peer can wait behind
-// strangers that are refused one by one.
-TEST(TCPSocket, HostListenerReusesItsPortAndQueuesPeers) {
+// lingers there), and its listen queue is one connection deep: the host serves one peer at a time.
+TEST(TCPSocket, HostListenerReusesItsPortAndQueuesOnePeer) {
   const std::uint16_t port = device_test::FreeLoopbackPort(SOCK_STREAM);
   const sockaddr_in local = platform::MakeAddress("127.0.0.1", port);
   int listener = CWinAPITCPSocket::OpenListener(local);
@@ -216,22 +217,12 @@ TEST(TCPSocket, HostListenerReusesItsPortAndQueuesPeers) {
   device_test::CloseFd(listener);
   ASSERT_NO_THROW(listener = CWinAPITCPSocket::OpenListener(local)) << "the closed connection blocks the port";
 
-  std::vector<int> waiting;
-  for (int i = 0; i < 3; ++i) {
-    int fd = -1;
-    ASSERT_EQ(platform::CreateSocket(SOCK_STREAM, fd), 0);
-    waiting.push_back(fd);
-    const int started = platform::StartConnect(fd, local);
-    ASSERT_TRUE(started == 0 || started == EINPROGRESS) << started;
-  }
-  for (int fd : waiting) {
-    pollfd item{fd, POLLOUT, 0};
-    EXPECT_EQ(::poll(&item, 1, static_cast<int>(kWait)), 1) << "a peer was not let in to wait";
-    int outcome = -1;
-    EXPECT_EQ(platform::TakeSocketError(fd, outcome), 0);
-    EXPECT_EQ(outcome, 0);
-    device_test::CloseFd(fd);
-  }
+  // A listening socket reports the depth of its queue as its selective-acknowledgement count.
+  tcp_info info{};
+  socklen_t length = sizeof info;
+  ASSERT_EQ(::getsockopt(listener, IPPROTO_TCP, TCP_INFO, &info, &length), 0);
+  EXPECT_EQ(info.tcpi_state, TCP_LISTEN);
+  EXPECT_EQ(info.tcpi_sacked, 1u) << "listen queue depth";
   device_test::CloseFd(listener);
 }
 
