@@ -132,8 +132,6 @@ class CQueuedDevice : public CDevice, public CParser, public CMessageHandler, pu
   // The stop event, so that waits of the worker end when the device closes.
   platform::EventHandle StopHandle() { return thread_.GetStopEvent().GetHandle(); }
   void RequestStop() { thread_.RequestStop(); }
-  // The next connection starts without the reconnect pause once this one has ended.
-  void ConnectAgainAtOnce() { thread_.Wake(); }
 
   CParser* parser_;
 

@@ -93,9 +93,6 @@ class CWinAPISocket {
   // Where notes go as they arise (the device's texts), so that those of a long Open reach the log while it
   // still waits; without a sink they are kept for TakeNote.
   virtual void SetNoteSink(std::function<void(const std::string&)> sink) {}
-  // True for a socket whose device listens again at once once it has served a peer, instead of pausing
-  // (the host remote service's TCP host, so that a host that reconnects is answered).
-  virtual bool WaitsForPeer() const { return false; }
 };
 
 // What the TCP and UDP sockets share: the descriptor, the close event, the buffers and records of the two

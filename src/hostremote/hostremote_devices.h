@@ -137,9 +137,6 @@ class CHostRemoteTCPHostSocket : public CWinAPITCPHostSocket {
 
   void Open(const platform::EventHandle& stopEvent) override;
   bool AdmitPeer(const sockaddr_in& peer) override;
-  // Whatever ends a host's connection, the next one is waited for without the reconnect pause: with it, a
-  // host that reconnects at once would be refused for 5 s.
-  bool WaitsForPeer() const override { return true; }
 
  private:
   long long port_;
