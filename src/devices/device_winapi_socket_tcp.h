@@ -1,5 +1,4 @@
 #pragma once
-#include <limits>
 
 #include "devices/device_winapi_socket.h"
 
@@ -33,7 +32,6 @@ class CWinAPITCPSocket : public CWinAPISocketCommon {
 
  protected:
   ssize_t SendOnce(const char* data, std::size_t length) override;
-  std::size_t SendNowLimit() const override { return std::numeric_limits<unsigned>::max(); }
   // Serves the connection accepted (taking it over) from peer; one already open keeps it and the new one is
   // closed.
   void AdoptConnection(int accepted, const sockaddr_in& peer);
