@@ -20,7 +20,7 @@ class CDataAcquisitionUnit : public CSystemElement,
                              public CXCTDTSKAirProbeDropDevice,
                              public CFrequencyProbeDropDevice {
  public:
-  std::string GetDeviceName() const { return GetName(); }
+  virtual std::string GetDeviceName() const { return GetName(); }
   virtual std::string GetDeviceTypeName() { return GetTypeName(); }
   virtual std::string GetPartNumberText() = 0;
   virtual std::string GetSerialNumberText() = 0;

@@ -47,7 +47,8 @@ class CZR40EthernetTransport : public CZR40Transport {
                                      std::uint32_t writeTimeoutMs, std::uint8_t* response, std::uint32_t& readCount,
                                      std::uint32_t readTimeoutMs);
   bool SupportsLampControl() override { return true; }
-  void CancelIO() override { cancel_.Set(); }
+  // Answers whether the cancel event could be set.
+  bool CancelIO() override { return cancel_.Set(); }
   void ClearCancel() override { cancel_.Reset(); }
 
   // Any thread.

@@ -31,8 +31,9 @@ class CZR40Transport {
                                  std::uint8_t* response, std::uint32_t& readCount, std::uint32_t readTimeoutMs) = 0;
   virtual bool SupportsLampControl() = 0;
   // Any thread: ends the waits of Open, Read and Write at once until Close of an open transport, or
-  // ClearCancel. Does nothing where a transport's waits cannot be cut short.
-  virtual void CancelIO() {}
+  // ClearCancel. Answers whether the cancel could be set; a transport whose waits cannot be cut short does
+  // nothing and answers false.
+  virtual bool CancelIO() { return false; }
   // Controller thread or before the controller starts: waits are no longer cut short. A stop that came while
   // the controller was connecting leaves the cancel set on a transport that never opened, which no Close
   // ends: the next start would have its connect cut short at once and give the unit up.

@@ -18,7 +18,7 @@ CVerudUvizezApplicationImpl::CVerudUvizezApplicationImpl(CSystemNavigator& navig
       probeDropManager(&navigator, this),
       probeDropConfigurationManager(this),
       displayEnvironment(environment),
-      messagingFactory(&probeDropManager, &hostRemoteApplication),
+      messagingFactory(probeDropManager, hostRemoteApplication),
       displayFactory(&probeDropManager),
       messagingManager(&navigator, messagingFactory),
       displayManager(&navigator, &displayFactory) {

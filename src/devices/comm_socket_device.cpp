@@ -398,10 +398,10 @@ void CSocketUDP::Close() {
   open_ = false;
 }
 
-// ---- CUDPOneWaySocket
+// ---- the one-way datagram kinds
 
-bool CUDPOneWaySocket::OpenOneWay(const CSocketConfiguration& configuration, bool receiving) {
-  if (IsOpen()) return true;
+bool CSocket::OpenOneWayDatagram(const CSocketConfiguration& configuration, bool receiving, int& socket) {
+  if (socket != -1) return true;
   if (!HasUsableAddress(configuration)) return false;
   const int fd = NewDatagramSocket();
   if (fd == -1) return false;
@@ -410,7 +410,7 @@ bool CUDPOneWaySocket::OpenOneWay(const CSocketConfiguration& configuration, boo
     platform::CloseSocket(fd);
     return false;
   }
-  socket_ = fd;
+  socket = fd;
   if (receiving) {
     SetReceiveSocket(fd);
     StartReader();
@@ -420,29 +420,33 @@ bool CUDPOneWaySocket::OpenOneWay(const CSocketConfiguration& configuration, boo
   return true;
 }
 
-void CUDPOneWaySocket::Close() {
+void CSocket::CloseOneWayDatagram(int& socket) {
   ClosingEvent().Set();
   StopReader();
   platform::ScopedLock guard(SocketLock());
   ClosingEvent().Reset();
   SetReceiveSocket(-1);
   SetSendSocket(-1);
-  platform::CloseSocket(socket_);
-  socket_ = -1;
+  platform::CloseSocket(socket);
+  socket = -1;
 }
 
 // ---- CUDPInSocket
 
-CUDPInSocket::CUDPInSocket(const CSocketConfiguration& configuration) : own_(configuration) {}
+CUDPInSocket::CUDPInSocket(const CSocketConfiguration& configuration) : own_(configuration) { MarkDatagram(); }
 CUDPInSocket::CUDPInSocket(const CSocketConfiguration& configuration, CParser* parser)
-    : CUDPOneWaySocket(parser), own_(configuration) {}
+    : CSocket(parser), own_(configuration) {
+  MarkDatagram();
+}
 
 CUDPInSocket::~CUDPInSocket() { Close(); }
 
 // ---- CUDPOutSocket
 
-CUDPOutSocket::CUDPOutSocket(const CSocketConfiguration& configuration) : own_(configuration) {}
+CUDPOutSocket::CUDPOutSocket(const CSocketConfiguration& configuration) : own_(configuration) { MarkDatagram(); }
 CUDPOutSocket::CUDPOutSocket(const CSocketConfiguration& configuration, CParser* parser)
-    : CUDPOneWaySocket(parser), own_(configuration) {}
+    : CSocket(parser), own_(configuration) {
+  MarkDatagram();
+}
 
 CUDPOutSocket::~CUDPOutSocket() { Close(); }

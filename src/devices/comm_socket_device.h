@@ -82,6 +82,11 @@ class CSocket : public CDevice, public CParser {
   platform::RecursiveLock& SocketLock() { return socketLock_; }
   // Set while a Close runs: ends the waits of writers, who hold the socket lock meanwhile.
   platform::Event& ClosingEvent() { return closing_; }
+  // What the two one-way datagram kinds share. Opens the kind's one socket on the configured address and
+  // port: bound and read by a reader thread, or connected for sending with no reader; true when it is open.
+  bool OpenOneWayDatagram(const CSocketConfiguration& configuration, bool receiving, int& socket);
+  // Ends the reader and closes the kind's one socket.
+  void CloseOneWayDatagram(int& socket);
 
  private:
   bool StartReaderThread();
@@ -167,50 +172,36 @@ class CSocketUDP : public CSocket {
   int send_ = -1;
 };
 
-// A datagram socket one way only, on the configured address and port: bound and read by a reader thread, or
-// connected for sending with no reader.
-class CUDPOneWaySocket : public CSocket {
- public:
-  CUDPOneWaySocket() { MarkDatagram(); }
-  explicit CUDPOneWaySocket(CParser* parser) : CSocket(parser) { MarkDatagram(); }
-
-  void Close() override;
-  bool IsOpen() override { return socket_ != -1; }
-
- protected:
-  bool OpenReceiving(const CSocketConfiguration& configuration) { return OpenOneWay(configuration, true); }
-  bool OpenSending(const CSocketConfiguration& configuration) { return OpenOneWay(configuration, false); }
-
- private:
-  bool OpenOneWay(const CSocketConfiguration& configuration, bool receiving);
-
-  int socket_ = -1;
-};
-
 // Receives datagrams on the configured address and port.
-class CUDPInSocket : public CUDPOneWaySocket {
+class CUDPInSocket : public CSocket {
  public:
   explicit CUDPInSocket(const CSocketConfiguration& configuration);
   CUDPInSocket(const CSocketConfiguration& configuration, CParser* parser);
   ~CUDPInSocket() override;
 
-  bool Open() override { return OpenReceiving(own_); }
+  bool Open() override { return OpenOneWayDatagram(own_, true, socket_); }
+  void Close() override { CloseOneWayDatagram(socket_); }
+  bool IsOpen() override { return socket_ != -1; }
   CDeviceConfiguration* GetConfiguration() override { return &own_; }
 
  private:
   CUDPInSocketConfiguration own_;
+  int socket_ = -1;
 };
 
 // Sends datagrams to the configured address and port; no reader thread.
-class CUDPOutSocket : public CUDPOneWaySocket {
+class CUDPOutSocket : public CSocket {
  public:
   explicit CUDPOutSocket(const CSocketConfiguration& configuration);
   CUDPOutSocket(const CSocketConfiguration& configuration, CParser* parser);
   ~CUDPOutSocket() override;
 
-  bool Open() override { return OpenSending(own_); }
+  bool Open() override { return OpenOneWayDatagram(own_, false, socket_); }
+  void Close() override { CloseOneWayDatagram(socket_); }
+  bool IsOpen() override { return socket_ != -1; }
   CDeviceConfiguration* GetConfiguration() override { return &own_; }
 
  private:
   CUDPOutSocketConfiguration own_;
+  int socket_ = -1;
 };

@@ -89,32 +89,17 @@ class CQueuedDevice : public CDevice, public CParser, public CMessageHandler, pu
     PostState(state);
     QueueStateText(state);
   }
-  // Takes a completed write of the channel (reporting its bytes, when there are any) and goes on with what is
-  // queued: pieces the channel sends at once follow one another without a wait, and the first one it cannot
-  // take now is left to a write that completes when there is room. Nothing while a write still runs. A new
-  // connection calls it once at its start, so that what was queued before goes out without waiting for the
-  // next Send.
+  // Takes a completed write of the channel (reporting its bytes, when there are any) and starts the next
+  // piece of what is queued. Nothing while a write still runs. A new connection calls it once at its start,
+  // so that what was queued before goes out without waiting for the next Send.
   template <class Channel>
   void ContinueWriting(Channel& channel) {
     if (overflow_.load()) DropOverflowingConnection();
     unsigned count = 0;
     if (!channel.GetWriteResult(count)) return;
     TakeStartedWrite();
-    unsigned written = count;
-    try {
-      // Bounded, so that the stop and the reads get their turn under a peer that takes all it is given.
-      for (int piece = 0; piece < kPiecesPerTurn; ++piece) {
-        if (StartNextWrite(channel, written) != WriteStep::SentAtOnce) {
-          PostWritten(written);
-          return;
-        }
-      }
-    } catch (...) {
-      PostWritten(written);
-      throw;
-    }
-    PostWritten(written);
-    SetWriteRequest();  // the rest after the next wait
+    PostWritten(count);
+    StartNextWrite(channel);
   }
   // The worker's wait failed: the worker stops, and the error E (taking errno) ends the connection.
   template <class E>
@@ -132,54 +117,34 @@ class CQueuedDevice : public CDevice, public CParser, public CMessageHandler, pu
   // The stop event, so that waits of the worker end when the device closes.
   platform::EventHandle StopHandle() { return thread_.GetStopEvent().GetHandle(); }
   void RequestStop() { thread_.RequestStop(); }
-  // The next connection starts without the reconnect pause once this one has ended.
-  void ConnectAgainAtOnce() { thread_.Wake(); }
 
   CParser* parser_;
 
  private:
-  enum class WriteStep { Idle, SentAtOnce, Started };
-  // A turn's pieces stay within what the count of one notification holds.
-  static constexpr int kPiecesPerTurn = 64;
-  static constexpr std::size_t kMaxPieceAtOnce = std::size_t{1} << 20;
-
-  // Sends the next piece of the queued strings: the rest of a string goes out before the next string, so
-  // that no byte is lost (a string cut to one buffer would lose its tail). The channel's SendNow(data, count)
-  // sends what it can at once (its bytes added to written); when it takes nothing, StartWrite(data, count)
-  // gets at most one buffer and completes later.
+  // Starts the next piece of the queued strings, at most one buffer: the rest of a string goes out before the
+  // next string, so that no byte is lost (a string cut to one buffer would lose its tail).
   template <class Channel>
-  WriteStep StartNextWrite(Channel& channel, unsigned& written) {
+  void StartNextWrite(Channel& channel) {
     const char* data = nullptr;
-    std::size_t rest = 0;
+    std::size_t count = 0;
     {
       CLockSentinel guard(lock_);
       if (writeOffset_ >= current_.size()) {
-        if (writeQueue_.empty()) return WriteStep::Idle;
+        if (writeQueue_.empty()) return;
         current_ = std::move(writeQueue_.front());
         writeQueue_.pop_front();
         queuedBytes_ -= current_.size();
         writeOffset_ = 0;
       }
       data = current_.data() + writeOffset_;
-      rest = current_.size() - writeOffset_;
+      count = std::min<std::size_t>(current_.size() - writeOffset_, kDeviceBufferSize);
     }
-    // Sent without the lock, so that a Send never waits for the system: only this thread changes the
+    // Started without the lock, so that a Send never waits for the system: only this thread changes the
     // string being sent (Close and Open change it once the thread has ended).
-    const unsigned sent = channel.SendNow(data, std::min<std::size_t>(rest, kMaxPieceAtOnce));
-    std::size_t count = sent;
-    if (sent == 0) {
-      count = std::min<std::size_t>(rest, kDeviceBufferSize);
-      channel.StartWrite(data, static_cast<unsigned>(count));
-    }
+    channel.StartWrite(data, static_cast<unsigned>(count));
+    // Counted as sent only once it completes: a connection that ends first discards it with the rest.
     CLockSentinel guard(lock_);
-    if (sent == 0) {
-      // Counted as sent only once it completes: a connection that ends first discards it with the rest.
-      started_ = count;
-      return WriteStep::Started;
-    }
-    writeOffset_ += count;
-    written += sent;
-    return WriteStep::SentAtOnce;
+    started_ = count;
   }
   // A started write completed: its bytes are past.
   void TakeStartedWrite() {

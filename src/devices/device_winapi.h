@@ -112,7 +112,4 @@ class CWinAPICommunication {
   virtual CWinAPIOverlapped& GetWriteOverlapped() = 0;
   virtual std::string GetTypeName() = 0;
   virtual std::string GetDescription() = 0;
-  // Sends what the handle takes at once of data, with no write left pending; the bytes sent. 0 when nothing
-  // went, which is always so for a handle without such a send: StartWrite then does the writing.
-  virtual unsigned SendNow(const char* data, std::size_t count) { return 0; }
 };

@@ -129,23 +129,6 @@ void CWinAPISocketCommon::StartWrite(const char* data, unsigned count) {
   if (ContinueSend<CWSASendFailedError>()) writeOverlapped_.SetCompleted(writeBuffer_.GetLength());
 }
 
-unsigned CWinAPISocketCommon::SendNow(const char* data, std::size_t count) {
-  CheckSocket();
-  BeforeSend();
-  const std::size_t length = std::min(count, SendNowLimit());
-  for (;;) {
-    const ssize_t n = SendOnce(data, length);
-    if (n >= 0) {
-      sent_ += static_cast<unsigned long long>(n);
-      return static_cast<unsigned>(n);
-    }
-    if (errno == EINTR) continue;
-    if (errno == EAGAIN) return 0;
-    if (errno == ECONNRESET || errno == EPIPE) ThrowReset(errno);
-    ThrowError<CWSASendFailedError>(errno);
-  }
-}
-
 bool CWinAPISocketCommon::GetWriteResult(unsigned& count) {
   CheckSocket();
   if (writeOverlapped_.IsPending()) {

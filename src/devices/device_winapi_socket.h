@@ -83,19 +83,13 @@ class CWinAPISocket {
   virtual CWinAPISocketBuffer& GetWriteBuffer() = 0;
   virtual CWinAPISocketOverlapped& GetReadOverlapped() = 0;
   virtual CWinAPISocketOverlapped& GetWriteOverlapped() = 0;
-  // Sends what the socket takes at once of data, with no write left pending: for a stream as much as the
-  // system takes, for datagrams one datagram of at most a buffer. The bytes sent; 0 when the socket has no
-  // room now (StartWrite then waits for it). Raises as StartWrite does.
-  virtual unsigned SendNow(const char* data, std::size_t count) = 0;
-  // A line about received data the socket dropped (an oversized datagram); false when
-  // there is none.
+  // A line about received data the socket dropped (an oversized datagram, a peer the host remote filter
+  // refused); false when there is none. Without these two, dropped data would vanish without a trace: the
+  // device's log is the only place it is told.
   virtual bool TakeNote(std::string& note) { return false; }
   // Where notes go as they arise (the device's texts), so that those of a long Open reach the log while it
-  // still waits; without a sink they are kept for TakeNote.
+  // still waits: a refusal during an Open that waits for good would otherwise never be told.
   virtual void SetNoteSink(std::function<void(const std::string&)> sink) {}
-  // True for a socket whose device listens again at once once it has served a peer, instead of pausing
-  // (the host remote service's TCP host, so that a host that reconnects is answered).
-  virtual bool WaitsForPeer() const { return false; }
 };
 
 // What the TCP and UDP sockets share: the descriptor, the close event, the buffers and records of the two
@@ -106,7 +100,6 @@ class CWinAPISocketCommon : public CWinAPISocket {
 
   int Close() override;
   void StartWrite(const char* data, unsigned count) override;
-  unsigned SendNow(const char* data, std::size_t count) override;
   bool GetWriteResult(unsigned& count) override;
   int GetSocket() override { return fd_; }
   int ReleaseSocket() override;
@@ -131,9 +124,6 @@ class CWinAPISocketCommon : public CWinAPISocket {
   virtual ssize_t SendOnce(const char* data, std::size_t length) = 0;
   // Checks before a send; raises when it cannot go.
   virtual void BeforeSend() {}
-  // The most bytes one SendNow hands to the system: one buffer, so that a datagram is never larger than
-  // the one StartWrite would send; a stream has no such bounds to keep.
-  virtual std::size_t SendNowLimit() const { return CWinAPISocketBuffer::kSize; }
   // Whether a peer that connects (TCP host) or first sends (UDP) is served. A refused one is dropped and
   // the socket goes on waiting for the next at once, so that a stranger who keeps trying never holds the
   // port while a peer that is let in waits.

@@ -26,7 +26,6 @@ void CWinAPISocketDevice::RunConnection() {
   QueueText("configuration -> " + socket->GetAddressText());
   socket->SetNoteSink([this](const std::string& note) { QueueText(note); });
   socket->Open(StopHandle());
-  if (socket->WaitsForPeer()) ConnectAgainAtOnce();
   EventLoop(*socket);
 }
 

@@ -62,7 +62,6 @@ int CWinAPITCPSocket::OpenListener(const sockaddr_in& local) {
   const int on = 1;
   setsockopt(fd, SOL_SOCKET, SO_REUSEADDR, &on, sizeof on);
   if (const int err = platform::BindSocket(fd, local); err != 0) ThrowErrno<CSocketBindError>(err);
-  // A backlog beyond one: a peer that is let in can queue behind strangers that are refused one by one.
   if (const int err = platform::ListenSocket(fd, kTCPHostBacklog); err != 0) ThrowErrno<CSocketListenError>(err);
   return listening.Release();
 }

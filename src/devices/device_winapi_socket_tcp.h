@@ -1,5 +1,4 @@
 #pragma once
-#include <limits>
 
 #include "devices/device_winapi_socket.h"
 
@@ -9,7 +8,8 @@
 class CWinAPITCPSocket : public CWinAPISocketCommon {
  public:
   CWinAPITCPSocket(const std::string& addressText, long long port);
-  static constexpr int kTCPHostBacklog = 8;
+  // The host serves one peer at a time: one connection waits in the listen queue.
+  static constexpr int kTCPHostBacklog = 1;
 
   // Connects to the remote address. After a failure the unconnected socket stays held until Close.
   void Connect(const platform::EventHandle& stopEvent);
@@ -32,7 +32,6 @@ class CWinAPITCPSocket : public CWinAPISocketCommon {
 
  protected:
   ssize_t SendOnce(const char* data, std::size_t length) override;
-  std::size_t SendNowLimit() const override { return std::numeric_limits<unsigned>::max(); }
   // Serves the connection accepted (taking it over) from peer; one already open keeps it and the new one is
   // closed.
   void AdoptConnection(int accepted, const sockaddr_in& peer);

@@ -14,8 +14,6 @@ bool WaitUnlessStopped(const CEvent& stop, const CEvent& wake, std::uint32_t ms)
 void CThread::Start() {
   if (thread_.IsHeld()) return;
   stop_.Reset();
-  // A wake that a stopped run left is not this run's.
-  platform::WaitAny({Waitable::ForHandle(wake_.GetHandle())}, 0);
   thread_.Start([this] { Run(); });
 }
 
@@ -26,8 +24,6 @@ void CThread::Stop() {
 }
 
 void CThread::RequestStop() { stop_.Set(); }
-
-void CThread::Wake() { wake_.Set(); }
 
 bool CThread::WaitPeriod(std::uint32_t ms) { return WaitUnlessStopped(stop_, wake_, ms); }
 

@@ -33,7 +33,6 @@ class CThread {
   void Start();        // nothing when a thread is held; a thread that cannot be created leaves none
   void Stop();         // sets the stop event and waits without limit until the thread has ended
   void RequestStop();  // sets the stop event and returns at once
-  void Wake();         // ends the worker's pause between two DoWork calls; kept until a pause takes it
   bool IsStopRequested() const { return stop_.IsSet(); }
   bool IsRunning() const { return thread_.IsHeld(); }  // also after the thread has ended by itself, until Stop
 

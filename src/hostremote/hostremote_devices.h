@@ -84,7 +84,7 @@ std::uint32_t GetHostRemoteWaitLimitMs();
 class CHostRemoteTCPListener {
  public:
   using NoteSink = std::function<void(const std::string&)>;
-  static constexpr std::size_t kMaxWaiting = CWinAPITCPSocket::kTCPHostBacklog;
+  static constexpr std::size_t kMaxWaiting = 8;
 
   CHostRemoteTCPListener(std::shared_ptr<CHostRemotePeerFilter> filter, NoteSink sink)
       : filter_(std::move(filter)), sink_(std::move(sink)) {}
@@ -137,9 +137,6 @@ class CHostRemoteTCPHostSocket : public CWinAPITCPHostSocket {
 
   void Open(const platform::EventHandle& stopEvent) override;
   bool AdmitPeer(const sockaddr_in& peer) override;
-  // Whatever ends a host's connection, the next one is waited for without the reconnect pause: with it, a
-  // host that reconnects at once would be refused for 5 s.
-  bool WaitsForPeer() const override { return true; }
 
  private:
   long long port_;

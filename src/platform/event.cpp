@@ -28,9 +28,10 @@ class EventState {
   EventState(const EventState&) = delete;
   EventState& operator=(const EventState&) = delete;
 
-  void Set() {
+  // True when the event is set: it was already, or the descriptor was made readable.
+  bool Set() {
     std::lock_guard<std::mutex> guard(mutex_);
-    if (signalled_.load(std::memory_order_relaxed)) return;
+    if (signalled_.load(std::memory_order_relaxed)) return true;
     // The state first: a waiter that the write wakes finds it set. The other way round, a setter preempted
     // between the two left the woken waiter polling a readable descriptor in a loop until it ran again.
     signalled_.store(true, std::memory_order_release);
@@ -39,6 +40,7 @@ class EventState {
     do {
       n = write(fd_, &one, sizeof(one));
     } while (n < 0 && errno == EINTR);
+    return n == static_cast<ssize_t>(sizeof(one));
   }
 
   // Clears the state; true when it was signalled (and this call took it).
@@ -68,8 +70,7 @@ class EventState {
 bool EventHandle::Set() const {
   const auto state = state_.lock();
   if (!state) return false;
-  state->Set();
-  return true;
+  return state->Set();
 }
 
 bool EventHandle::Reset() const {
@@ -81,7 +82,7 @@ bool EventHandle::Reset() const {
 
 Event::Event(EventMode mode) : state_(std::make_shared<EventState>(mode)) {}
 Event::~Event() = default;
-void Event::Set() { state_->Set(); }
+bool Event::Set() { return state_->Set(); }
 void Event::Reset() { state_->Take(); }
 bool Event::IsSet() const { return state_->IsSignalled(); }
 EventMode Event::Mode() const { return state_->Mode(); }

@@ -35,7 +35,7 @@ class Event {
   Event(const Event&) = delete;
   Event& operator=(const Event&) = delete;
 
-  void Set();
+  bool Set();    // false when the system refused to signal the descriptor
   void Reset();  // also clears a latched auto-reset Set
   // Manual reset: the event is set. Auto reset: a Set is latched (not consumed by this test).
   bool IsSet() const;

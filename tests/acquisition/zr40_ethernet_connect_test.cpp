@@ -110,7 +110,7 @@ TEST(ZR40EthernetConnect, CloseEndsACancelSoThatTheNextOpenWorksAgain) {
   transport.Open();
   ASSERT_EQ(ping(error), 32u) << error;
   const int connections = sim.Connections();
-  transport.CancelIO();
+  EXPECT_TRUE(transport.CancelIO());  // the cancel event was set
   transport.Open();
   EXPECT_EQ(sim.Connections(), connections);
   std::string openError;

@@ -104,10 +104,12 @@ class CAskedUnit : public CTestUnit {
   std::string GetSerialNumberText() override { return Asked("serial", CTestUnit::GetSerialNumberText()); }
   std::string GetPartNumberText() override { return Asked("part", CTestUnit::GetPartNumberText()); }
   std::string GetDeviceTypeName() override { return Asked("type", CTestUnit::GetDeviceTypeName()); }
-  std::vector<std::string> asked;
+  // The name is asked through the unit, so a kind that names its device otherwise is heard.
+  std::string GetDeviceName() const override { return Asked("name", "Asked unit"); }
+  mutable std::vector<std::string> asked;
 
  private:
-  std::string Asked(const char* what, std::string text) {
+  std::string Asked(const char* what, std::string text) const {
     asked.push_back(what);
     return text;
   }
@@ -122,8 +124,8 @@ TEST_F(UnitTestBase, ADropStartAsksSerialThenPartThenTypeAndTellsNameFirst) {
   auto bridge = std::make_shared<CRecordingBridge>();
   CEventToken token = asking.StartXBTProbeDrop(bridge);
   ASSERT_FALSE(token.IsEmpty());
-  EXPECT_EQ(asking.asked, (std::vector<std::string>{"serial", "part", "type"}));
-  EXPECT_EQ(bridge->device, (std::vector<std::string>{"Test unit", "ZR40 Test", "123456-7", "000007"}));
+  EXPECT_EQ(asking.asked, (std::vector<std::string>{"serial", "part", "type", "name"}));
+  EXPECT_EQ(bridge->device, (std::vector<std::string>{"Asked unit", "ZR40 Test", "123456-7", "000007"}));
   token.Signal();
   ASSERT_TRUE(RunUntil([&] { return asking.GetTaskMode() == CZR40Impl::IdleTaskActive; }));
   asking.DisableCommunication();

@@ -9,6 +9,8 @@
 #include <thread>
 #include <type_traits>
 #include <arpa/inet.h>
+#include <netinet/in.h>
+#include <netinet/tcp.h>
 #include <poll.h>
 #include <sys/socket.h>
 
@@ -200,9 +202,8 @@ TEST(TCPSocket, OneBufferPerSendAndThePeersCloseAfterItsData) {
 }
 
 // The host's listener listens again at once at the port of a connection it closed itself (that connection
-// lingers there), and holds more than one peer that is not yet taken, so an allowed peer can wait behind
-// strangers that are refused one by one.
-TEST(TCPSocket, HostListenerReusesItsPortAndQueuesPeers) {
+// lingers there), and its listen queue is one connection deep: the host serves one peer at a time.
+TEST(TCPSocket, HostListenerReusesItsPortAndQueuesOnePeer) {
   const std::uint16_t port = device_test::FreeLoopbackPort(SOCK_STREAM);
   const sockaddr_in local = platform::MakeAddress("127.0.0.1", port);
   int listener = CWinAPITCPSocket::OpenListener(local);
@@ -216,22 +217,12 @@ TEST(TCPSocket, HostListenerReusesItsPortAndQueuesPeers) {
   device_test::CloseFd(listener);
   ASSERT_NO_THROW(listener = CWinAPITCPSocket::OpenListener(local)) << "the closed connection blocks the port";
 
-  std::vector<int> waiting;
-  for (int i = 0; i < 3; ++i) {
-    int fd = -1;
-    ASSERT_EQ(platform::CreateSocket(SOCK_STREAM, fd), 0);
-    waiting.push_back(fd);
-    const int started = platform::StartConnect(fd, local);
-    ASSERT_TRUE(started == 0 || started == EINPROGRESS) << started;
-  }
-  for (int fd : waiting) {
-    pollfd item{fd, POLLOUT, 0};
-    EXPECT_EQ(::poll(&item, 1, static_cast<int>(kWait)), 1) << "a peer was not let in to wait";
-    int outcome = -1;
-    EXPECT_EQ(platform::TakeSocketError(fd, outcome), 0);
-    EXPECT_EQ(outcome, 0);
-    device_test::CloseFd(fd);
-  }
+  // A listening socket reports the depth of its queue as its selective-acknowledgement count.
+  tcp_info info{};
+  socklen_t length = sizeof info;
+  ASSERT_EQ(::getsockopt(listener, IPPROTO_TCP, TCP_INFO, &info, &length), 0);
+  EXPECT_EQ(info.tcpi_state, TCP_LISTEN);
+  EXPECT_EQ(info.tcpi_sacked, 1u) << "listen queue depth";
   device_test::CloseFd(listener);
 }
 
@@ -252,9 +243,10 @@ TEST(TCPSocket, TheHostSocketRaisesEveryFailedAccept) {
     EXPECT_FALSE(CWinAPITCPSocket::IsRetriedAcceptError(err)) << err;
 }
 
-// SendNow leaves nothing pending: a stream takes what fits (a part when the socket fills, then nothing until
-// the peer reads), and a send on a connection the peer reset raises the reset.
-TEST(SocketSendNow, AStreamTakesWhatFitsAndAResetIsRaised) {
+// A stream write hands one buffer to the socket and stays pending while the socket has no room for the rest
+// of it; it completes once the peer reads, and every byte reaches the peer in order. A write on a connection
+// the peer reset raises the reset.
+TEST(SocketWrite, AStreamWriteWaitsForRoomAndAResetIsRaised) {
   device_test::LoopbackListener server;
   CWinAPITCPClientSocket client("127.0.0.1", server.Port());
   CWinAPISocketEvent stop;
@@ -264,22 +256,29 @@ TEST(SocketSendNow, AStreamTakesWhatFitsAndAResetIsRaised) {
   // Far more than the socket buffers of both ends hold while the peer reads nothing.
   std::string bytes(32 * 1024 * 1024, '\0');
   for (std::size_t i = 0; i < bytes.size(); ++i) bytes[i] = static_cast<char>('a' + i % 23);
-  std::size_t sent = 0;
-  unsigned last = 1;
-  for (int i = 0; i < 100000 && last > 0 && sent < bytes.size(); ++i) {
-    last = client.SendNow(bytes.data() + sent, bytes.size() - sent);
-    sent += last;
-  }
-  EXPECT_EQ(last, 0u) << "the socket never filled";
-  ASSERT_GT(sent, 0u);
-  ASSERT_LT(sent, bytes.size());
+  std::size_t started = 0;
   unsigned count = 99;
-  EXPECT_TRUE(client.GetWriteResult(count));  // nothing was left pending
-  EXPECT_EQ(count, 0u);
-  // What it took reaches the peer, and no more.
-  const std::string got = device_test::ReceiveAtLeast(peer, sent, kWait);
-  EXPECT_EQ(got.size(), sent);
-  EXPECT_TRUE(got == bytes.substr(0, sent));
+  while (started < bytes.size() && client.GetWriteResult(count)) {
+    const unsigned piece =
+        static_cast<unsigned>(std::min<std::size_t>(CWinAPISocketBuffer::kSize, bytes.size() - started));
+    client.StartWrite(bytes.data() + started, piece);
+    started += piece;
+  }
+  ASSERT_LT(started, bytes.size()) << "the socket never filled";
+  EXPECT_FALSE(client.GetWriteResult(count)) << "the write that found no room completed";
+  // The peer reads what was started; the waiting write completes as room comes.
+  std::string got;
+  std::thread reader([&] { got = device_test::ReceiveAtLeast(peer, started, kWait); });
+  bool completed = false;
+  for (int i = 0; i < 100000 && !completed; ++i) {
+    platform::PollReady(client.GetSocket(), POLLOUT, 10);
+    completed = client.GetWriteResult(count);
+  }
+  reader.join();
+  EXPECT_TRUE(completed);
+  EXPECT_EQ(count, CWinAPISocketBuffer::kSize);
+  EXPECT_EQ(got.size(), started);
+  EXPECT_TRUE(got == bytes.substr(0, started));
   EXPECT_EQ(device_test::ReceiveAtLeast(peer, 1, 200), "");
 
   // The peer resets the connection (closed with a zero linger).
@@ -289,7 +288,7 @@ TEST(SocketSendNow, AStreamTakesWhatFitsAndAResetIsRaised) {
   ASSERT_TRUE(platform::PollReady(client.GetSocket(), POLLIN, kWait));
   bool raised = false;
   try {
-    client.SendNow("after", 5);
+    client.StartWrite("after", 5);
   } catch (const std::shared_ptr<CNonFatalError>& error) {
     raised = dynamic_cast<CSocketConnectionResetError*>(error.get()) != nullptr;
   } catch (const std::shared_ptr<CError>& error) {

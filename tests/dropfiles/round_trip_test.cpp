@@ -48,6 +48,7 @@
 #include "support/session_bytes.h"
 #include "support/ship_drop_information.h"
 #include "support/test_home.h"
+#include "support/null_host_remote_application.h"
 
 namespace round_trip_test {
 namespace {
@@ -689,7 +690,8 @@ TEST(RoundTrip, AnXBPDropSavedInEveryModeOpensWithItsRows) {
 // out unnoticed. Raw data files and raw XCTD files have readers but no service writes them.
 TEST(RoundTrip, TheTableHasEveryServiceWhoseFilesOpenAgain) {
   Bench run;
-  CVerudUvizezMessagingFactory factory(&run.drops);
+  pelagon_test::CNullHostRemoteApplication host;
+  CVerudUvizezMessagingFactory factory(run.drops, host);
   std::multiset<std::string> written;
   for (const CVerudUvizezMessagingFactory::Type& type : factory.GetTypeList()) {
     auto service = std::dynamic_pointer_cast<CBasicTextMessaging>(type.create());

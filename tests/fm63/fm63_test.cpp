@@ -12,6 +12,8 @@
 #include "foundation/invalid_value.h"
 #include "foundation/met_file_io.h"
 #include "messaging/formats/veruduvizez_messaging_factory.h"
+#include "support/null_host_remote_application.h"
+#include "dataset/data_set_manager.h"
 
 using formats_test::CFakeDrop;
 using fm63_test::Decode;
@@ -482,7 +484,10 @@ TEST(FM63Settings, RecordsDefaultsAndReadBack) {
 }
 
 TEST(FM63Settings, FactoryMakesTheService) {
-  CVerudUvizezMessagingFactory factory(nullptr);
+  CSystemNavigator navigator;
+  CNavigableDataSetManager drops{&navigator};
+  pelagon_test::CNullHostRemoteApplication host;
+  CVerudUvizezMessagingFactory factory(drops, host);
   auto byId = factory.CreateByTypeId(10100);
   ASSERT_TRUE(std::dynamic_pointer_cast<CWMOFM63Messaging>(byId));
   EXPECT_EQ(byId->GetTypeName(), "WMO FM63-X / FM63-XI (JJYY/JJVV)  Message");

@@ -17,6 +17,7 @@
 #include "messaging/formats/pelagon_ascii_tx.h"
 #include "messaging/formats/veruduvizez_messaging_factory.h"
 #include "platform/headless_driver.h"
+#include "support/null_host_remote_application.h"
 
 namespace service_test {
 
@@ -148,16 +149,16 @@ class CTypeList : public CNewElementDialog {
 // data-set manager.
 TEST(MessagingFactory, CreatesEveryServiceByTypeIdAndFileType) {
   Fixture fixture;
-  CVerudUvizezMessagingFactory factory(&fixture.drops);
+  pelagon_test::CNullHostRemoteApplication host;
+  CVerudUvizezMessagingFactory factory(fixture.drops, host);
   CTypeList list;
   factory.GetTypes(list);
-  ASSERT_FALSE(list.types.empty());
-  // Without the host remote application its service is left out; the rest keep their order.
-  const std::vector<int> expected = {10000, 10100, 6000, 6001, 6002, 6003, 7002, 8000, 9000, 6004, 6006, 6007, 6008};
+  // All fourteen types in their order, the host remote service among them.
+  const std::vector<int> expected = {10000, 10100, 6000, 6001, 6002, 6003, 7002,
+                                     8000,  9000,  6004, 6005, 6006, 6007, 6008};
   std::vector<int> ids;
   for (const auto& [id, name] : list.types) ids.push_back(id);
-  EXPECT_EQ(std::vector(ids.begin(), ids.begin() + static_cast<std::ptrdiff_t>(std::min(ids.size(), expected.size()))),
-            expected);
+  EXPECT_EQ(ids, expected);
   for (const auto& type : factory.GetTypeList()) {
     SCOPED_TRACE(type.name);
     auto byId = factory.CreateByTypeId(type.id);
@@ -188,7 +189,8 @@ TEST(MessagingFactory, CreatesEveryServiceByTypeIdAndFileType) {
 // and blanks come one at a time.
 TEST(MessagingFactory, EachTextServiceSavesToAFolderNamedAfterItsType) {
   Fixture fixture;
-  CVerudUvizezMessagingFactory factory(&fixture.drops);
+  pelagon_test::CNullHostRemoteApplication host;
+  CVerudUvizezMessagingFactory factory(fixture.drops, host);
   const std::pair<int, const char*> named[] = {
       {10100, "WMO FM63-X - FM63-XI (JJYY-JJVV) Message"},
       {8000, "Pelagon 3.x Export Data Format (.edf)"},

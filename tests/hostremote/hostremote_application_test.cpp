@@ -12,6 +12,7 @@
 #include "hostremote/hostremote_commands.h"
 #include "hostremote/hostremote_messaging.h"
 #include "hostremote/hostremote_response.h"
+#include "dataset/data_set_manager.h"
 #include "hostremote/veruduvizez_hostremote_application.h"
 #include "messaging/formats/veruduvizez_messaging_factory.h"
 #include "probes/probe_configuration.h"
@@ -333,8 +334,8 @@ TEST(HostRemoteApplication, SPTNamesTheProbeDropConfigurationAfterTheService) {
 
 TEST(HostRemoteApplication, TheFactoryOffersTheService) {
   AppRig rig;
-  EXPECT_EQ(CVerudUvizezMessagingFactory().CreateByTypeId(6005), nullptr);
-  CVerudUvizezMessagingFactory factory(nullptr, &rig.host);
+  CNavigableDataSetManager drops{&rig.run.navigator};
+  CVerudUvizezMessagingFactory factory(drops, rig.host);
   platform::HeadlessDriver driver;
   std::shared_ptr<CMessaging> service = factory.CreateByTypeId(6005);
   ASSERT_NE(service, nullptr);

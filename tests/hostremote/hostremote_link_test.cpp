@@ -456,11 +456,9 @@ TEST(HostRemoteLink, StrangersRefusedWhileAHostIsServedAreLogged) {
 }
 
 // A host on the list that connects while a session of its own is still open is kept, not closed: it is
-// served as soon as that session ends, with nothing of it read before. The reconnect period is made far
-// longer than the test can take, so that its answer cannot come from a listen after the pause.
+// served once that session has ended and the link's pause has passed, with nothing of it read before.
 TEST(HostRemoteLink, AnAllowedHostThatConnectsDuringASessionIsServedWhenItEnds) {
   LinkRig rig;
-  SetDeviceReconnectPeriodMs(10 * 60 * 1000);
   const std::uint16_t port = EnableTcpHostForOneAddress(rig);
   EXPECT_TRUE(rig.Host([&] {
     auto first = std::make_unique<hostclient::TcpLink>("127.0.0.1", port, 10000, "127.0.0.3");
@@ -506,13 +504,11 @@ TEST(HostRemoteLink, DisablingTheLinkClosesTheHostsThatWait) {
   }));
 }
 
-// An allowed host that disconnects and connects again at once is answered on its new connection. The
-// reconnect period is made far longer than the test can take: an answer at all shows that the service
-// listened again without waiting it (it used to, after every peer that went away). UDP has no connection
-// to lose: its datagrams are taken whatever came before.
-TEST(HostRemoteLink, AHostThatReconnectsAtOnceIsAnswered) {
+// An allowed host that disconnects and connects again at once is answered on its new connection once the
+// link's pause after the old one has passed. UDP has no connection to lose: its datagrams are taken
+// whatever came before.
+TEST(HostRemoteLink, AHostThatReconnectsAtOnceIsAnsweredAfterThePause) {
   LinkRig rig;
-  SetDeviceReconnectPeriodMs(10 * 60 * 1000);
   const std::uint16_t port = EnableTcpHostForOneAddress(rig);
   // The same host three times in a row, each connection closed by the host once it was answered.
   for (int connection = 0; connection < 3; ++connection) {
@@ -523,6 +519,26 @@ TEST(HostRemoteLink, AHostThatReconnectsAtOnceIsAnswered) {
       return link.IsConnected() && client.Send("QST,PROTOCOL") && client.WaitForBody("STA,PROTOCOL,3.1", 10000);
     }));
   }
+}
+
+// The link pauses after every connection that ended, as every host socket device does: a host that connects
+// again at once waits, unanswered, through the pause (made far longer than the test here).
+TEST(HostRemoteLink, AHostThatReconnectsWaitsThroughThePause) {
+  LinkRig rig;
+  SetDeviceReconnectPeriodMs(10 * 60 * 1000);
+  const std::uint16_t port = EnableTcpHostForOneAddress(rig);
+  EXPECT_TRUE(rig.Host([&] {
+    hostclient::TcpLink link("127.0.0.1", port, 10000, "127.0.0.3");
+    hostclient::HostClient client(link);
+    return link.IsConnected() && client.Send("QST,PROTOCOL") && client.WaitForBody("STA,PROTOCOL,3.1", 10000);
+  }));
+  EXPECT_TRUE(rig.Host([&] {
+    hostclient::TcpLink link("127.0.0.1", port, 10000, "127.0.0.3");
+    hostclient::HostClient client(link);
+    if (!link.IsConnected() || !client.Send("QST,PROTOCOL")) return false;
+    std::string reply;
+    return link.Read(reply, 1500) && reply.empty();
+  }));
 }
 
 // A host that floods valid sentences while it reads gets answers while the flood goes on, and the service

@@ -4,6 +4,7 @@
 #include "messaging/formats/veruduvizez_messaging_factory.h"
 #include "messaging/messaging_manager.h"
 #include "messaging/messaging_test_support.h"
+#include "support/null_host_remote_application.h"
 #include "support/test_home.h"
 
 namespace {
@@ -16,23 +17,33 @@ CNavigableDataSetManager* SharedDrops() {
   return &drops;
 }
 
-// The test format as a type of the application's factory, after the built-in ones.
+// The application's factory with the test format beside its own types.
 constexpr int kTestTypeId = 90001;
-void RegisterTestType() {
-  static bool done = false;
-  if (done) return;
-  done = true;
-  CVerudUvizezMessagingFactory::RegisterType({kTestTypeId, "Test Format", ".msg_test",
-                                              [] { return std::make_shared<CTestFormat>(SharedDrops()); }});
-}
+class CTestFormatFactory : public CVerudUvizezMessagingFactory {
+ public:
+  CTestFormatFactory() : CVerudUvizezMessagingFactory(*SharedDrops(), SharedHost()) {}
+  std::shared_ptr<CMessaging> CreateByTypeId(int typeId) override {
+    if (typeId == kTestTypeId) return std::make_shared<CTestFormat>(SharedDrops());
+    return CVerudUvizezMessagingFactory::CreateByTypeId(typeId);
+  }
+  std::shared_ptr<CMessaging> CreateByFileType(const std::string& path) override {
+    if (GetFileExtension(path) == ".msg_test") return std::make_shared<CTestFormat>(SharedDrops());
+    return CVerudUvizezMessagingFactory::CreateByFileType(path);
+  }
+
+ private:
+  static pelagon_test::CNullHostRemoteApplication& SharedHost() {
+    static pelagon_test::CNullHostRemoteApplication host;
+    return host;
+  }
+};
 
 // Services are created by type id and by file type; the folder is loaded (the manager's own file skipped)
 // and saved; the default set replaces every service and deletes their files.
 TEST(MessagingManager, FactoryFolderAndDefaultSet) {
-  RegisterTestType();
   platform::HeadlessDriver driver;
   CSystemNavigator navigator;
-  CVerudUvizezMessagingFactory factory;
+  CTestFormatFactory factory;
   EXPECT_FALSE(factory.CreateByTypeId(1));
   EXPECT_FALSE(factory.CreateByFileType("x/messaging.cfg"));
   const std::string folder = pelagon_test::MakeTempDir("messaging") + "/";

@@ -50,8 +50,8 @@ TEST(PlatformEvent, ManualResetStaysSetUntilReset) {
   Event e(EventMode::ManualReset);
   EXPECT_FALSE(e.IsSet());
   EXPECT_EQ(WaitAny({Waitable::ForEvent(e)}, 0), kWaitTimeout);
-  e.Set();
-  e.Set();
+  EXPECT_TRUE(e.Set());  // a Set tells whether the event is set
+  EXPECT_TRUE(e.Set());  // it already was
   EXPECT_TRUE(e.IsSet());
   EXPECT_EQ(WaitAny({Waitable::ForEvent(e)}, 0), 0);
   EXPECT_EQ(WaitAny({Waitable::ForEvent(e)}, kInfinite), 0);
@@ -63,8 +63,8 @@ TEST(PlatformEvent, ManualResetStaysSetUntilReset) {
 
 TEST(PlatformEvent, AutoResetLatchesUntilOneWaitConsumesIt) {
   Event e(EventMode::AutoReset);
-  e.Set();  // nobody waits yet: the Set is kept
-  e.Set();  // a second Set does not count twice
+  EXPECT_TRUE(e.Set());  // nobody waits yet: the Set is kept
+  EXPECT_TRUE(e.Set());  // a second Set does not count twice
   EXPECT_TRUE(e.IsSet());
   EXPECT_TRUE(Readable(e.Fd()));
   EXPECT_EQ(WaitAny({Waitable::ForEvent(e)}, 0), 0);

@@ -20,6 +20,7 @@
 #include "seas2000/seas2000_binary_messaging.h"
 #include "seas2000_binary_layout.h"
 #include "support/test_home.h"
+#include "support/null_host_remote_application.h"
 
 namespace {
 
@@ -175,7 +176,8 @@ TEST(SEAS2000BinaryService, IdentityAndFactory) {
   EXPECT_EQ(ServiceBytes(*one.service).substr(0, 12), std::string(9, '\xFF') + "\xFC\x01\xFF");
   EXPECT_EQ(ServiceBytes(*two.service).substr(0, 12), std::string(9, '\xFF') + "\xFC\x02\xFF");
 
-  CVerudUvizezMessagingFactory factory(&one.drops);
+  pelagon_test::CNullHostRemoteApplication host;
+  CVerudUvizezMessagingFactory factory(one.drops, host);
   int listed = 0;
   for (const auto& type : factory.GetTypeList()) {
     if (type.id == 6007) listed += type.name == "SEAS2000 Binary XBT Profile Format Type 1";

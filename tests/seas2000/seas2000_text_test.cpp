@@ -13,6 +13,8 @@
 #include "messaging/formats/veruduvizez_messaging_factory.h"
 #include "seas2000/seas2000_messaging.h"
 #include "seas2000/seas2000_session.h"
+#include "support/null_host_remote_application.h"
+#include "dataset/data_set_manager.h"
 
 using formats_test::CFakeDrop;
 
@@ -267,7 +269,10 @@ TEST(SEAS2000Text, SettingsAndIdentity) {
   CSEAS2000Messaging back(nullptr);
   back.ReadFrom(stream);
   EXPECT_TRUE(back.IsSRPType1());
-  CVerudUvizezMessagingFactory factory(nullptr);
+  CSystemNavigator navigator;
+  CNavigableDataSetManager drops{&navigator};
+  pelagon_test::CNullHostRemoteApplication host;
+  CVerudUvizezMessagingFactory factory(drops, host);
   auto made = factory.CreateByTypeId(6006);
   ASSERT_TRUE(std::dynamic_pointer_cast<CSEAS2000Messaging>(made));
   EXPECT_EQ(made->GetTypeName(), "SEAS2000 XBT Profile Format");

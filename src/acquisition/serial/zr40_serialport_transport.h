@@ -41,7 +41,10 @@ class CZR40SerialPortTransport : public CZR40Transport {
     return ExchangeRepeatingOnce(command, commandCount, writeTimeoutMs, response, responseCount, readTimeoutMs);
   }
   bool SupportsLampControl() override { return true; }
-  void CancelIO() override { CancelWait(); }
+  bool CancelIO() override {
+    CancelWait();
+    return true;
+  }
   void ClearCancel() override { cancel_.Reset(); }
   // Any thread: every wait of Read and Write ends at once, until Close.
   virtual void CancelWait() { cancel_.Set(); }

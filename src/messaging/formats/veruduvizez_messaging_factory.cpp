@@ -19,11 +19,6 @@
 
 namespace {
 
-std::vector<CVerudUvizezMessagingFactory::Type>& RegisteredTypes() {
-  static std::vector<CVerudUvizezMessagingFactory::Type> types;
-  return types;
-}
-
 template <class Service>
 CVerudUvizezMessagingFactory::Type TypeOf(CDataSetManager* manager) {
   return {Service::MessagingTypeId(), Service::MessagingTypeName(), Service::MessagingFileType(),
@@ -32,39 +27,31 @@ CVerudUvizezMessagingFactory::Type TypeOf(CDataSetManager* manager) {
 
 }  // namespace
 
-CVerudUvizezMessagingFactory::CVerudUvizezMessagingFactory(CDataSetManager* dataSetManager,
-                                                           CHostRemoteApplication* hostRemoteApplication)
+CVerudUvizezMessagingFactory::CVerudUvizezMessagingFactory(CDataSetManager& dataSetManager,
+                                                           CHostRemoteApplication& hostRemoteApplication)
     : dataSetManager(dataSetManager), hostRemoteApplication(hostRemoteApplication) {}
 
 std::vector<CVerudUvizezMessagingFactory::Type> CVerudUvizezMessagingFactory::GetTypeList() const {
   // The order the "New" dialog lists them in and in which ids and file types are looked up.
-  std::vector<Type> types = {TypeOf<CWMOBUFRXBTMessaging>(dataSetManager),
-                             TypeOf<CWMOFM63Messaging>(dataSetManager),
-                             TypeOf<CVELQARISMessaging>(dataSetManager),
-                             TypeOf<CZR6RS232Messaging>(dataSetManager),
-                             TypeOf<CNMEA0183Messaging>(dataSetManager),
-                             TypeOf<CPelagonASCIITXMessaging>(dataSetManager),
-                             TypeOf<CPelagonEDF2Messaging>(dataSetManager),
-                             TypeOf<CPelagonEDF3Messaging>(dataSetManager),
-                             TypeOf<CZR12aDTAMessaging>(dataSetManager),
-                             TypeOf<CStandardBinaryMessaging>(dataSetManager)};
-  // The host remote service needs the host remote application: without one, a service made would have none
-  // to serve drops from, so the type is not offered.
-  if (CHostRemoteApplication* application = hostRemoteApplication) {
-    CDataSetManager* manager = dataSetManager;
-    types.push_back({CHostRemoteMessaging::MessagingTypeId(), CHostRemoteMessaging::MessagingTypeName(),
-                     CHostRemoteMessaging::MessagingFileType(),
-                     [application, manager] { return std::make_shared<CHostRemoteMessaging>(*application, manager); }});
-  }
-  for (const Type& type : {TypeOf<CSEAS2000Messaging>(dataSetManager),
-                           TypeOf<CSEAS2000BinaryType1Messaging>(dataSetManager),
-                           TypeOf<CSEAS2000BinaryType2Messaging>(dataSetManager)})
-    types.push_back(type);
-  for (const Type& type : RegisteredTypes()) types.push_back(type);
-  return types;
+  CDataSetManager* manager = &dataSetManager;
+  CHostRemoteApplication* application = &hostRemoteApplication;
+  return {TypeOf<CWMOBUFRXBTMessaging>(manager),
+          TypeOf<CWMOFM63Messaging>(manager),
+          TypeOf<CVELQARISMessaging>(manager),
+          TypeOf<CZR6RS232Messaging>(manager),
+          TypeOf<CNMEA0183Messaging>(manager),
+          TypeOf<CPelagonASCIITXMessaging>(manager),
+          TypeOf<CPelagonEDF2Messaging>(manager),
+          TypeOf<CPelagonEDF3Messaging>(manager),
+          TypeOf<CZR12aDTAMessaging>(manager),
+          TypeOf<CStandardBinaryMessaging>(manager),
+          {CHostRemoteMessaging::MessagingTypeId(), CHostRemoteMessaging::MessagingTypeName(),
+           CHostRemoteMessaging::MessagingFileType(),
+           [application, manager] { return std::make_shared<CHostRemoteMessaging>(*application, manager); }},
+          TypeOf<CSEAS2000Messaging>(manager),
+          TypeOf<CSEAS2000BinaryType1Messaging>(manager),
+          TypeOf<CSEAS2000BinaryType2Messaging>(manager)};
 }
-
-void CVerudUvizezMessagingFactory::RegisterType(const Type& type) { RegisteredTypes().push_back(type); }
 
 void CVerudUvizezMessagingFactory::CreateDefaultSet() { ::ShowMessage(MessagingTexts::kNoDefaultSet); }
 

@@ -23,9 +23,9 @@ class CVerudUvizezMessagingFactory : public CMessagingFactory {
   };
   static constexpr int kDefaultTypeId = 8000;
 
-  // The host remote services' way to drops, configurations and units; without it they are not offered.
-  explicit CVerudUvizezMessagingFactory(CDataSetManager* dataSetManager = nullptr,
-                                        CHostRemoteApplication* hostRemoteApplication = nullptr);
+  // Every service follows the data-set manager; the host remote service also reaches drops, configurations
+  // and units through the host remote application. Neither is owned.
+  CVerudUvizezMessagingFactory(CDataSetManager& dataSetManager, CHostRemoteApplication& hostRemoteApplication);
 
   void CreateDefaultSet() override;
   void ReplaceWithDefaultSet(CMessagingManager& manager) override;
@@ -36,10 +36,7 @@ class CVerudUvizezMessagingFactory : public CMessagingFactory {
   // The types in the order the "New" dialog lists them.
   std::vector<Type> GetTypeList() const;
 
-  // Adds a type after the built-in ones (test formats).
-  static void RegisterType(const Type& type);
-
  private:
-  CDataSetManager* dataSetManager;
-  CHostRemoteApplication* hostRemoteApplication;
+  CDataSetManager& dataSetManager;
+  CHostRemoteApplication& hostRemoteApplication;
 };

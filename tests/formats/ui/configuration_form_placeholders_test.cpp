@@ -25,6 +25,8 @@
 #include "messaging/messaging.h"
 #include "messaging/ui/messaging_manager_frame.h"
 #include "seas2000/ui/seas2000_forms.h"
+#include "hostremote/ui/hostremote_frame.h"
+#include "support/null_host_remote_application.h"
 
 namespace configuration_form_placeholders_test {
 
@@ -94,10 +96,12 @@ TEST(ConfigurationFormPlaceholders, EveryServicesFormUsesItsOwnWords) {
   RegisterWMOFM63Screens();
   RegisterSEAS2000Screens();
   RegisterWMOBUFRScreens();
+  RegisterHostRemoteScreens();
   {
     CSystemNavigator navigator;
     CNavigableDataSetManager drops{&navigator};
-    CVerudUvizezMessagingFactory factory(&drops);
+    pelagon_test::CNullHostRemoteApplication host;
+    CVerudUvizezMessagingFactory factory(drops, host);
     const std::vector<CVerudUvizezMessagingFactory::Type> types = factory.GetTypeList();
     ASSERT_FALSE(types.empty());
     for (const CVerudUvizezMessagingFactory::Type& type : types) {
