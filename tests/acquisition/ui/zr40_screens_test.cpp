@@ -94,12 +94,17 @@ class ScreensTest : public ::testing::Test {
   CZR40Manager manager{&navigator};
 };
 
-TEST_F(ScreensTest, TheStatusFrameShowsAConnectedUnitItsIdentityAndItsSelfTests) {
+// A simulated unit on a free loopback port, fifty times faster than real time.
+unitsim::SimulatorOptions FastSimulatorOptions() {
   unitsim::SimulatorOptions options;
   options.port = 0;
   options.time_scale = 50;
   options.max_run_seconds = 60;
-  unitsim::UnitSimulator sim(options);
+  return options;
+}
+
+TEST_F(ScreensTest, TheStatusFrameShowsAConnectedUnitItsIdentityAndItsSelfTests) {
+  unitsim::UnitSimulator sim(FastSimulatorOptions());
   manager.SetEthernetUnitPort(sim.Start());
   manager.SetSelfTestNewUnits(false);  // the rows below set the results themselves
   manager.OnZR40UnitFound(LoopbackRecord(0x42));
@@ -264,11 +269,7 @@ TEST_F(ScreensTest, PopupMenusOfferOnlyWhatTheUnitCanDoNow) {
 TEST_F(ScreensTest, AConnectedUnitOffersItsMaintenanceAndRunsTheChosenSelfTest) {
   auto presenter = std::make_shared<RecordingPresenter>();
   CScreenRegistry::SetPopupMenuPresenter(presenter);
-  unitsim::SimulatorOptions options;
-  options.port = 0;
-  options.time_scale = 50;
-  options.max_run_seconds = 60;
-  unitsim::UnitSimulator sim(options);
+  unitsim::UnitSimulator sim(FastSimulatorOptions());
   manager.SetEthernetUnitPort(sim.Start());
   manager.SetSelfTestNewUnits(false);
   manager.OnZR40UnitFound(LoopbackRecord(0x44));
@@ -294,11 +295,7 @@ TEST_F(ScreensTest, AConnectedUnitOffersItsMaintenanceAndRunsTheChosenSelfTest) 
 TEST_F(ScreensTest, AUnitWhoseIdentityCannotBeReadIsStillOfferedItsMaintenance) {
   auto presenter = std::make_shared<RecordingPresenter>();
   CScreenRegistry::SetPopupMenuPresenter(presenter);
-  unitsim::SimulatorOptions options;
-  options.port = 0;
-  options.time_scale = 50;
-  options.max_run_seconds = 60;
-  unitsim::UnitSimulator sim(options);
+  unitsim::UnitSimulator sim(FastSimulatorOptions());
   // Every dual-port RAM word read comes back a byte short: the identity is never read.
   unitsim::WireFault shortReads;
   shortReads.kind = unitsim::WireFault::Kind::Short;

@@ -63,13 +63,18 @@ TEST(XBTFormDesign, EachFormHasItsDesign) {
   }
 }
 
+// A live Enhanced Grey Kelp drop, whose view shows all three readouts.
+std::shared_ptr<CXBTProbeDropAcquisition> LiveEnhancedGreyKelpDrop(app_test::CHeadlessRun& run) {
+  auto probe = NewXBTPrototype(XBTModels::EnhancedGreyKelp);
+  CProbeDropConfiguration configuration(&run.application);
+  return std::dynamic_pointer_cast<CXBTProbeDropAcquisition>(
+      probe->CreateProbeDropAcquisition(&run.application, configuration));
+}
+
 // The live figures of a running XBT drop: Tahoma bold, 13 pixels for the headings and 24 for the figures.
 TEST(XBTFormDesign, TheLiveFiguresOfARunningDrop) {
   app_test::CHeadlessRun run;
-  auto probe = NewXBTPrototype(XBTModels::EnhancedGreyKelp);
-  CProbeDropConfiguration configuration(&run.application);
-  auto drop = std::dynamic_pointer_cast<CXBTProbeDropAcquisition>(
-      probe->CreateProbeDropAcquisition(&run.application, configuration));
+  const auto drop = LiveEnhancedGreyKelpDrop(run);
   ASSERT_TRUE(drop);
   TXBTProbeDropAcquisitionFrame frame(*drop);
   const std::pair<QLabel*, int> labels[] = {{frame.LabelDepthLabel, 13},          {frame.LabelDepth, 24},
@@ -87,10 +92,7 @@ TEST(XBTFormDesign, TheLiveFiguresOfARunningDrop) {
 // information box below them ends 10 pixels under the unit's name.
 TEST(XBTFormDesign, TheLiveReadoutsStandAtTheirPlaces) {
   app_test::CHeadlessRun run;
-  auto probe = NewXBTPrototype(XBTModels::EnhancedGreyKelp);
-  CProbeDropConfiguration configuration(&run.application);
-  auto drop = std::dynamic_pointer_cast<CXBTProbeDropAcquisition>(
-      probe->CreateProbeDropAcquisition(&run.application, configuration));
+  const auto drop = LiveEnhancedGreyKelpDrop(run);
   ASSERT_TRUE(drop);
   TXBTProbeDropAcquisitionFrame frame(*drop);
   frame.resize(1000, 700);
