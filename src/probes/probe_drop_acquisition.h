@@ -3,6 +3,7 @@
 #include <string>
 
 #include "framework/probe_drop_activity.h"
+#include "foundation/message_handler.h"
 #include "foundation/timer.h"
 #include "probes/probe_drop.h"
 #include "probes/probe_drop_configuration.h"
@@ -32,8 +33,14 @@ inline constexpr int kTerminationCodeMessage = 1002;
 // copy of the drop configuration it was started with. Each probe family's live drop derives from it and from
 // the family's drop class, and supplies the four unit operations. The state moves by three hands: the
 // family's bridge (its setters), the ticks (launch states from the processing phase, the end at terminal
-// depth, the end for want of data) and the terminate operations. GUI thread only.
-class CProbeDropAcquisition : public CTimerTarget, public CProbeDropActivity, public virtual CProbeDrop {
+// depth, the end for want of data) and the terminate operations. GUI thread only. The message-handler part
+// gives it a receiver of its own that handles no message (every one is ignored).
+// CProbeDropActivity serves the application and the drop manager, which ask every open drop whether it runs
+// (IsActive) without knowing the family classes, before they let the program end.
+class CProbeDropAcquisition : public CTimerTarget,
+                              public CMessageHandler,
+                              public CProbeDropActivity,
+                              public virtual CProbeDrop {
  public:
   // Ticks of the drop's timer, and how many ticks in a row without any record end a drop.
   static constexpr std::uint32_t kTickPeriodMs = 1000;

@@ -63,6 +63,27 @@ TEST(LiveDrop, InProgressFollowsTheActiveStates) {
   EXPECT_FALSE(run.App().IsProbeDropInProgress());
 }
 
+// A live drop has a receiver of its own from its construction, made on the GUI thread; messages posted to it
+// are taken and ignored: neither the state nor the termination code moves.
+TEST(LiveDrop, HasAReceiverThatIgnoresEveryMessage) {
+  CDropRun run;
+  auto drop = run.StartedDrop();
+  ASSERT_TRUE(drop);
+  CMessageHandler& handler = *drop;
+  EXPECT_NE(handler.GetWindow(), 0u);
+  const int state = drop->GetState();
+  const int code = drop->GetTerminationCode();
+  for (std::uint32_t message : {WM_TIMER, WM_USER, WM_USER + 1, WM_USER + 100}) {
+    EXPECT_TRUE(handler.Post(message, 1, 2)) << message;
+    handler.HandleMessage(message, 1, 2);
+  }
+  for (int i = 0; i < 64 && platform::GuiQueue::Instance().DispatchOne() != platform::DispatchResult::Empty; ++i) {
+  }
+  EXPECT_EQ(drop->GetState(), state);
+  EXPECT_EQ(drop->GetTerminationCode(), code);
+  EXPECT_TRUE(drop->IsActive());
+}
+
 // ---- The phases, tick by tick
 
 TEST(LiveDrop, TicksTurnTheProcessingPhasesIntoStatesAndEndAtTerminalDepth) {

@@ -264,7 +264,7 @@ void TDataTabulatorFrame::Rebuild() {
 void TDataTabulatorFrame::RefreshAll() {
   CDataSet* dataSet = CurrentDataSet();
   mModel->BeginReset();
-  if (mBasis) mBasis->SetDataSet(dataSet);
+  // The basis column stays as the last rebuild bound it: its values come from the row handler.
   for (CColumn& column : mColumns) column.SetDataSet(dataSet);
   mCurrentRowHandler = mDisplay->GetConfiguration().GetRowHandler();
   mCurrentRowHandler->SetDataSet(dataSet);

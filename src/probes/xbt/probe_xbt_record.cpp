@@ -32,13 +32,15 @@ double CXBTRecord::ThermistorTemperature(double ohms) {
 
 void CXBTRecord::ClearDropValues() {
   dropIndex = -1;
+  dropTime = InvalidValue;
   depth = depthIGOSS = depthCustom = InvalidValue;
   soundVelocity = soundVelocityAveraged = salinity = density = densityAveraged = InvalidValue;
 }
 
 void CXBTRecord::SetDropIndex(std::int32_t n, CXBTProbeConfiguration& c) {
   dropIndex = n;
-  const double t = static_cast<double>(n) / CXBTProbeConfiguration::kSampleRate;  // as GetDropTime answers
+  dropTime = static_cast<double>(n) / c.GetSampleRate();
+  const double t = dropTime;
   depth = Depth(c.GetStandardCoefficientA(), c.GetStandardCoefficientB(), c.GetStandardCoefficientC(), t);
   depthIGOSS = Depth(c.GetIGOSSCoefficientA(), c.GetIGOSSCoefficientB(), c.GetIGOSSCoefficientC(), t);
   depthCustom = Depth(c.GetFallRateCoefficientA(), c.GetFallRateCoefficientB(), c.GetFallRateCoefficientC(), t);

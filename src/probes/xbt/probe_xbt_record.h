@@ -7,9 +7,8 @@
 #include "probes/xbt/probe_xbt_configuration.h"
 
 // One XBT sample with every value derived from it. A plain value; a double not computed holds the invalid
-// value, an index not set holds -1. Values that follow from others are not stored: the times from the indices
-// at the one XBT sample rate, and a noise-reduced temperature is the temperature where the noise reduction
-// kept it.
+// value, an index not set holds -1. Beside the sample's own values it keeps a depth read from a stored profile
+// and whether the sample was lost on its way from the unit.
 class CXBTRecord {
  public:
   CXBTRecord() { Reset(); }
@@ -18,9 +17,10 @@ class CXBTRecord {
   void Reset() {
     acquisitionIndex = kNoAcquisitionIndex;
     dropIndex = -1;
+    acquisitionTime = dropTime = InvalidValue;
     depth = depthIGOSS = depthCustom = storedDepth = InvalidValue;
-    resistance = resistanceCal = temperature = temperatureAveraged = InvalidValue;
-    temperatureCal = temperatureCalAveraged = InvalidValue;
+    resistance = resistanceCal = temperature = temperatureNoiseReduced = temperatureAveraged = InvalidValue;
+    temperatureCal = temperatureCalNoiseReduced = temperatureCalAveraged = InvalidValue;
     soundVelocity = soundVelocityAveraged = salinity = density = densityAveraged = InvalidValue;
     flags = 0;
   }
@@ -45,8 +45,10 @@ class CXBTRecord {
   void SetTemperatureAveraged(const CAveragingBasic& filter) { temperatureAveraged = filter.GetValue(); }
   void SetTemperatureCalAveraged(const CAveragingBasic& filter) { temperatureCalAveraged = filter.GetValue(); }
 
-  // The configuration is not read: every XBT unit samples at CXBTProbeConfiguration::kSampleRate.
-  void SetAcquisitionIndex(std::uint32_t n, CXBTProbeConfiguration&) { acquisitionIndex = n; }
+  void SetAcquisitionIndex(std::uint32_t n, CXBTProbeConfiguration& configuration) {
+    acquisitionIndex = n;
+    acquisitionTime = static_cast<double>(n) / configuration.GetSampleRate();
+  }
   void SetDropIndex(std::int32_t n, CXBTProbeConfiguration& configuration);
   // What every sample of a drop goes through is defined here, to be inlined: the calls cost as much as the work.
   void ComputeTemperature(const CXBTProbeConfiguration& configuration) {
@@ -63,12 +65,14 @@ class CXBTRecord {
   // Whether the configuration's calibration point B is one the table holds, and its nominal resistance.
   static bool GetCalibrationNominal(const CXBTProbeConfiguration& configuration, double* nominal);
   void ApplyNoiseReduction(double median, const CXBTProbeConfiguration& configuration) {
-    if (!IsInvalidValue(temperature) && std::fabs(median - temperature) < configuration.GetNoiseThreshold())
-      flags |= kTemperatureNoiseReduced;
+    const bool kept =
+        !IsInvalidValue(temperature) && std::fabs(median - temperature) < configuration.GetNoiseThreshold();
+    temperatureNoiseReduced = kept ? temperature : InvalidValue;
   }
   void ApplyNoiseReductionCal(double median, const CXBTProbeConfiguration& configuration) {
-    if (!IsInvalidValue(temperatureCal) && std::fabs(median - temperatureCal) < configuration.GetNoiseThreshold())
-      flags |= kTemperatureCalNoiseReduced;
+    const bool kept =
+        !IsInvalidValue(temperatureCal) && std::fabs(median - temperatureCal) < configuration.GetNoiseThreshold();
+    temperatureCalNoiseReduced = kept ? temperatureCal : InvalidValue;
   }
   void ComputeSoundVelocityAndDensity(const CXBTProbeConfiguration& configuration);
 
@@ -94,29 +98,18 @@ class CXBTRecord {
 
   std::uint32_t GetAcquisitionIndex() const { return acquisitionIndex; }
   std::int32_t GetDropIndex() const { return dropIndex; }
-  double GetAcquisitionTime() const {
-    return acquisitionIndex == kNoAcquisitionIndex
-               ? InvalidValue
-               : static_cast<double>(acquisitionIndex) / CXBTProbeConfiguration::kSampleRate;
-  }
-  double GetDropTime() const {
-    return dropIndex == -1 ? InvalidValue
-                           : static_cast<double>(dropIndex) / CXBTProbeConfiguration::kSampleRate;
-  }
+  double GetAcquisitionTime() const { return acquisitionTime; }
+  double GetDropTime() const { return dropTime; }
   double GetDepth() const { return depth; }
   double GetDepthIGOSS() const { return depthIGOSS; }
   double GetDepthCustom() const { return depthCustom; }
   double GetResistance() const { return resistance; }
   double GetResistanceCal() const { return resistanceCal; }
   double GetTemperature() const { return temperature; }
-  double GetTemperatureNoiseReduced() const {
-    return (flags & kTemperatureNoiseReduced) != 0 ? temperature : InvalidValue;
-  }
+  double GetTemperatureNoiseReduced() const { return temperatureNoiseReduced; }
   double GetTemperatureAveraged() const { return temperatureAveraged; }
   double GetTemperatureCal() const { return temperatureCal; }
-  double GetTemperatureCalNoiseReduced() const {
-    return (flags & kTemperatureCalNoiseReduced) != 0 ? temperatureCal : InvalidValue;
-  }
+  double GetTemperatureCalNoiseReduced() const { return temperatureCalNoiseReduced; }
   double GetTemperatureCalAveraged() const { return temperatureCalAveraged; }
   double GetSoundVelocity() const { return soundVelocity; }
   double GetSoundVelocityAveraged() const { return soundVelocityAveraged; }
@@ -129,17 +122,17 @@ class CXBTRecord {
 
  private:
   static constexpr std::uint32_t kNoAcquisitionIndex = 0xFFFFFFFFu;
-  // The bits of flags: the noise reduction kept the temperature, the calibrated temperature.
-  static constexpr std::uint64_t kTemperatureNoiseReduced = 1, kTemperatureCalNoiseReduced = 2;
   static double Thermistor(double ohms, const CXBTProbeConfiguration& c) {
     return ThermistorEquation(ohms, c.GetThermistorCoefficientA(), c.GetThermistorCoefficientB(),
                               c.GetThermistorCoefficientC(), c.GetThermistorCoefficientD());
   }
   // The sample was lost on its way from the unit: the record holds its place in time and measured nothing.
-  static constexpr std::uint64_t kLostSample = 4;
+  static constexpr std::uint64_t kLostSample = 1;
 
   std::uint32_t acquisitionIndex;
   std::int32_t dropIndex;
+  double acquisitionTime;
+  double dropTime;
   double depth;
   double depthIGOSS;
   double depthCustom;
@@ -147,8 +140,10 @@ class CXBTRecord {
   double resistance;
   double resistanceCal;
   double temperature;
+  double temperatureNoiseReduced;
   double temperatureAveraged;
   double temperatureCal;
+  double temperatureCalNoiseReduced;
   double temperatureCalAveraged;
   double soundVelocity;
   double soundVelocityAveraged;
@@ -160,4 +155,4 @@ class CXBTRecord {
 // A stored drop holds one record a sample, so this size is most of a long drop's memory; and no padding
 // bytes, so that records compared byte for byte (the processing benchmark against its bare program) compare
 // values.
-static_assert(sizeof(CXBTRecord) == 136, "CXBTRecord holds two indices, 15 doubles and its flags, unpadded");
+static_assert(sizeof(CXBTRecord) == 168, "CXBTRecord holds two indices, 19 doubles and its flags, unpadded");

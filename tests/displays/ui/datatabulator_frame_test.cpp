@@ -227,6 +227,50 @@ TEST(TableFrame, NewsOfADropNotShownLeaveTheTableAlone) {
   display->DestroyWindow();
 }
 
+// A drop that lists the data ids its wrappers are asked for, in the order asked.
+class CAskedDrop : public CTableDataSet {
+ public:
+  using CTableDataSet::CTableDataSet;
+  CDataWrapper* NewDataWrapper(int dataId) override {
+    asked.push_back(dataId);
+    return CTableDataSet::NewDataWrapper(dataId);
+  }
+  std::vector<int> asked;
+};
+
+// A refresh binds every data column and the row handler to the current drop, and leaves the basis column as
+// the last rebuild bound it: its values come from the row handler.
+TEST(TableFrame, RefreshRebindsTheDataColumnsAndTheRowsButNotTheBasis) {
+  Workspace workspace;
+  CTestDataSetManager manager;
+  CAskedDrop drop("Drop 1");
+  for (int i = 0; i < 4; ++i) AddRecord(drop, i);
+  manager.Add(&drop);
+  CVerudUvizezGraphGeneratorFactory graphs;
+  CVerudUvizezDataTabulatorFactory tables;
+  auto display = std::dynamic_pointer_cast<CDataTabulatorDisplay>(CreateDefaultTable(2000, tables, manager));
+  ASSERT_TRUE(display);
+  display->Show();
+  QApplication::processEvents();
+  TDataTabulatorFrame* frame = TableFrameOf(*display);
+  ASSERT_TRUE(frame);
+  ASSERT_EQ(display->GetCurrentDataSet(), drop.GetId());
+  const CDataTabulatorConfiguration& configuration = display->GetConfiguration();
+  std::vector<int> expected;
+  for (CDataColumnIterator it = configuration.GetDataColumns(); !it.IsAtEnd(); it.Next())
+    expected.push_back(it.Current().GetDataId());
+  ASSERT_FALSE(expected.empty());
+  drop.asked.clear();
+  configuration.GetRowHandler()->SetDataSet(&drop);
+  expected.insert(expected.end(), drop.asked.begin(), drop.asked.end());
+  drop.asked.clear();
+  frame->RefreshAll();
+  EXPECT_EQ(drop.asked, expected);
+  EXPECT_EQ(frame->GetShownRowCount(), 4);
+  EXPECT_EQ(frame->CellText(1, 2), QString::number(2 * 6.5, 'f', 1));
+  display->DestroyWindow();
+}
+
 // The grid ends in an empty row, also with no data at all, and the selected cell carries a dotted yellow
 // border (one pixel in three) that no other cell has: left edge only in the first column, right edge only in
 // the last.
