@@ -10,7 +10,8 @@
 #include "framework/system_navigator.h"
 
 // A manager whose elements stand as nodes of the navigator, in a display order that is kept in the
-// manager's own settings ("DSPLYORDER") and follows every add, rename, removal and move.
+// manager's own settings ("DSPLYORDER") and follows every add, rename, removal and move. AddAllNodes is the
+// template's AddToOwnNavigator; the other names follow those of CSystemComponent.
 template <class T>
 class CNavigableSystemComponent : public CSystemComponent<T> {
   using Base = CSystemComponent<T>;
@@ -190,8 +191,8 @@ class CNavigableSystemComponent : public CSystemComponent<T> {
     reader.AddElement(std::make_unique<MetFileIO::CFileElementStringList>("DSPLYORDER", &stored));
     reader.Read(stream);
     // Read before the elements are loaded (as at start-up), the stored names are kept for the elements to
-    // come, else the order the operator arranged would be lost at every start; LoadAll then drops those that
-    // none took.
+    // come: dropping them there, the order the operator arranged would be lost at every start (lost data);
+    // LoadAll then drops those that none took.
     const bool holdsNone = this->GetElementCount() == 0;
     for (const std::string& name : stored)
       if ((holdsNone || this->NameExists(name)) && !Contains(name)) displayOrder.push_back(name);

@@ -35,6 +35,15 @@ inline bool NameIsBefore(const std::string& a, const std::string& b) {
 
 // A manager of a named collection of elements of kind T, one file per element in its configuration folder.
 // Every call between its operations is virtual, so that the overrides of derived managers take part.
+// The template's own description names it (the collection descriptions of its element kinds follow it):
+// these operations stand under other names here: RemoveWithFile is RemoveByName (the collections' own
+// DeleteElementFile), RemoveWithFileById is DeleteElementFileById, RemoveElement is DetachByName (the
+// collections' RemoveByName), RemoveInteractiveKeepFile is DetachInteractive, RemoveInteractiveKeepFileById is
+// DetachInteractiveById, RemoveById is DetachById, ConfigureElement is ConfigureByName, RenameElement is the
+// collections' Rename, GetTypes their FillNewElementTypes, UsesElementFiles is SavesElementFiles
+// (WritesElementFiles), SaveElementByName is SaveByName, GetElementFilePath of a name is
+// GetElementFilePathByName, MarksDefaultElement is SupportsDefaultElement (UsesDefaultElement), and
+// BeginConst and EndConst are the constant forms of Begin and End.
 template <class T>
 class CSystemComponent : public CSystemElement {
  public:

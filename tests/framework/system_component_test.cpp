@@ -449,6 +449,19 @@ TEST_F(SystemComponent, DisplayOrderFromTheSettingsFile) {
   EXPECT_EQ(m.Order(), (Names{"B", "A", "C"}));
 }
 
+// At start-up the settings are read before the element files are loaded: the stored order waits for its
+// elements, and the elements it does not name follow it.
+TEST_F(SystemComponent, AStoredOrderReadBeforeTheElementsComeIsKeptForThem) {
+  CTestManager starting;
+  std::istringstream in(Record("DSPLYORDER", "C") + Record("DSPLYORDER", "A") + Record("DSPLYORDER", "C"),
+                        std::ios::binary);
+  starting.ReadFrom(in);
+  EXPECT_EQ(starting.Order(), (Names{"C", "A"}));
+  for (const char* name : {"A", "B", "C"}) starting.AddElement(Make(name));
+  EXPECT_EQ(starting.Order(), (Names{"C", "A", "B"}));
+  EXPECT_EQ(starting.GetDisplayIndex("B"), 2);
+}
+
 }  // namespace
 
 namespace {

@@ -62,7 +62,8 @@ bool IsTargetAddress(const std::string& text) {
   return address.s_addr != htonl(INADDR_ANY) && address.s_addr != htonl(INADDR_BROADCAST);
 }
 
-// Anyone on the network can answer a search, so the number that ties an answer to it must not be guessable.
+// A number read from the clock is known to every host on the network, so any peer could forge answers that
+// pass as this search's (input handled unsafely): the number is drawn at random in the same range instead.
 std::uint16_t UnpredictableTransactionNumber() {
   std::random_device source;
   return static_cast<std::uint16_t>(std::uniform_int_distribution<unsigned>(0, 32766)(source));
@@ -248,8 +249,8 @@ bool CZR40EthernetFinder::ReceiveResponse() {
     if (!ownRequest) ++droppedCount;
     return false;
   }
-  // An answer speaks for the unit at the address it reports: one from elsewhere could move a known unit
-  // to any address.
+  // With the sender left unchecked, any peer could send an answer that moves a known unit to an address of
+  // its choosing (input handled unsafely): an answer is taken only from the address it reports.
   if (senderSize < sizeof sender || sender.sin_family != AF_INET ||
       std::memcmp(&sender.sin_addr.s_addr, buffer + ZR40Discovery::kResponseAddressOffset, 4) != 0) {
     ++droppedCount;

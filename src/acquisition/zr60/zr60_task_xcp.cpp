@@ -86,6 +86,7 @@ void CZrc60PelagonXcpTask::OnRecord(std::vector<CRecordValue>& words) {
     PlaceLostRecords(*drop, CLostRecordGap{static_cast<std::uint32_t>(index - handedIndex_ - 1), 0});
   handedIndex_ = index;
   haveHandedIndex_ = true;
+  // AddRecord is the bridge's own name for the operation the ZR60 tasks call AddRawRecord; the bridge's holds.
   drop->AddRecord(CXCPRawRecord(static_cast<std::int32_t>(index), values));
   counter_.Increment();
 }

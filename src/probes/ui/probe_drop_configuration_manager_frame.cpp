@@ -71,7 +71,11 @@ TProbeDropConfigurationManagerFrame::TProbeDropConfigurationManagerFrame(CProbeD
   PageControl->setGeometry(10, 162, 685, 233);
   // Six tabs on 685 pixels: a slightly smaller font keeps them all in sight.
   QFont tabFont = PageControl->tabBar()->font();
-  tabFont.setPointSizeF(tabFont.pointSizeF() * 0.85);
+  // The application's font may be sized in pixels, when it has no point size to scale.
+  if (tabFont.pixelSize() > 0)
+    tabFont.setPixelSize(std::max(1, qRound(tabFont.pixelSize() * 0.85)));
+  else
+    tabFont.setPointSizeF(tabFont.pointSizeF() * 0.85);
   PageControl->tabBar()->setFont(tabFont);
   TabSheetStartup = new QWidget;
   TabSheetDisplay = new QWidget;
@@ -238,7 +242,15 @@ TProbeDropConfigurationManagerFrame::TProbeDropConfigurationManagerFrame(CProbeD
   PageControl->setCurrentIndex(0);
 }
 
-TProbeDropConfigurationManagerFrame::~TProbeDropConfigurationManagerFrame() = default;
+// The five child frames go first, while the list frame part they sit beside still stands.
+TProbeDropConfigurationManagerFrame::~TProbeDropConfigurationManagerFrame() {
+  for (QWidget* child : {static_cast<QWidget*>(FrameCustomFields), static_cast<QWidget*>(FrameNaming),
+                         static_cast<QWidget*>(FrameLatitude), static_cast<QWidget*>(FrameLongitude),
+                         static_cast<QWidget*>(FrameOceanDepth)}) {
+    child->setParent(nullptr);
+    delete child;
+  }
+}
 
 void TProbeDropConfigurationManagerFrame::EnableLocationFields(bool enabled) {
   if (enabled) {

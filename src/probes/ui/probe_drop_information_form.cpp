@@ -156,7 +156,14 @@ TProbeDropInformationForm::TProbeDropInformationForm(CProbeDropInformation& info
   connect(ButtonCancel, &QPushButton::clicked, this, &QDialog::reject);
 }
 
-TProbeDropInformationForm::~TProbeDropInformationForm() = default;
+// The three location frames are detached and freed before the form.
+TProbeDropInformationForm::~TProbeDropInformationForm() {
+  for (QWidget* frame : {static_cast<QWidget*>(FrameLatitude), static_cast<QWidget*>(FrameLongitude),
+                         static_cast<QWidget*>(FrameOceanDepth)}) {
+    frame->setParent(nullptr);
+    delete frame;
+  }
+}
 
 void TProbeDropInformationForm::FixProbeSerialNumber() {
   LabelProbeSerialNumberLabel->setEnabled(false);

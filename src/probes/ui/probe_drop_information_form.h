@@ -17,10 +17,9 @@ class TFrameLocationLongitude;
 class TFrameLocationOceanDepth;
 
 // The modal dialog "Probe Drop Information": probe serial number, operator name, sequence number, position
-// and ocean depth, memo and the values of the custom fields of one drop. Nothing reaches the information
-// before OK, custom-field values included. A position value the operator left as it was keeps its exact value
-// (the boxes show it rounded); an empty position box means "not known"; the depth offset, which the dialog
-// does not show, is never touched. OK with an unreadable number names the box and keeps the dialog open.
+// and ocean depth, memo and the values of the custom fields of one drop. The entries reach the information on
+// OK only; custom-field changes act on it at once and stay whatever closes the dialog. An empty or unreadable
+// position box means "not known"; the depth offset, which the dialog does not show, is never touched.
 class TProbeDropInformationForm : public QDialog {
   Q_OBJECT
  public:

@@ -7,6 +7,7 @@
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QRadioButton>
+#include <QTabBar>
 #include <QTabWidget>
 #include <QTreeWidget>
 
@@ -499,6 +500,26 @@ TEST(ProbeDropConfigurationManagerTabs, LocationEntriesStackUnderTheirChoice) {
   for (QLabel* caption : {frame->FrameLatitude->LabelLocation, frame->FrameLongitude->LabelLocation,
                           frame->FrameOceanDepth->LabelOceanDepth})
     EXPECT_FALSE(caption->font().bold()) << caption->text().toStdString();
+}
+
+// The six tabs' captions are set smaller than the frame's own font, whether that font is sized in points or
+// in pixels (a pixel-sized font has no point size to scale, and the tabs kept the full size).
+TEST(ProbeDropConfigurationManagerTabs, TabCaptionsAreSmallerThanTheFrameFont) {
+  const QFont before = QApplication::font();
+  QFont points(before);
+  points.setPointSize(10);
+  QFont pixels(before);
+  pixels.setPixelSize(13);
+  for (const QFont& font : {points, pixels}) {
+    QApplication::setFont(font);
+    ManagerRun run;
+    CProbeDropConfigurationManagerFrame list(&run.manager);
+    TProbeDropConfigurationManagerFrame* frame = list.GetFrame();
+    const QFontInfo tabs(frame->PageControl->tabBar()->font());
+    const QFontInfo own(frame->font());
+    EXPECT_LT(tabs.pixelSize(), own.pixelSize()) << font.toString().toStdString();
+  }
+  QApplication::setFont(before);
 }
 
 }  // namespace
