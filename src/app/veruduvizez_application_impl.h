@@ -12,11 +12,9 @@
 #include "displays/veruduvizez_display_factory.h"
 #include "foundation/sockets_session.h"
 #include "hostremote/veruduvizez_hostremote_application.h"
-#include "location/location_input_drop_position.h"
 #include "location/location_input_navigator.h"
 #include "messaging/formats/veruduvizez_messaging_factory.h"
 #include "messaging/messaging_manager.h"
-#include "probes/drop_position_source.h"
 #include "probes/probe_configuration_manager.h"
 #include "probes/probe_drop_configuration_manager.h"
 #include "probes/probe_drop_manager.h"
@@ -63,9 +61,6 @@ class CVerudUvizezApplicationImpl : public CVerudUvizezApplication {
 
   CDataSetManager* GetDataSetManager() override { return &probeDropManager; }
   CProbeDropManager* GetProbeDropManager() override { return &probeDropManager; }
-  CDropPositionSource* GetDropPositionSource() override { return positionSource; }
-  // The position input of live drops; null restores the program's location input.
-  void SetDropPositionSource(CDropPositionSource* source) { positionSource = source ? source : &locationPosition; }
   CProbeConfigurationManager* GetProbeConfigurationManager() override { return &probeConfigurationManager; }
   std::unique_ptr<CDataArtifacts> CreateArtifact(int dataId) override;
   CVerudUvizezDisplayEnvironment* GetDisplayEnvironment() override { return &displayEnvironment; }
@@ -113,8 +108,6 @@ class CVerudUvizezApplicationImpl : public CVerudUvizezApplication {
   CDisplayManager displayManager;                       // 12 display manager
 
   std::vector<Slot> stores;
-  CLocationInputDropPosition locationPosition{*locationInputNavigator.GetLocationInput()};
-  CDropPositionSource* positionSource = &locationPosition;
 };
 
 // The location input's settings file, directly in the configuration folder.

@@ -87,13 +87,9 @@ CBasicTextMessaging::SessionPtr CWMOBUFRMessaging::CreateSession(std::uint32_t d
   for (int kind : {kBufrXBTKind, kBufrXCTDKind, kBufrXCPKind}) {
     bool is = false;
     dataSet->GetAttributeBool(kind, &is);
-    if (is) return NewSession(dataSet);
+    if (is) return std::make_shared<CWMOBUFRSession>(this, dataSet);
   }
   return nullptr;
-}
-
-CBasicTextMessaging::SessionPtr CWMOBUFRMessaging::NewSession(CDataSet* dataSet) {
-  return std::make_shared<CWMOBUFRSession>(this, dataSet);
 }
 
 CWMOBUFRXBTMessaging::CWMOBUFRXBTMessaging(CDataSetManager* manager) : CWMOBUFRMessageOwner(manager) {

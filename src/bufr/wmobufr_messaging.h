@@ -43,10 +43,6 @@ class CWMOBUFRMessaging : public CVerudUvizezBasicTextMessaging {
   virtual CDescriptorGroupSelectorBasic* GetGroupSelector() = 0;
   virtual const CDescriptorGroupSelectorBasic* GetGroupSelector() const = 0;
 
- protected:
-  // The session of a drop of a kind the service serves.
-  virtual SessionPtr NewSession(CDataSet* dataSet);
-
  private:
   CDataSetManager* manager;
 };

@@ -125,11 +125,10 @@ void CWMOBUFRSession::EncodeAndQueue() {
   message->Encode(image);
   if (image.GetBitCount() < 8) return;
   const std::vector<std::uint8_t> octets = ImageOctets(image);
-  const std::size_t recordOctets = GetRecordOctets();
   std::string record;
   for (std::uint8_t octet : octets) {
     record += static_cast<char>(octet);
-    if (record.size() == recordOctets) {
+    if (record.size() == kRecordOctets) {
       AddBinaryRecord(record, HexText(record));
       record.clear();
     }

@@ -78,8 +78,6 @@ class CWMOBUFRSession : public CBasicTextDataSetSession, public CDescriptorDataS
  protected:
   bool BuildMessage();
   void EncodeAndQueue();
-  // The most octets one record holds; a message of a format sent whole goes out as one record.
-  virtual std::size_t GetRecordOctets() const { return kRecordOctets; }
 
  private:
   void ClearState();

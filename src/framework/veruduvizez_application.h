@@ -10,7 +10,6 @@ class CDataArtifacts;
 class CDisplayManager;
 class CLocationInput;
 class CMessagingManager;
-class CDropPositionSource;
 class CProbeDropConfigurationManager;
 class CProbeDropManager;
 class CDataSetManager;
@@ -79,9 +78,6 @@ class CVerudUvizezApplication : public CSystemElement {
   virtual CVerudUvizezDisplayEnvironment* GetDisplayEnvironment() = 0;
   virtual CVerudUvizezDataAcquisitionDevices* GetDataAcquisitionDevices() = 0;
   virtual CVerudUvizezDataAcquisitionDevices* GetDataAcquisitionDeviceList() = 0;
-
-  // Where live drops take their position from.
-  virtual CDropPositionSource* GetDropPositionSource() = 0;
 
   // Opens the first command-line argument as a stored drop when it names an existing file; the rest are
   // ignored.

@@ -1,6 +1,7 @@
 #include "probes/probe_drop_acquisition.h"
 
 #include <algorithm>
+#include <cstdint>
 #include <cmath>
 #include <string>
 
@@ -8,7 +9,7 @@
 #include "acquisition/management/veruduvizez_data_acquisition_devices.h"
 #include "foundation/invalid_value.h"
 #include "platform/clock.h"
-#include "probes/drop_position_source.h"
+#include "location/location_input.h"
 #include "probes/probe_configuration.h"
 #include "probes/probe_drop_configuration_manager.h"
 #include "probes/probe_drop_errors.h"
@@ -158,10 +159,11 @@ void CProbeDropAcquisition::EndFailedRestart() {
 void CProbeDropAcquisition::CaptureLocation() {
   if (configuration.UsesDefaultLocationEntry()) return;
   if (!IsPrelaunch()) return;
-  CDropPositionSource* source = application ? application->GetDropPositionSource() : nullptr;
-  if (!source || !source->IsEnabled()) return;
+  CLocationInput* input = application ? application->GetLocationInput() : nullptr;
+  if (!input || !input->IsEnabled()) return;
   double latitude = 0.0, longitude = 0.0, oceanDepth = 0.0, depthOffset = 0.0;
-  if (source->GetPosition(latitude, longitude, oceanDepth, depthOffset, kMaximumFixAgeSeconds)) {
+  if (input->GetPosition(latitude, longitude, oceanDepth, depthOffset,
+                         static_cast<std::int32_t>(kMaximumFixAgeSeconds))) {
     GetInformation().SetPositionAndDepth(latitude, longitude, oceanDepth, depthOffset);
   } else {
     // No position rather than a position that looks real (0°N 0°E): outputs show it as missing.
@@ -174,8 +176,8 @@ std::string CProbeDropAcquisition::GetPositionNote() {
   if (!IsInvalidValue(information.GetLatitude()) && !IsInvalidValue(information.GetLongitude())) return {};
   if (!prepared || (state == StateIdle && !terminated)) return {};  // not started
   if (IsEndedState(state)) return "No position: its messages went out without one";
-  CDropPositionSource* source = application ? application->GetDropPositionSource() : nullptr;
-  const bool inputOn = source && source->IsEnabled();
+  CLocationInput* input = application ? application->GetLocationInput() : nullptr;
+  const bool inputOn = input && input->IsEnabled();
   const bool atDeployment = configuration.UsesDeploymentLocationEntry();
   if (inputOn && !atDeployment && IsPrelaunch()) return {};
   const char* why = !inputOn       ? "the location input is off"

@@ -1,21 +1,9 @@
 #include "seas2000/seas2000_binary_messaging.h"
 
-#include <limits>
-
-#include "bufr/wmobufr_session.h"
 #include "seas2000/seas2000_binary_message.h"
 
 namespace {
 CSEAS2000BinaryScreens* registeredBinaryScreens = nullptr;
-
-// A SEAS 2000 binary message is one unit on the ports and in saved files: one record, never cut.
-class CSEAS2000BinarySession : public CWMOBUFRSession {
- public:
-  using CWMOBUFRSession::CWMOBUFRSession;
-
- protected:
-  std::size_t GetRecordOctets() const override { return std::numeric_limits<std::size_t>::max(); }
-};
 }  // namespace
 
 CSEAS2000BinaryScreens* SetSEAS2000BinaryScreens(CSEAS2000BinaryScreens* screens) {
@@ -37,10 +25,6 @@ CDisplayViewFrame* CSEAS2000BinaryMessaging::CreateViewFrame() {
 CDisplayContainerView* CSEAS2000BinaryMessaging::CreateContainerFrame() {
   if (CSEAS2000BinaryScreens* screens = GetSEAS2000BinaryScreens()) return screens->CreateContainerFrame(*this);
   return CWMOBUFRMessaging::CreateContainerFrame();
-}
-
-CBasicTextMessaging::SessionPtr CSEAS2000BinaryMessaging::NewSession(CDataSet* dataSet) {
-  return std::make_shared<CSEAS2000BinarySession>(this, dataSet);
 }
 
 template <int Type>

@@ -7,7 +7,8 @@
 
 // The SEAS 2000 binary XBT profile services: a BUFR-built service whose message is the bare descriptor list
 // of its type (no BUFR sections), one message of 2447 (type 1) or 2460 (type 2) bytes per XBT, XCTD and XCP
-// drop, sent and saved whole as one ".bin" record. The service's own message holds the values every drop's
+// drop, in the BUFR session's records of at most 32 octets whose bytes in order are the message, saved to ".bin"
+// files. The service's own message holds the values every drop's
 // message starts from (defaults, edits, a file read in), saved with its settings.
 class CSEAS2000BinaryMessaging : public CWMOBUFRMessaging {
  public:
@@ -16,9 +17,6 @@ class CSEAS2000BinaryMessaging : public CWMOBUFRMessaging {
   virtual int GetMessageType() const = 0;
   CDisplayViewFrame* CreateViewFrame() override;
   CDisplayContainerView* CreateContainerFrame() override;
-
- protected:
-  SessionPtr NewSession(CDataSet* dataSet) override;
 };
 
 // Type 1 and type 2 differ only in their constants and their descriptor list.

@@ -13,7 +13,7 @@
 
 #include "messaging/formats/pelagon_edf2.h"
 #include "messaging/formats/pelagon_edf3.h"
-#include "probes/drop_position_source.h"
+#include "support/fed_location_input.h"
 #include "probes/probe_drop_information.h"
 #include "probes/probe_drop_manager.h"
 #include "probes/xbt/probe_xbt_drop.h"
@@ -57,8 +57,8 @@ TEST_F(PositionTypedDuringDrop, TheDropsFilesAreWholeAndCarryThePosition) {
   scenario.launch_delay_seconds = 2.0;
   SimulatedUnitBench bench;
   bench.run.application.CreateBuiltInProbeConfigurations();
-  CNoDropPosition noFix;
-  bench.run.application.SetDropPositionSource(&noFix);
+  pelagon_test::CFedLocationInput noFix;  // switched on, never a fix
+  noFix.Attach(*bench.run.application.GetLocationInput());
   auto& drops = static_cast<CProbeDropManagerImpl&>(*bench.run.application.GetProbeDropManager());
   const std::string folder = pelagon_test::MakeTempDir("typedposition") + "/";
 

@@ -15,7 +15,7 @@
 #include "dataset/data_wrapper.h"
 #include "fm63/fm63_decoder.h"
 #include "fm63/fm63_messaging.h"
-#include "probes/drop_position_source.h"
+#include "support/fed_location_input.h"
 #include "probes/probe_drop_manager.h"
 #include "probes/xbt/probe_xbt_drop.h"
 #include "seas2000/seas2000_binary_layout.h"
@@ -43,19 +43,6 @@ bool Comparable(double depth) {
     if (std::fabs(depth - p.depth) < 15.0) return false;
   return depth > 15.0 && depth < 745.0;
 }
-
-class CFixedPosition : public CDropPositionSource {
- public:
-  bool IsEnabled() override { return true; }
-  bool GetPosition(double& latitude, double& longitude, double& oceanDepth, double& depthOffset, double) override {
-    latitude = -65.4321;
-    longitude = -45.6789;
-    oceanDepth = 3850.0;
-    depthOffset = 0.0;
-    return true;
-  }
-};
-
 
 // The values of a part of fixed-width fields after its title line, as many as its count says.
 std::vector<std::string> PartFields(const std::vector<std::string>& lines, const std::string& title, int width,
@@ -91,8 +78,9 @@ TEST_F(XBTDropMessagesEndToEnd, PolarDropMessagesReadBackAndReopen) {
   SimulatedUnitBench bench;
   drop_config_test::CTestRun& run = bench.run;
   run.application.CreateBuiltInProbeConfigurations();
-  CFixedPosition position;
-  run.application.SetDropPositionSource(&position);
+  pelagon_test::CFedLocationInput position;
+  position.Attach(*run.application.GetLocationInput());
+  position.SetFix(-65.4321, -45.6789, 3850.0, 0.0);
   auto& drops = static_cast<CProbeDropManagerImpl&>(*run.application.GetProbeDropManager());
   auto fm63 = std::make_shared<CWMOFM63Messaging>(&drops);
   fm63->SetName("FM 63");
@@ -268,7 +256,6 @@ TEST_F(XBTDropMessagesEndToEnd, PolarDropMessagesReadBackAndReopen) {
   for (unsigned k : {100u, 500u, 1000u})
     EXPECT_NEAR(reopened->GetValueAt(k), at(temperature, first + static_cast<int>(k)), 0.0100001) << k;
 
-  run.application.SetDropPositionSource(nullptr);
   bench.unit->DisableCommunication();
 }
 

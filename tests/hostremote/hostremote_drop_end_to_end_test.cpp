@@ -168,8 +168,8 @@ TEST(HostRemoteEndToEnd, XCPDropComputesItsCurrents) {
   World world;
   ASSERT_TRUE(world.ready);
   fake_family::CFakePositionSource position;
+  position.Attach(*world.run.application.GetLocationInput());
   position.SetFix(0.0, 0.0, 0.0, 0.0);
-  world.run.application.SetDropPositionSource(&position);
   unitsim::Scenario scenario;
   scenario.profile = {{0, 20.0, 0, 0, -0.10, 0.20}, {300, 10.0, 0, 0, 0.30, 0.10}};
   scenario.launch_delay_seconds = 3.0;
@@ -214,7 +214,6 @@ TEST(HostRemoteEndToEnd, XCPDropComputesItsCurrents) {
             drop = std::dynamic_pointer_cast<CXCPProbeDropAcquisition>(drops.FindById(found->GetId()));
       });
   CMagneticField::SetModelFolder("");
-  world.run.application.SetDropPositionSource(nullptr);
   ASSERT_TRUE(run.ok) << run.failure;
   ASSERT_TRUE(drop);
   EXPECT_DOUBLE_EQ(drop->GetMagneticField().GetHorizontalIntensity(), field.GetHorizontalIntensity());

@@ -476,7 +476,7 @@ TEST(LiveDrop, AMissingOrStaleFixStoresNoPositionNeverZeroZero) {
   }
   // The program's own location input, switched off: the drop keeps the position it was made with.
   CDropRun run;
-  run.App().SetDropPositionSource(nullptr);
+  run.position.SetEnabled(false);
   ASSERT_FALSE(run.App().GetLocationInput()->IsEnabled());
   const double before = run.NewDrop(*run.Configuration())->information.GetLatitude();
   auto drop = run.StartedDrop();
@@ -581,7 +581,7 @@ TEST(LiveDrop, ADropThatCanGetNoPositionAnyMoreSaysSo) {
     if (c.entry == Launch) configuration->SetLaunchLocationEntry(true);
     if (c.entry == Deployment) configuration->SetDeploymentLocationEntry(true);
     run.run.Manager().GetGlobalConfiguration().Assign(*configuration);
-    run.position.enabled = c.inputOn;
+    run.position.SetEnabled(c.inputOn);
     if (c.fix) run.position.SetFix(10.0, 20.0, 100.0, 0.0);
     auto drop = run.NewDrop(*configuration);
     EXPECT_EQ(drop->GetPositionNote(), "") << "not started";

@@ -6,7 +6,6 @@
 
 #include "framework/veruduvizez_application.h"
 #include "acquisition/management/veruduvizez_data_acquisition_devices.h"
-#include "probes/drop_position_source.h"
 #include "probes/probe_configuration_test_fakes.h"
 #include "probes/probe_drop.h"
 #include "probes/probe_drop_acquisition.h"
@@ -17,6 +16,7 @@
 #include "probes/frequency_probe_drop_device.h"
 #include "dropfiles/probe_drop_file.h"
 #include "foundation/text_codec.h"
+#include "support/fed_location_input.h"
 
 // A small probe family for the tests of the drop layer: its processing reports whatever phase and record
 // counts the test sets, its live drop connects to a unit as the test scripts it and records what the drop
@@ -162,33 +162,8 @@ inline const ProbeTypeRow& T7Row() {
   return kBuiltInProbeTypes.front();
 }
 
-// A position input whose fix the test sets; no fix until one is given.
-class CFakePositionSource : public CDropPositionSource {
- public:
-  bool IsEnabled() override { return enabled; }
-  bool GetPosition(double& latitude, double& longitude, double& oceanDepth, double& depthOffset,
-                   double maxAgeSeconds) override {
-    if (!hasFix || ageSeconds >= maxAgeSeconds) return false;
-    latitude = fix[0];
-    longitude = fix[1];
-    oceanDepth = fix[2];
-    depthOffset = fix[3];
-    return true;
-  }
-  void SetFix(double latitude, double longitude, double oceanDepth, double depthOffset, double age = 0.0) {
-    fix[0] = latitude;
-    fix[1] = longitude;
-    fix[2] = oceanDepth;
-    fix[3] = depthOffset;
-    ageSeconds = age;
-    hasFix = true;
-  }
-  double GetFixAgeSeconds() override { return hasFix ? ageSeconds : -1.0; }
-  bool enabled = true;
-  bool hasFix = false;
-  double ageSeconds = 0.0;
-  double fix[4] = {};
-};
+// The program's location input, fed by the test; no fix until one is given.
+using CFakePositionSource = pelagon_test::CFedLocationInput;
 
 // The UTC clock of the drop times, moved by the test; restores the computer's clock when it goes.
 class CTestUtcClock {

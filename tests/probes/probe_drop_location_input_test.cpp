@@ -23,8 +23,10 @@ std::string Sentence(const std::string& body) { return pelagon_test::Sentence(bo
 
 TEST(LiveDropWithLocationInput, PositionsArrivingOverUdpBecomeTheLaunchPosition) {
   drop_test::CDropRun run;
-  run.App().SetDropPositionSource(nullptr);  // the program's own location input
   CLocationInput& input = *run.App().GetLocationInput();
+  // The input's own UDP device rather than the run's portless one.
+  input.Disable();
+  input.SetDeviceFactory({});
   const std::uint16_t port = FreeUdpPort();
   ASSERT_NE(port, 0);
   input.SetUDPInput();

@@ -39,12 +39,11 @@ struct CDropRun {
     driver.ProcessPending();  // nothing left over from an earlier test
     App().GetProbeConfigurationManager()->AddConfiguration(probe);
     App().GetDataAcquisitionDeviceStore()->GetManager().AddElement(std::make_shared<app_test::CFakeUnit>("Unit 1"));
-    App().SetDropPositionSource(&position);
+    position.Attach(*App().GetLocationInput());
     Manager().RegisterHandler(&receiver);
   }
   ~CDropRun() {
     Manager().UnregisterHandler(&receiver);
-    App().SetDropPositionSource(nullptr);
   }
   CVerudUvizezApplicationImpl& App() { return run.application; }
   CProbeDropManagerImpl& Manager() { return static_cast<CProbeDropManagerImpl&>(*App().GetProbeDropManager()); }

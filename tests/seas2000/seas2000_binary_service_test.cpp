@@ -116,10 +116,22 @@ void CheckDropMessage() {
   auto drop = f.Add(Drop(2000, 1200));
   auto session = f.Session(*drop);
   ASSERT_TRUE(session);
-  ASSERT_EQ(session->GetRecords().size(), 1u) << "one message, one record";
   const std::string bytes = f.Records(*drop);
   ASSERT_EQ(bytes.size(), type == 1 ? 2447u : 2460u);
-  EXPECT_EQ(session->GetRecords()[0].GetDisplayText().substr(0, 9), "56 52 58 ") << "hexadecimal text";
+  // The BUFR session's records: 32 octets each but the last (15 for type 1, 28 for type 2), whose bytes in
+  // order are the message and whose texts are their octets in hexadecimal.
+  const auto& records = session->GetRecords();
+  ASSERT_EQ(records.size(), 77u);
+  std::string joined;
+  for (std::size_t i = 0; i < records.size(); ++i) {
+    SCOPED_TRACE(i);
+    const std::string_view recordBytes = records[i].GetBytes();
+    EXPECT_EQ(recordBytes.size(), i + 1 < records.size() ? 32u : (type == 1 ? 15u : 28u));
+    EXPECT_EQ(records[i].GetDisplayText().size(), recordBytes.size() * 3);
+    joined += recordBytes;
+  }
+  EXPECT_EQ(joined, bytes);
+  EXPECT_EQ(records[0].GetDisplayText().substr(0, 9), "56 52 58 ") << "hexadecimal text";
   const auto fields = Fields(bytes, type);
   EXPECT_EQ(Text(bytes, 0, 9), "VRXY7    ");
   EXPECT_EQ(fields.at("old type"), 63u);

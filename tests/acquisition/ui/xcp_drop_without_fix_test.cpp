@@ -32,13 +32,13 @@
 #include "geomag/ui/magnetic_field_form.h"
 #include "location/ui/location_element_frame.h"
 #include "location/ui/location_frame.h"
-#include "probes/drop_position_source.h"
 #include "probes/ui/probe_drop_information_form.h"
 #include "probes/probe_configuration_manager.h"
 #include "probes/probe_drop_manager.h"
 #include "probes/xcp/probe_xcp_drop.h"
 #include "probes/xcp/ui/probe_xcp_calibration_frame.h"
 #include "probes/xcp/ui/probe_xcp_drop_frame.h"
+#include "support/fed_location_input.h"
 #include "support/session_bytes.h"
 #include "support/test_home.h"
 #include "support/ui/program_run_unit.h"
@@ -48,20 +48,9 @@ namespace xcp_drop_without_fix_test {
 
 namespace {
 
-// The GPS feed: silent until the test switches it on.
-class CFeed : public CDropPositionSource {
- public:
-  bool IsEnabled() override { return true; }
-  bool GetPosition(double& latitude, double& longitude, double& oceanDepth, double& depthOffset, double) override {
-    if (!on) return false;
-    latitude = 36.75;
-    longitude = -121.5;
-    oceanDepth = 3000.0;
-    depthOffset = 0.0;
-    return true;
-  }
-  double GetFixAgeSeconds() override { return on ? 0.0 : -1.0; }
-  bool on = false;
+// The GPS feed: the program's location input, silent until the test gives it the fix.
+struct CFeed : pelagon_test::CFedLocationInput {
+  void SwitchOn() { SetFix(36.75, -121.5, 3000.0, 0.0); }
 };
 
 // Both runs: the XCP probe configuration "XCP Bay" ending at 150 m, an FM 63 service and the simulated unit.
@@ -124,7 +113,7 @@ TEST(XCPProgramRun, ADropStartedWithoutAFixTakesTheFixThatComesAfterTheDialog) {
   std::string report;
   CProgramRun hooks;
   hooks.afterStartup = [&](CVerudUvizezApplication& application) {
-    dynamic_cast<CVerudUvizezApplicationImpl&>(application).SetDropPositionSource(&feed);
+    feed.Attach(*application.GetLocationInput());
     SetUpBayRun(application, port, fm63, unit);
   };
   hooks.beforeLoop = [&](CVerudUvizezApplication& application, TVerudUvizezMainForm& form) {
@@ -188,7 +177,7 @@ TEST(XCPProgramRun, ADropStartedWithoutAFixTakesTheFixThatComesAfterTheDialog) {
           return;
         }
         // The feed comes back once the dialog is over: the drop's next tick, before any launch, takes it.
-        feed.on = true;
+        feed.SwitchOn();
         return;
       }
       if (!ended && drop->GetState() == StateTerminated && unit->GetTaskMode() == CZR40Impl::IdleTaskActive) {
@@ -298,7 +287,7 @@ TEST(XCPProgramRun, AFixAfterTheLaunchIsNotTakenAndTheWindowSaysHowToGiveOne) {
   std::string report;
   CProgramRun hooks;
   hooks.afterStartup = [&](CVerudUvizezApplication& application) {
-    dynamic_cast<CVerudUvizezApplicationImpl&>(application).SetDropPositionSource(&feed);
+    feed.Attach(*application.GetLocationInput());
     application.GetDataSetManager()->RegisterHandler(&updates);
     SetUpBayRun(application, port, fm63, unit);
   };
@@ -358,7 +347,7 @@ TEST(XCPProgramRun, AFixAfterTheLaunchIsNotTakenAndTheWindowSaysHowToGiveOne) {
           return;
         case Step::InProgress:
           if (drop->GetState() != StateInProgress) return;
-          feed.on = true;
+          feed.SwitchOn();
           updatesAtFix = updates.count;
           step = Step::FixCame;
           return;

@@ -43,11 +43,10 @@ struct CViewRun {
     run.application.GetDataAcquisitionDeviceStore()->GetManager().AddElement(
         std::make_shared<app_test::CFakeUnit>("Unit 1"));
     // The drops have a position: the state bar shows their states alone.
+    position.Attach(*run.application.GetLocationInput());
     position.SetFix(-33.5, 151.25, 4000.0, 0.0);
-    run.application.SetDropPositionSource(&position);
   }
   ~CViewRun() {
-    run.application.SetDropPositionSource(nullptr);
     CProbeDropInformation::SetEditDialog({});
     CScreenRegistry::Clear();
   }
