@@ -18,6 +18,7 @@
 
 #include "devices/device.h"
 #include "location/location_input_navigator.h"
+#include "support/fed_location_input.h"
 #include "support/nmea_sentence.h"
 
 namespace {
@@ -27,19 +28,7 @@ using boost::posix_time::time_from_string;
 
 using pelagon_test::Sentence;
 
-class OpenDevice : public CDevice {
- public:
-  bool Open() override { return open = true; }
-  void Close() override { open = false; }
-  bool IsOpen() override { return open; }
-  bool Write(const char*, unsigned, bool, unsigned) override { return false; }
-  bool WriteAndWaitReply(const char*, unsigned, const platform::EventHandle&, unsigned) override { return false; }
-  void Reserved1() override {}
-  void Reserved2() override {}
-  unsigned GetParseBufferData() override { return 0; }
-  CDeviceConfiguration* GetConfiguration() override { return nullptr; }
-  bool open = false;
-};
+using OpenDevice = pelagon_test::CPortlessLocationDevice;
 
 QString Text(const std::string& windows1252) { return QString::fromLatin1(windows1252.c_str()); }
 
