@@ -349,23 +349,39 @@ void CSEAS2000Session::WriteXBTPart(bool ndc) {
                                ndc ? 4 : 5, true));
 }
 
-// Temperature every 2 m of depth, interpolated linearly between the records around each level.
+// Limits both wrappers to the acquisition times of the first and the last data record. The wrappers'
+// SetWindowStart and SetWindowEnd are the start-time and end-time setters of the time window.
+static void SetTimeWindow(CDataWrapper& depth, CDataWrapper& temperature, int first, int last) {
+  depth.MoveTo(static_cast<unsigned>(first));
+  const double start = depth.GetTime();
+  depth.SetWindowStart(&start);
+  temperature.SetWindowStart(&start);
+  depth.MoveTo(static_cast<unsigned>(last));
+  const double end = depth.GetTime();
+  depth.SetWindowEnd(&end);
+  temperature.SetWindowEnd(&end);
+}
+
+// Temperature every 2 m of depth: the time at which the depth reaches each level inside the time window,
+// and the temperature at that time.
 void CSEAS2000Session::WriteTwoMeterPart() {
   std::unique_ptr<CDataWrapper> depth(dataSet->NewDataWrapper(Attribute::kDepth));
+  if (!depth) return;
   std::unique_ptr<CDataWrapper> temperature(dataSet->NewDataWrapper(Attribute::kTemperature));
-  if (!depth || !temperature) return;
-  const int first = Index(Attribute::kLaunchIndex), last = Index(Attribute::kTerminationIndex);
-  if (first < 0 || last < first) return;
-  const unsigned from = static_cast<unsigned>(first), to = static_cast<unsigned>(last);
-  bool any = false;
-  double deepest = 0.0;
-  for (unsigned i = from; i <= to; ++i) {
-    const double z = depth->GetValueAt(i);
-    if (IsMissingValue(*dataSet, z)) continue;
-    if (!any || z > deepest) deepest = z;
-    any = true;
+  if (!temperature) return;
+  const int first = Index(Attribute::kLaunchIndex);
+  if (first == -1) return;
+  const int last = Index(Attribute::kTerminationIndex);
+  if (last == -1) return;
+  SetTimeWindow(*depth, *temperature, first, last);
+  // The deepest valid depth of the records from the first to the last index, not the wrapper's GetMaximum: that
+  // spans every record of the channel, those after the drop's end too, and would add levels never reached.
+  double deepest = InvalidValue;
+  for (int i = first; i <= last; ++i) {
+    const double z = depth->GetValueAt(static_cast<unsigned>(i));
+    if (!IsMissingValue(*dataSet, z) && (IsMissingValue(*dataSet, deepest) || z > deepest)) deepest = z;
   }
-  if (!any || deepest < 0.0 || deepest > kDeepestTwoMetreProfile) return;
+  if (IsMissingValue(*dataSet, deepest) || deepest < 0.0 || deepest > kDeepestTwoMetreProfile) return;
   // Every level down to the deepest depth, the deepest itself when it is a whole multiple of 2 m: the
   // count announces exactly the pairs that follow.
   const int levels = static_cast<int>(std::floor(deepest * 0.5));
@@ -373,27 +389,10 @@ void CSEAS2000Session::WriteTwoMeterPart() {
   FormatC(count, sizeof count, "TWOMETER:%5d", levels);
   AddRecord(std::string(count) + kLineEnd);
   CLineWriter lines(*this, 8);
-  unsigned cursor = from;
   for (int level = 1; level <= levels; ++level) {
     const double d = 2.0 * level;
-    // The first record at or below the level, and the last valid record before it.
-    unsigned below = cursor;
-    while (below <= to && (IsMissingValue(*dataSet, depth->GetValueAt(below)) || depth->GetValueAt(below) < d))
-      ++below;
-    double t = InvalidValue;
-    if (below <= to) {
-      const double zb = depth->GetValueAt(below), tb = temperature->GetValueAt(below);
-      unsigned above = below;
-      while (above > from && IsMissingValue(*dataSet, depth->GetValueAt(above - 1))) --above;
-      if (zb == d || above == from) {
-        t = tb;
-      } else {
-        const double za = depth->GetValueAt(above - 1), ta = temperature->GetValueAt(above - 1);
-        if (!IsMissingValue(*dataSet, ta) && !IsMissingValue(*dataSet, tb) && zb > za)
-          t = ta + (d - za) / (zb - za) * (tb - ta);
-      }
-      cursor = below;
-    }
+    const double time = depth->InterpolateAt(d);
+    const double t = temperature->GetValueAtTime(&time);
     lines.Add(DepthField(*dataSet, d) + TemperatureField(*dataSet, t, 100.0, 5, false));
   }
 }
@@ -403,7 +402,8 @@ void CSEAS2000Session::WriteInflectionPointsPart() {
   std::unique_ptr<CDataWrapper> temperature(dataSet->NewDataWrapper(Attribute::kTemperature));
   if (!depth || !temperature) return;
   const int first = Index(Attribute::kLaunchIndex), last = Index(Attribute::kTerminationIndex);
-  if (first < 0 || last < 0) return;
+  if (first == -1 || last == -1) return;
+  SetTimeWindow(*depth, *temperature, first, last);
   std::vector<unsigned> levels;
   levels.reserve(kMaximumInflectionPoints);
   temperature->SelectLevels(depth.get(), levels, static_cast<unsigned>(first), static_cast<unsigned>(last),

@@ -20,6 +20,62 @@ using formats_test::CFakeDrop;
 
 namespace {
 
+// A channel that answers by acquisition time as a probe's record column does: a window set by time (a time
+// that is not above 0 is refused), the largest valid value over every record whatever the window, and the
+// value at a time interpolated linearly between the records around it (missing next to a missing value).
+class CTimeKeyedChannel : public CVectorWrapper {
+ public:
+  CTimeKeyedChannel(std::vector<double> values, std::vector<double> times) : CVectorWrapper(values, times) {}
+  CDataWrapper* Clone() const override { return new CTimeKeyedChannel(*this); }
+  // Every window time asked for, start times as they are and end times negated, in the order asked.
+  static inline std::vector<double> windowCalls;
+  bool SetWindowStart(const double* time) override {
+    windowCalls.push_back(*time);
+    if (!(*time > 0.0)) return false;
+    SetWindowIndices(FirstNotBefore(*time), GetWindowEndIndex());
+    return true;
+  }
+  bool SetWindowEnd(const double* time) override {
+    windowCalls.push_back(-*time);
+    if (!(*time > 0.0)) return false;
+    SetWindowIndices(GetWindowStartIndex(), FirstNotBefore(*time));
+    return true;
+  }
+  double GetMaximum() const override {
+    double kept = GetMissingValue();
+    for (unsigned i = 0; i < GetRecordCount(); ++i) {
+      const double v = GetValueAt(i);
+      if (v != GetMissingValue() && (kept == GetMissingValue() || v > kept)) kept = v;
+    }
+    return kept;
+  }
+  double GetValueAtTime(const double* time) const override {
+    const double t = *time;
+    if (t == GetMissingValue() || t < 0.0) return GetMissingValue();
+    const unsigned i = FirstNotBefore(t);
+    if (i >= GetRecordCount()) return GetMissingValue();
+    const double t1 = GetTimeAt(i), y1 = GetValueAt(i);
+    if (i == 0 || t1 == t) return y1;
+    const double t0 = GetTimeAt(i - 1), y0 = GetValueAt(i - 1);
+    if (y0 == GetMissingValue() || y1 == GetMissingValue()) return GetMissingValue();
+    return y0 + (t - t0) / (t1 - t0) * (y1 - y0);
+  }
+
+ private:
+  unsigned FirstNotBefore(double t) const {
+    unsigned i = 0;
+    while (i < GetRecordCount() && GetTimeAt(i) < t) ++i;
+    return i;
+  }
+};
+
+// Depth and temperature channels that answer by time; records 0.1 s apart from 0.1 s on when no times are given.
+void SetTimeKeyedChannel(CFakeDrop& drop, int id, const std::vector<double>& values, std::vector<double> times = {}) {
+  if (times.empty())
+    for (std::size_t i = 0; i < values.size(); ++i) times.push_back(0.1 * static_cast<double>(i + 1));
+  drop.channels[id] = std::make_unique<CTimeKeyedChannel>(values, times);
+}
+
 // The drop of the golden files (data/make_golden.py has the same formulas): a polar T-7 profile whose
 // temperature is a straight line in depth, one missing temperature, launched at record 3, ended at 38.
 std::shared_ptr<CFakeDrop> TextDrop() {
@@ -32,8 +88,8 @@ std::shared_ptr<CFakeDrop> TextDrop() {
   }
   temperature[20] = InvalidValue;
   drop->SetChannel(1, time);
-  drop->SetChannel(3, depth, time);
-  drop->SetChannel(9, temperature, time);
+  SetTimeKeyedChannel(*drop, 3, depth, time);
+  SetTimeKeyedChannel(*drop, 9, temperature, time);
   drop->ints[1009] = 3;
   drop->ints[1010] = 38;
   const std::pair<const char*, const char*> fields[] = {
@@ -244,8 +300,8 @@ TEST(SEAS2000Text, TwoMetreCountMatchesItsPairs) {
     depth.push_back(i * 0.5);
     temperature.push_back(41.0 - i);  // above 40 at first: nines in the two-metre part, 40 in the XBT part
   }
-  drop->SetChannel(3, depth);
-  drop->SetChannel(9, temperature);
+  SetTimeKeyedChannel(*drop, 3, depth);
+  SetTimeKeyedChannel(*drop, 9, temperature);
   drop->ints[1009] = 0;
   drop->ints[1010] = 20;
   f.service->SetSRPType2();
@@ -300,8 +356,8 @@ TEST(SEAS2000Text, DataPartsWriteOutOfRangeTemperaturesAsTheirLimits) {
   auto drop = std::make_shared<CFakeDrop>("sub-zero");
   const std::vector<double> depth = {0.0, 1.0, 2.0, 3.0, 4.0, 5.0, 6.0};
   const std::vector<double> temperature = {3.5, -0.4, 41.2, InvalidValue, -1.5, 23.456, 10.0};
-  drop->SetChannel(3, depth);
-  drop->SetChannel(9, temperature);
+  SetTimeKeyedChannel(*drop, 3, depth);
+  SetTimeKeyedChannel(*drop, 9, temperature);
   drop->ints[1009] = 0;
   drop->ints[1010] = 6;
   struct Case {
@@ -326,8 +382,8 @@ TEST(SEAS2000Text, DataPartsWriteOutOfRangeTemperaturesAsTheirLimits) {
   }
   // A temperature missing at two metres is 99.99, never the 0.00 no probe measured.
   auto gap = std::make_shared<CFakeDrop>("gap");
-  gap->SetChannel(3, depth);
-  gap->SetChannel(9, std::vector<double>{3.5, 5.0, InvalidValue, 4.0, 4.0, 4.0, 4.0});
+  SetTimeKeyedChannel(*gap, 3, depth);
+  SetTimeKeyedChannel(*gap, 9, std::vector<double>{3.5, 5.0, InvalidValue, 4.0, 4.0, 4.0, 4.0});
   gap->ints[1009] = 0;
   gap->ints[1010] = 6;
   SEASFixture f;
@@ -347,7 +403,7 @@ TEST(SEAS2000Text, TemperaturePartCountsFromFirstToLast) {
   for (const auto& c : cases) {
     SCOPED_TRACE(c.part);
     auto drop = std::make_shared<CFakeDrop>("range");
-    drop->SetChannel(9, std::vector<double>{1.0, 2.0, 4.0, 5.0, 6.0, 7.0});
+    SetTimeKeyedChannel(*drop, 9, std::vector<double>{1.0, 2.0, 4.0, 5.0, 6.0, 7.0});
     drop->ints[1009] = c.first;
     drop->ints[1010] = c.last;
     SEASFixture f;
@@ -376,8 +432,8 @@ TEST(SEAS2000Text, InflectionPointDepthsAsTheyFitTheirField) {
     auto drop = std::make_shared<CFakeDrop>("shallow");
     std::vector<double> depth = {c.depth}, temperature(10, 10.0);
     for (int i = 1; i < 10; ++i) depth.push_back(i * 1.0);
-    drop->SetChannel(3, depth);
-    drop->SetChannel(9, temperature);
+    SetTimeKeyedChannel(*drop, 3, depth);
+    SetTimeKeyedChannel(*drop, 9, temperature);
     drop->ints[1009] = 0;
     drop->ints[1010] = 9;
     f.service->SetNDCType1();
@@ -398,8 +454,8 @@ TEST(SEAS2000Text, OverlongDepthKeepsItsField) {
     depth.push_back(i * 1500.0);  // the last, 13500 m, is ten times too deep for the field
     temperature.push_back(10.0 - i);
   }
-  drop->SetChannel(3, depth);
-  drop->SetChannel(9, temperature);
+  SetTimeKeyedChannel(*drop, 3, depth);
+  SetTimeKeyedChannel(*drop, 9, temperature);
   drop->ints[1009] = 0;
   drop->ints[1010] = 9;
   f.service->SetNDCType1();
@@ -430,4 +486,73 @@ TEST(SEAS2000Text, ItemValueStaysOneLine) {
     const std::string records = f.Records(*drop);
     EXPECT_NE(records.find(" Call Sign: " + c.written + "\r\n Lloyds Number"), std::string::npos) << records.substr(0, 400);
   }
+}
+
+// The two-metre part finds the time at which the depth reaches each level and reads the temperature channel
+// at that time, between its own records; a time past the last temperature record has no temperature.
+TEST(SEAS2000Text, TwoMetreTemperatureIsTakenAtTheTimeOfEachLevel) {
+  auto drop = std::make_shared<CFakeDrop>("offset");
+  std::vector<double> depthTimes, temperatureTimes, temperature;
+  for (int i = 0; i < 7; ++i) {
+    depthTimes.push_back(0.1 * (i + 1));
+    temperatureTimes.push_back(0.05 + 0.1 * i);
+    temperature.push_back(10.0 + i);
+  }
+  SetTimeKeyedChannel(*drop, 3, {0.0, 1.0, 2.0, 3.0, 4.0, 5.0, 6.0}, depthTimes);
+  SetTimeKeyedChannel(*drop, 9, temperature, temperatureTimes);
+  drop->ints[1009] = 0;
+  drop->ints[1010] = 6;
+  SEASFixture f;
+  f.service->SetNDCType1();
+  f.Add(drop);
+  const std::string message = f.Records(*drop);
+  EXPECT_NE(message.find("TWOMETER:    3\r\n   20 1250   40 1450   60 9999\r\n"), std::string::npos) << message;
+}
+
+// Records after the last index (the probe gone, the depth still counted on) add no level: the levels end at
+// the deepest depth of the drop's own records.
+TEST(SEAS2000Text, TwoMetreLevelsEndAtTheLastIndex) {
+  auto drop = std::make_shared<CFakeDrop>("ended");
+  std::vector<double> depth, temperature;
+  for (int i = 0; i < 12; ++i) {
+    depth.push_back(i * 1.0);
+    temperature.push_back(20.0 - i);
+  }
+  SetTimeKeyedChannel(*drop, 3, depth);
+  SetTimeKeyedChannel(*drop, 9, temperature);
+  drop->ints[1009] = 0;
+  drop->ints[1010] = 7;
+  SEASFixture f;
+  f.service->SetNDCType1();
+  f.Add(drop);
+  const std::string message = f.Records(*drop);
+  EXPECT_NE(message.find("TWOMETER:    3\r\n   20 1800   40 1600   60 1400\r\n\r\nXBT: 7\r\n"), std::string::npos)
+      << message;
+}
+
+// The inflection-point and two-metre parts each limit the depth and then the temperature wrapper to the times
+// of the first and the last record, start before end.
+TEST(SEAS2000Text, DepthPartsSetTheTimeWindowOfTheDrop) {
+  auto drop = std::make_shared<CFakeDrop>("window");
+  std::vector<double> depth, temperature;
+  for (int i = 0; i < 10; ++i) {
+    depth.push_back(i * 1.0);
+    temperature.push_back(20.0 - i);
+  }
+  SetTimeKeyedChannel(*drop, 3, depth);
+  SetTimeKeyedChannel(*drop, 9, temperature);
+  drop->ints[1009] = 2;
+  drop->ints[1010] = 8;
+  SEASFixture f;
+  f.service->SetNDCType1();
+  CTimeKeyedChannel::windowCalls.clear();
+  f.Add(drop);
+  f.Records(*drop);
+  const double start = 0.3, end = 0.9;
+  const std::vector<double> once = {start, start, -end, -end};
+  std::vector<double> expected = once;
+  expected.insert(expected.end(), once.begin(), once.end());
+  ASSERT_EQ(CTimeKeyedChannel::windowCalls.size(), expected.size());
+  for (std::size_t i = 0; i < expected.size(); ++i)
+    EXPECT_DOUBLE_EQ(CTimeKeyedChannel::windowCalls[i], expected[i]) << i;
 }
