@@ -39,7 +39,7 @@ int FlagIndexOf(std::int32_t kind) {
   }
 }
 
-// An age test whose clock failed counts as stale; the failure is logged.
+// An age test whose clock failed counts as stale and is logged: thrown into a drop's capture it would end the program.
 template <class Test>
 bool YoungEnough(Test test) {
   try {
@@ -86,6 +86,7 @@ unsigned CLocationInputImpl::Parse(const char* data, unsigned count) {
 void CLocationInputImpl::QueueReceivedRecord() {
   {
     CLockSentinel guard(lock);
+    // A FIFO, not a ring written round: an overrun slot would be accepted twice, one sentence listed and counted twice.
     if (queueCount == kRingSize) {
       ++dropped;
       return;
@@ -145,6 +146,7 @@ bool CLocationInputImpl::AcceptRecord(const CLocationInputRecord& record) {
 }
 
 bool CLocationInputImpl::AcceptRecordLogged(const CLocationInputRecord& record) {
+  // A clock failure thrown out of the message handler would end the program: none may leave a Qt event handler.
   try {
     return AcceptRecord(record);
   } catch (const std::exception& error) {
@@ -206,6 +208,7 @@ CDevice* CLocationInputImpl::CreateDevice() {
   if (inputType == kUDPType) configuration = &udpConfiguration;
   if (!configuration) return nullptr;
   if (deviceFactory) return deviceFactory(*configuration, this);
+  // UDP input takes one configured sender only: any host on the network could otherwise set the ship's position.
   if (inputType == kSerialType) return serialConfiguration.CreateDevice(this);
   const platform::ReceiverId window = GetWindow();
   return new CLocationUDPInput(udpConfiguration, udpSender, this, [window](std::uint32_t sender, bool accepted) {
@@ -224,7 +227,7 @@ bool CLocationInputImpl::Enable() {
   if (deviceLost) return Reopen(), true;
   if (device) {
     if (device->IsOpen()) return true;
-    // It closed itself after an error: a new one takes its place.
+    // Answering true for a device that closed itself would report a dead input as enabled: a new one takes its place.
     DeleteDevice();
   }
   std::unique_ptr<CDevice> made(CreateDevice());

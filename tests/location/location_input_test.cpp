@@ -172,6 +172,36 @@ TEST_F(LocationInputTest, AClockFailureDropsTheSentenceAndIsLogged) {
   EXPECT_EQ(input.GetRecordCount(), 1u);
 }
 
+// Asked for the position while the clock fails, the service answers "no fresh fix" and logs it; nothing is thrown
+// into the drop that asks, and the outputs keep what the caller set.
+TEST_F(LocationInputTest, AClockFailureDuringTheAgeTestAnswersNoFixAndIsLogged) {
+  UseFakeDevice();
+  ASSERT_TRUE(input.Enable());
+  device->Receive(kGGA);
+  driver.ProcessPending();
+  ASSERT_EQ(input.GetRecordCount(), 1u);
+  SetLocationInputClock([]() -> boost::posix_time::ptime {
+    throw std::out_of_range("Year is out of valid range");
+  });
+  double latitude = -1, longitude = -2, depth = -3, offset = -4;
+  bool answered = true;
+  EXPECT_NO_THROW(answered = input.GetPosition(latitude, longitude, depth, offset, 10));
+  EXPECT_FALSE(answered);
+  EXPECT_EQ(latitude, -1);
+  EXPECT_EQ(longitude, -2);
+  EXPECT_EQ(depth, -3);
+  EXPECT_EQ(offset, -4);
+  CLocationInputRecord latest;
+  answered = true;
+  EXPECT_NO_THROW(answered = input.GetLatestRecord(latest, 10));
+  EXPECT_FALSE(answered);
+  EXPECT_EQ(latest.GetKind(), 0);
+  EXPECT_EQ(LogLinesWith("Year is out of valid range"), 2u);
+  SetLocationInputClock(nullptr);
+  EXPECT_TRUE(input.GetPosition(latitude, longitude, depth, offset, 10));
+  EXPECT_NEAR(latitude, 48.1173, 1e-4);
+}
+
 TEST_F(LocationInputTest, EnableReplacesADeviceThatClosedItselfAndTheStateTextFollows) {
   UseFakeDevice();
   std::string state;
