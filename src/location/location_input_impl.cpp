@@ -323,6 +323,7 @@ void CLocationInputImpl::GetDescription(std::string& text) {
 
 bool CLocationInputImpl::GetStateText(std::string& text) {
   const bool enabled = IsEnabled();
+  // A lost device shown as plain "Enabled" would report a dead input as working while it is looked for.
   text = deviceLost ? "Enabled, device lost: trying again" : enabled ? "Enabled" : "Disabled";
   return enabled;
 }
