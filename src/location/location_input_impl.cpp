@@ -70,6 +70,7 @@ unsigned CLocationInputImpl::Parse(const char* data, unsigned count) {
       QueueReceivedRecord();
       workingRecord.Clear();
     } else if (workingRecord.FailedChecksum()) {
+      // Closed once counted: left open, each later character of its line would count the one refusal again.
       ++checksumRefused;
       workingRecord.Clear();
     } else if (workingRecord.LacksChecksum()) {
