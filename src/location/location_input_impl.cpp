@@ -39,7 +39,7 @@ int FlagIndexOf(std::int32_t kind) {
   }
 }
 
-// An age test whose clock failed counts as stale and is logged: thrown into a drop's capture it would end the program.
+// A failed clock in the age test counts as stale and is logged: thrown into a drop's capture it ends the program.
 template <class Test>
 bool YoungEnough(Test test) {
   try {
@@ -87,7 +87,7 @@ unsigned CLocationInputImpl::Parse(const char* data, unsigned count) {
 void CLocationInputImpl::QueueReceivedRecord() {
   {
     CLockSentinel guard(lock);
-    // A FIFO, not a ring written round: an overrun slot would be accepted twice, one sentence listed and counted twice.
+    // A FIFO, not a ring written round: an overrun slot is accepted twice, one sentence counted twice.
     if (queueCount == kRingSize) {
       ++dropped;
       return;
@@ -147,7 +147,7 @@ bool CLocationInputImpl::AcceptRecord(const CLocationInputRecord& record) {
 }
 
 bool CLocationInputImpl::AcceptRecordLogged(const CLocationInputRecord& record) {
-  // A clock failure thrown out of the message handler would end the program: none may leave a Qt event handler.
+  // A clock failure thrown out of the message handler ends the program: none may leave a Qt event handler.
   try {
     return AcceptRecord(record);
   } catch (const std::exception& error) {
@@ -209,7 +209,7 @@ CDevice* CLocationInputImpl::CreateDevice() {
   if (inputType == kUDPType) configuration = &udpConfiguration;
   if (!configuration) return nullptr;
   if (deviceFactory) return deviceFactory(*configuration, this);
-  // UDP input takes one configured sender only: any host on the network could otherwise set the ship's position.
+  // UDP input takes one configured sender only: any host on the network could set the ship's position.
   if (inputType == kSerialType) return serialConfiguration.CreateDevice(this);
   const platform::ReceiverId window = GetWindow();
   return new CLocationUDPInput(udpConfiguration, udpSender, this, [window](std::uint32_t sender, bool accepted) {
@@ -228,7 +228,7 @@ bool CLocationInputImpl::Enable() {
   if (deviceLost) return Reopen(), true;
   if (device) {
     if (device->IsOpen()) return true;
-    // Answering true for a device that closed itself would report a dead input as enabled: a new one takes its place.
+    // True for a device that closed itself would report a dead input as enabled: a new one takes its place.
     DeleteDevice();
   }
   std::unique_ptr<CDevice> made(CreateDevice());

@@ -172,8 +172,8 @@ TEST_F(LocationInputTest, AClockFailureDropsTheSentenceAndIsLogged) {
   EXPECT_EQ(input.GetRecordCount(), 1u);
 }
 
-// Asked for the position while the clock fails, the service answers "no fresh fix" and logs it; nothing is thrown
-// into the drop that asks, and the outputs keep what the caller set.
+// Asked for the position while the clock fails, the service answers "no fresh fix" and logs it; nothing is
+// thrown into the drop that asks, and the outputs keep what the caller set.
 TEST_F(LocationInputTest, AClockFailureDuringTheAgeTestAnswersNoFixAndIsLogged) {
   UseFakeDevice();
   ASSERT_TRUE(input.Enable());
@@ -206,7 +206,8 @@ TEST_F(LocationInputTest, AClockFailureDuringTheAgeTestAnswersNoFixAndIsLogged) 
 // keeps the fix, which answers while it is younger than the limit: 9 seconds is, 10 is not.
 TEST_F(LocationInputTest, DisableKeepsTheFixWhichAnswersUntilItIsTenSecondsOld) {
   using boost::posix_time::seconds;
-  boost::posix_time::ptime now(boost::gregorian::date(2026, 9, 17), boost::posix_time::hours(10));
+  const boost::posix_time::ptime merged(boost::gregorian::date(2026, 9, 17), boost::posix_time::hours(10));
+  boost::posix_time::ptime now = merged;
   SetLocationInputClock([&now] { return now; });
   UseFakeDevice();
   ASSERT_TRUE(input.Enable());
@@ -230,7 +231,7 @@ TEST_F(LocationInputTest, DisableKeepsTheFixWhichAnswersUntilItIsTenSecondsOld) 
     bool answers;
   };
   for (const Case& c : {Case{0, true}, Case{9, true}, Case{10, false}, Case{11, false}}) {
-    now = boost::posix_time::ptime(boost::gregorian::date(2026, 9, 17), boost::posix_time::hours(10)) + seconds(c.age);
+    now = merged + seconds(c.age);
     double latitude = 0, longitude = 0, depth = 0, offset = 0;
     EXPECT_EQ(input.GetPosition(latitude, longitude, depth, offset, 10), c.answers) << c.age << " s old";
     EXPECT_NEAR(latitude, c.answers ? 48.1173 : 0.0, 1e-4) << c.age << " s old";
