@@ -39,7 +39,7 @@ int FlagIndexOf(std::int32_t kind) {
   }
 }
 
-// A clock that failed the age test is logged, the fix stale: thrown into a drop's capture it ends the program.
+// A clock failing an age test is logged, the fix stale: thrown into a drop's capture it ends the program.
 template <class Test>
 bool YoungEnough(Test test) {
   try {
