@@ -39,7 +39,7 @@ int FlagIndexOf(std::int32_t kind) {
   }
 }
 
-// An age test whose clock failed counts as stale; the failure is logged.
+// A clock failing an age test is logged, the fix stale: thrown into a drop's capture it ends the program.
 template <class Test>
 bool YoungEnough(Test test) {
   try {
@@ -70,6 +70,7 @@ unsigned CLocationInputImpl::Parse(const char* data, unsigned count) {
       QueueReceivedRecord();
       workingRecord.Clear();
     } else if (workingRecord.FailedChecksum()) {
+      // Closed once counted: left open, each later character of its line would count the one refusal again.
       ++checksumRefused;
       workingRecord.Clear();
     } else if (workingRecord.LacksChecksum()) {
@@ -86,6 +87,7 @@ unsigned CLocationInputImpl::Parse(const char* data, unsigned count) {
 void CLocationInputImpl::QueueReceivedRecord() {
   {
     CLockSentinel guard(lock);
+    // A FIFO, not a ring written round: an overrun slot is accepted twice, one sentence counted twice.
     if (queueCount == kRingSize) {
       ++dropped;
       return;
@@ -145,6 +147,7 @@ bool CLocationInputImpl::AcceptRecord(const CLocationInputRecord& record) {
 }
 
 bool CLocationInputImpl::AcceptRecordLogged(const CLocationInputRecord& record) {
+  // A clock failure thrown out of the message handler ends the program: none may leave a Qt event handler.
   try {
     return AcceptRecord(record);
   } catch (const std::exception& error) {
@@ -206,6 +209,7 @@ CDevice* CLocationInputImpl::CreateDevice() {
   if (inputType == kUDPType) configuration = &udpConfiguration;
   if (!configuration) return nullptr;
   if (deviceFactory) return deviceFactory(*configuration, this);
+  // UDP input takes one configured sender only: any host on the network could set the ship's position.
   if (inputType == kSerialType) return serialConfiguration.CreateDevice(this);
   const platform::ReceiverId window = GetWindow();
   return new CLocationUDPInput(udpConfiguration, udpSender, this, [window](std::uint32_t sender, bool accepted) {
@@ -224,7 +228,7 @@ bool CLocationInputImpl::Enable() {
   if (deviceLost) return Reopen(), true;
   if (device) {
     if (device->IsOpen()) return true;
-    // It closed itself after an error: a new one takes its place.
+    // True for a device that closed itself would report a dead input as enabled: a new one takes its place.
     DeleteDevice();
   }
   std::unique_ptr<CDevice> made(CreateDevice());
@@ -320,6 +324,7 @@ void CLocationInputImpl::GetDescription(std::string& text) {
 
 bool CLocationInputImpl::GetStateText(std::string& text) {
   const bool enabled = IsEnabled();
+  // A lost device shown as plain "Enabled" would report a dead input as working while it is looked for.
   text = deviceLost ? "Enabled, device lost: trying again" : enabled ? "Enabled" : "Disabled";
   return enabled;
 }

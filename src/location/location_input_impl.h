@@ -107,9 +107,9 @@ class CLocationInputImpl : public CParser, public CMessageHandler {
   CLocationInputRecord workingRecord;  // worker thread
   CLocationInputRecord latestFix;
   std::array<CLocationInputRecord, kRingSize> receivedQueue;  // under lock
-  std::uint32_t queueHead = 0;                                // under lock
-  std::uint32_t queueCount = 0;                               // under lock
   std::array<CLocationInputRecord, kRingSize> acceptedRing;
+  std::uint32_t queueHead = 0;   // under lock
+  std::uint32_t queueCount = 0;  // under lock
   std::uint32_t acceptedCount = 0;
   std::uint32_t bytesReceived = 0;
   std::uint32_t inputType = 0;

@@ -172,6 +172,80 @@ TEST_F(LocationInputTest, AClockFailureDropsTheSentenceAndIsLogged) {
   EXPECT_EQ(input.GetRecordCount(), 1u);
 }
 
+// Asked for the position while the clock fails, the service answers "no fresh fix" and logs it; nothing is
+// thrown into the drop that asks, and the outputs keep what the caller set.
+TEST_F(LocationInputTest, AClockFailureDuringTheAgeTestAnswersNoFixAndIsLogged) {
+  UseFakeDevice();
+  ASSERT_TRUE(input.Enable());
+  device->Receive(kGGA);
+  driver.ProcessPending();
+  ASSERT_EQ(input.GetRecordCount(), 1u);
+  SetLocationInputClock([]() -> boost::posix_time::ptime {
+    throw std::out_of_range("Year is out of valid range");
+  });
+  double latitude = -1, longitude = -2, depth = -3, offset = -4;
+  bool answered = true;
+  EXPECT_NO_THROW(answered = input.GetPosition(latitude, longitude, depth, offset, 10));
+  EXPECT_FALSE(answered);
+  EXPECT_EQ(latitude, -1);
+  EXPECT_EQ(longitude, -2);
+  EXPECT_EQ(depth, -3);
+  EXPECT_EQ(offset, -4);
+  CLocationInputRecord latest;
+  answered = true;
+  EXPECT_NO_THROW(answered = input.GetLatestRecord(latest, 10));
+  EXPECT_FALSE(answered);
+  EXPECT_EQ(latest.GetKind(), 0);
+  EXPECT_EQ(LogLinesWith("Year is out of valid range"), 2u);
+  SetLocationInputClock(nullptr);
+  EXPECT_TRUE(input.GetPosition(latitude, longitude, depth, offset, 10));
+  EXPECT_NEAR(latitude, 48.1173, 1e-4);
+}
+
+// A block of bytes adds its size whatever the count held; Disable empties the accepted list and the count but
+// keeps the fix, which answers while it is younger than the limit: 9 seconds is, 10 is not.
+TEST_F(LocationInputTest, DisableKeepsTheFixWhichAnswersUntilItIsTenSecondsOld) {
+  using boost::posix_time::seconds;
+  const boost::posix_time::ptime merged(boost::gregorian::date(2026, 9, 17), boost::posix_time::hours(10));
+  boost::posix_time::ptime now = merged;
+  SetLocationInputClock([&now] { return now; });
+  UseFakeDevice();
+  ASSERT_TRUE(input.Enable());
+  std::string block = "noise before the sentence\r\n" + kGGA + "\r\n";
+  block.insert(0, 300 - block.size(), ' ');
+  ASSERT_EQ(block.size(), 300u);
+  device->Receive(block);
+  driver.ProcessPending();
+  EXPECT_EQ(input.GetBytesReceived(), 300u);
+  device->Receive(block);
+  driver.ProcessPending();
+  EXPECT_EQ(input.GetBytesReceived(), 600u);
+  ASSERT_EQ(input.GetRecordCount(), 2u);
+  input.Disable();
+  EXPECT_EQ(input.GetRecordCount(), 0u);
+  EXPECT_EQ(input.GetBytesReceived(), 0u);
+  std::string text;
+  EXPECT_FALSE(input.GetRecordText(0, text));
+  struct Case {
+    int age;
+    bool answers;
+  };
+  for (const Case& c : {Case{0, true}, Case{9, true}, Case{10, false}, Case{11, false}}) {
+    now = merged + seconds(c.age);
+    double latitude = 0, longitude = 0, depth = 0, offset = 0;
+    EXPECT_EQ(input.GetPosition(latitude, longitude, depth, offset, 10), c.answers) << c.age << " s old";
+    EXPECT_NEAR(latitude, c.answers ? 48.1173 : 0.0, 1e-4) << c.age << " s old";
+    CLocationInputRecord latest;
+    EXPECT_EQ(input.GetLatestRecord(latest, 10), c.answers) << c.age << " s old";
+  }
+  ASSERT_TRUE(input.Enable());
+  device->Receive(block);
+  driver.ProcessPending();
+  EXPECT_EQ(input.GetBytesReceived(), 300u);
+  input.Disable();
+  SetLocationInputClock(nullptr);  // the clock reads a local of this test
+}
+
 TEST_F(LocationInputTest, EnableReplacesADeviceThatClosedItselfAndTheStateTextFollows) {
   UseFakeDevice();
   std::string state;
