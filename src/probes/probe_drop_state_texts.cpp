@@ -43,10 +43,6 @@ std::string GetTerminationText(const CProbeDropInformation& information) {
   const int reason = information.GetTerminationReason();
   std::string text = "Probe drop terminated: ";
   if (reason >= 0 && reason < static_cast<int>(std::size(kReasons))) text += kReasons[reason];
-  // Records lost between the unit and the drop are missing from its file and its messages: said here, or the
-  // drop would look whole.
-  const std::string lost = GetLostRecordsNoteOf(information);
-  if (!lost.empty()) text += " - " + lost;
   return text;
 }
 

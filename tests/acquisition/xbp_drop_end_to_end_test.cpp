@@ -321,8 +321,8 @@ TEST_F(XBPDropEndToEnd, SamplesOfBlocksTheHostRingHadNoRoomForAreToldToTheDrop) 
   for (const std::string& phase : information.GetProbeLoadPhases())
     if (phase.find(" lost between the unit and the drop") != std::string::npos) told += std::stoull(phase);
   EXPECT_EQ(told, kLost);
-  EXPECT_EQ(GetTerminationText(information),
-            "Probe drop terminated: probe has exceeded terminal depth - 6144 records lost between the unit and the drop");
+  EXPECT_EQ(GetTerminationText(information), "Probe drop terminated: probe has exceeded terminal depth");
+  EXPECT_EQ(GetLostRecordsNoteOf(information), "6144 records lost between the unit and the drop");
   std::uint64_t logged = 0;
   for (const std::string& line : overrunLines) logged += std::stoull(line.substr(line.find(kOverrun) + kOverrun.size()));
   EXPECT_EQ(logged, kLost);

@@ -911,10 +911,11 @@ QString TProbeDropFrame::GetStateText(CProbeDropAcquisition& acquisition) {
       text = GetVerifyingLaunchText(acquisition);
       break;
     // A drop that has no position and can get none any more says so: its messages would go out without one,
-    // unnoticed.
+    // unnoticed. Records lost on their way from the unit are missing from its file and its messages: the state
+    // line says so after the termination text (which stays the reason alone), or the drop would look whole.
     case StateTerminated:
-      text = ToQString(JoinInformationTexts(
-          {ToAnsiString(GetTerminationText(acquisition)), acquisition.GetPositionNote()}));
+      text = ToQString(JoinInformationTexts({ToAnsiString(GetTerminationText(acquisition)),
+                                             acquisition.GetLostRecordsNote(), acquisition.GetPositionNote()}));
       break;
     case StateError:
       text = GetErrorText(acquisition);

@@ -168,7 +168,8 @@ class TProbeDropFrame : public TSystemElementFrame {
     std::function<void()> show;
   };
   QMenu* AddGraphMenu(const QString& title, const std::vector<GraphChoice>& choices);
-  // The "Set Default Scaling" item, appended to the view's menu.
+  // The "Set Default Scaling" item, appended to the view's menu. The family views' menus hold this item (each
+  // family's form lists it, calling ResetDepthAxes); the base only builds it for them and shows none of its own.
   QAction* AddDefaultScalingItem();
   void ShowCheckedGraph();
   QAction* GetGraphItem(int index) const;

@@ -168,6 +168,13 @@ TEST(ProbeDropView, TerminationTextsNameTheReasonOnly) {
        "Probe drop terminated: system error"},
       {[](CProbeDropInformation& i) { i.SetTerminatedLaunchTimeExpired(); },
        "Probe drop terminated: launch time expired"},
+      // Lost records are told on the state line after this text, never inside it.
+      {[](CProbeDropInformation& i) {
+         i.SetTerminatedTerminalDepth();
+         i.AddLostRecords(37);
+       },
+       "Probe drop terminated: probe has exceeded terminal depth"},
+      {[](CProbeDropInformation& i) { i.AddLostRecords(5); }, "Probe drop terminated: "},
   };
   CViewRun view;
   for (const Case& c : cases) {
