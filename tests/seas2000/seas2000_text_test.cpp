@@ -509,19 +509,28 @@ TEST(SEAS2000Text, TwoMetreTemperatureIsTakenAtTheTimeOfEachLevel) {
   EXPECT_NE(message.find("TWOMETER:    3\r\n   20 1250   40 1450   60 9999\r\n"), std::string::npos) << message;
 }
 
-// Records after the last index (the probe gone, the depth still counted on) add no level: the levels end at
-// the deepest depth of the drop's own records.
-TEST(SEAS2000Text, TwoMetreLevelsEndAtTheLastIndex) {
-  auto drop = std::make_shared<CFakeDrop>("ended");
+namespace {
+// A drop of `count` records one metre apart, 20 degrees at the top and one less a metre, its launch and last
+// record at the indexes given.
+std::shared_ptr<CFakeDrop> EvenDrop(const std::string& name, int count, int first, int last) {
+  auto drop = std::make_shared<CFakeDrop>(name);
   std::vector<double> depth, temperature;
-  for (int i = 0; i < 12; ++i) {
+  for (int i = 0; i < count; ++i) {
     depth.push_back(i * 1.0);
     temperature.push_back(20.0 - i);
   }
   SetTimeKeyedChannel(*drop, 3, depth);
   SetTimeKeyedChannel(*drop, 9, temperature);
-  drop->ints[1009] = 0;
-  drop->ints[1010] = 7;
+  drop->ints[1009] = first;
+  drop->ints[1010] = last;
+  return drop;
+}
+}  // namespace
+
+// Records after the last index (the probe gone, the depth still counted on) add no level: the levels end at
+// the deepest depth of the drop's own records.
+TEST(SEAS2000Text, TwoMetreLevelsEndAtTheLastIndex) {
+  auto drop = EvenDrop("ended", 12, 0, 7);
   SEASFixture f;
   f.service->SetNDCType1();
   f.Add(drop);
@@ -533,16 +542,7 @@ TEST(SEAS2000Text, TwoMetreLevelsEndAtTheLastIndex) {
 // The inflection-point and two-metre parts each limit the depth and then the temperature wrapper to the times
 // of the first and the last record, start before end.
 TEST(SEAS2000Text, DepthPartsSetTheTimeWindowOfTheDrop) {
-  auto drop = std::make_shared<CFakeDrop>("window");
-  std::vector<double> depth, temperature;
-  for (int i = 0; i < 10; ++i) {
-    depth.push_back(i * 1.0);
-    temperature.push_back(20.0 - i);
-  }
-  SetTimeKeyedChannel(*drop, 3, depth);
-  SetTimeKeyedChannel(*drop, 9, temperature);
-  drop->ints[1009] = 2;
-  drop->ints[1010] = 8;
+  auto drop = EvenDrop("window", 10, 2, 8);
   SEASFixture f;
   f.service->SetNDCType1();
   CTimeKeyedChannel::windowCalls.clear();
