@@ -78,8 +78,6 @@ class CHostRemoteOERResponse : public CHostRemoteResponse {
   CHostRemoteOERResponse() : code_(-1), value_(-1) {}
   CHostRemoteOERResponse(std::int32_t code, std::int32_t value) : code_(code), value_(value) {}
   std::string GetBody() override;
-  std::int32_t GetCode() const { return code_; }
-  std::int32_t GetValue() const { return value_; }
 
  protected:
   std::int32_t code_;

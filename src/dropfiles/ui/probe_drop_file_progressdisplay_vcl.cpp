@@ -133,7 +133,7 @@ void CProbeDropFileProgressDisplayVCL::RefreshWhenDue() {
 
 std::string CProbeDropFileProgressDisplayVCL::ProgressText(std::uint32_t count, int maximum) {
   char text[64];
-  std::snprintf(text, sizeof text, "%u of %d (%.0f%%)", count, maximum,
+  std::snprintf(text, sizeof text, "%d of %d (%.0f%%)", static_cast<int>(count), maximum,
                 static_cast<double>(count) / maximum * 100.0);
   return text;
 }
