@@ -1,6 +1,7 @@
 #pragma once
 #include "dataset/artifacts_base.h"
 #include "dataset/artifacts_constants.h"
+#include "dataset/artifacts_frequency.h"
 #include "dataset/artifacts_units.h"
 
 // One class per kind of data channel. A kind (in Kinds) gives a family its behaviour; a channel
@@ -118,17 +119,6 @@ class CSalinityAveraged final : public CChannel<CSalinityAveraged, CSalinity, Da
 class CDensity : public CChannel<CDensity, Kinds::CDensityKind, DataId::Density> {};
 class CDensityNoiseReduced final : public CChannel<CDensityNoiseReduced, CDensity, DataId::DensityNoiseReduced> {};
 class CDensityAveraged final : public CChannel<CDensityAveraged, CDensity, DataId::DensityAveraged> {};
-
-// ---- Frequency, power and deceleration
-class CFrequency
-    : public CChannel<CFrequency, CRanged<Kinds::CFixedUnit<Units::Hertz>, Ranges::Frequency>, DataId::Frequency> {};
-// The power channels' group base; it has no id of its own.
-class CPower : public CRanged<Kinds::CFixedUnit<Units::DBFS>, Ranges::Power> {};
-class CInputPower final : public CChannel<CInputPower, CPower, DataId::InputPower> {};
-class CSignalPower final : public CChannel<CSignalPower, CPower, DataId::SignalPower> {};
-class CDeceleration final
-    : public CChannel<CDeceleration, CRanged<Kinds::CFixedUnit<Units::G>, Ranges::Deceleration>,
-                      DataId::Deceleration> {};
 
 // ---- XCP velocity, rotation and fall rate
 // The XCP velocity channels' group base: held in m/s, shown in cm/s by default.
