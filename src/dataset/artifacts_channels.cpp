@@ -115,13 +115,6 @@ void CSoundVelocityKind::SetUpConversions(ConversionList& conversions) const {
 
 }  // namespace Kinds
 
-// ---- XCP velocities: their own cm/s first, then the common speed units.
-
-void CXCPVelocity::SetUpConversions(ConversionList& conversions) const {
-  conversions.push_back(CreateConversion());
-  AddVelocityConversions(*this, conversions);
-}
-
 // ---- The factory
 
 namespace {

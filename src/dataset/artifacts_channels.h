@@ -2,6 +2,7 @@
 #include "dataset/artifacts_base.h"
 #include "dataset/artifacts_constants.h"
 #include "dataset/artifacts_frequency.h"
+#include "dataset/artifacts_xcp_motion.h"
 #include "dataset/artifacts_units.h"
 
 // One class per kind of data channel. A kind (in Kinds) gives a family its behaviour; a channel
@@ -119,22 +120,6 @@ class CSalinityAveraged final : public CChannel<CSalinityAveraged, CSalinity, Da
 class CDensity : public CChannel<CDensity, Kinds::CDensityKind, DataId::Density> {};
 class CDensityNoiseReduced final : public CChannel<CDensityNoiseReduced, CDensity, DataId::DensityNoiseReduced> {};
 class CDensityAveraged final : public CChannel<CDensityAveraged, CDensity, DataId::DensityAveraged> {};
-
-// ---- XCP velocity, rotation and fall rate
-// The XCP velocity channels' group base: held in m/s, shown in cm/s by default.
-class CXCPVelocity : public CRanged<Kinds::CBaseUnit<CCentimetersPerSecond, true>, Ranges::XCPVelocity> {
- public:
-  void SetUpConversions(ConversionList& conversions) const override;
-};
-class CXCPVelocityNorthSouth final
-    : public CChannel<CXCPVelocityNorthSouth, CXCPVelocity, DataId::XCPVelocityNorthSouth> {};
-class CXCPVelocityEastWest final : public CChannel<CXCPVelocityEastWest, CXCPVelocity, DataId::XCPVelocityEastWest> {
-};
-class CXCPVelocityError final : public CChannel<CXCPVelocityError, CXCPVelocity, DataId::XCPVelocityError> {};
-class CXCPRotation final
-    : public CChannel<CXCPRotation, CRanged<Kinds::CFixedUnit<Units::RotationHertz, true>, Ranges::XCPRotation>,
-                      DataId::XCPRotation> {};
-class CXCPFallrate final : public CChannel<CXCPFallrate, Kinds::CUnrangedRawKind, DataId::XCPFallrate> {};
 
 // ---- XCP channels, each with its smoothed series (id + 14)
 class CXCPChannelPowerTemperature

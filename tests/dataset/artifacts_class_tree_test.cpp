@@ -106,6 +106,9 @@ const Strings kOwnChannel{"GetDataId", "GetName", "Clone"};
 const Strings kFixedUnitChannel{"GetDataId",       "IsXCPVelocityChannel", "SetUpConversions", "CreateConversion",
                                 "AbsoluteMaximum", "AbsoluteMinimum",      "DefaultMaximum",   "DefaultMinimum",
                                 "GetName",         "Clone",                "GetUnitsText"};
+const Strings kNothingOffered{"GetDataId",       "IsXCPVelocityChannel", "SetUpFormatters", "SetUpConversions",
+                              "CreateFormatter", "CreateConversion",     "AbsoluteMaximum", "AbsoluteMinimum",
+                              "DefaultMaximum",  "DefaultMinimum",       "GetName",         "Clone"};
 
 // clang-format off
 const std::vector<Row> kClasses = {
@@ -116,6 +119,14 @@ const std::vector<Row> kClasses = {
   Class<A::CInputPower, A::CPower>("CInputPower", kOwnChannel, 30),
   Class<A::CSignalPower, A::CPower>("CSignalPower", kOwnChannel, 31),
   Class<A::CDeceleration, A::CDataArtifacts>("CDeceleration", kFixedUnitChannel, 5010),
+  // XCP velocities, rotation and fall rate
+  Class<A::CXCPVelocity, A::CDataArtifacts>("CXCPVelocity", {"IsXCPVelocityChannel", "SetUpConversions",
+      "CreateConversion", "AbsoluteMaximum", "AbsoluteMinimum", "DefaultMaximum", "DefaultMinimum", "GetUnitsText"}),
+  Class<A::CXCPVelocityNorthSouth, A::CXCPVelocity>("CXCPVelocityNorthSouth", kOwnChannel, 4001),
+  Class<A::CXCPVelocityEastWest, A::CXCPVelocity>("CXCPVelocityEastWest", kOwnChannel, 4002),
+  Class<A::CXCPVelocityError, A::CXCPVelocity>("CXCPVelocityError", kOwnChannel, 4003),
+  Class<A::CXCPRotation, A::CDataArtifacts>("CXCPRotation", kFixedUnitChannel, 4005),
+  Class<A::CXCPFallrate, A::CDataArtifacts>("CXCPFallrate", kNothingOffered, 4004),
 };
 // clang-format on
 
