@@ -2,11 +2,13 @@
 #include "dataset/artifacts_base.h"
 #include "dataset/artifacts_constants.h"
 #include "dataset/artifacts_frequency.h"
-#include "dataset/artifacts_xcp_motion.h"
 #include "dataset/artifacts_units.h"
+#include "dataset/artifacts_xcp_channels.h"
+#include "dataset/artifacts_xcp_motion.h"
 
 // One class per kind of data channel. A kind (in Kinds) gives a family its behaviour; a channel
-// class adds only its id, its name and its own Clone.
+// class adds only its id, its name and its own Clone. The frequency, power, deceleration and XCP
+// channels are plain classes in the headers included above.
 namespace VerudUvizez::Artifacts {
 
 using FormatterList = ::CDataArtifacts::FormatterList;
@@ -120,78 +122,6 @@ class CSalinityAveraged final : public CChannel<CSalinityAveraged, CSalinity, Da
 class CDensity : public CChannel<CDensity, Kinds::CDensityKind, DataId::Density> {};
 class CDensityNoiseReduced final : public CChannel<CDensityNoiseReduced, CDensity, DataId::DensityNoiseReduced> {};
 class CDensityAveraged final : public CChannel<CDensityAveraged, CDensity, DataId::DensityAveraged> {};
-
-// ---- XCP channels, each with its smoothed series (id + 14)
-class CXCPChannelPowerTemperature
-    : public CChannel<CXCPChannelPowerTemperature, CPower, DataId::XCPChannelPowerTemperature> {};
-class CXCPChannelPowerEField : public CChannel<CXCPChannelPowerEField, CPower, DataId::XCPChannelPowerEField> {};
-class CXCPChannelPowerHField : public CChannel<CXCPChannelPowerHField, CPower, DataId::XCPChannelPowerHField> {};
-class CXCPFrequencyTemperature
-    : public CChannel<CXCPFrequencyTemperature, CRanged<CFrequency, Ranges::XCPFrequencyTemperature>,
-                      DataId::XCPFrequencyTemperature> {};
-class CXCPFrequencyEField
-    : public CChannel<CXCPFrequencyEField, CRanged<CFrequency, Ranges::XCPFrequencyField>, DataId::XCPFrequencyEField> {
-};
-class CXCPFrequencyHField
-    : public CChannel<CXCPFrequencyHField, CRanged<CFrequency, Ranges::XCPFrequencyField>, DataId::XCPFrequencyHField> {
-};
-class CXCPMeasurementPowerEField
-    : public CChannel<CXCPMeasurementPowerEField, CRanged<CPower, Ranges::XCPMeasurementPowerEField>,
-                      DataId::XCPMeasurementPowerEField> {};
-class CXCPMeasurementPowerHField
-    : public CChannel<CXCPMeasurementPowerHField, CRanged<CPower, Ranges::XCPMeasurementPowerHField>,
-                      DataId::XCPMeasurementPowerHField> {};
-class CXCPDeviationEField
-    : public CChannel<CXCPDeviationEField, CRanged<Kinds::CPlain<false>, Ranges::XCPDeviation>,
-                      DataId::XCPDeviationEField> {};
-class CXCPDeviationHField
-    : public CChannel<CXCPDeviationHField, CRanged<Kinds::CPlain<false>, Ranges::XCPDeviation>,
-                      DataId::XCPDeviationHField> {};
-class CXCPQuadratureComponentEtoH
-    : public CChannel<CXCPQuadratureComponentEtoH, CRanged<Kinds::CBare<true>, Ranges::XCPComponentEtoH>,
-                      DataId::XCPQuadratureComponentEtoH> {};
-class CXCPRealComponentEtoH
-    : public CChannel<CXCPRealComponentEtoH, CRanged<Kinds::CBare<true>, Ranges::XCPComponentEtoH>,
-                      DataId::XCPRealComponentEtoH> {};
-class CXCPPhaseAngle
-    : public CChannel<CXCPPhaseAngle, CRanged<Kinds::CPlain<false>, Ranges::XCPPhaseAngle>, DataId::XCPPhaseAngle> {};
-class CXCPCorrectionPower
-    : public CChannel<CXCPCorrectionPower, CRanged<CPower, Ranges::XCPCorrectionPower>, DataId::XCPCorrectionPower> {
-};
-
-class CXCPChannelPowerTemperatureSmooth final
-    : public CChannel<CXCPChannelPowerTemperatureSmooth, CXCPChannelPowerTemperature,
-                      DataId::XCPChannelPowerTemperatureSmooth> {};
-class CXCPChannelPowerEFieldSmooth final
-    : public CChannel<CXCPChannelPowerEFieldSmooth, CXCPChannelPowerEField, DataId::XCPChannelPowerEFieldSmooth> {};
-class CXCPChannelPowerHFieldSmooth final
-    : public CChannel<CXCPChannelPowerHFieldSmooth, CXCPChannelPowerHField, DataId::XCPChannelPowerHFieldSmooth> {};
-class CXCPFrequencyTemperatureSmooth final
-    : public CChannel<CXCPFrequencyTemperatureSmooth, CXCPFrequencyTemperature, DataId::XCPFrequencyTemperatureSmooth> {
-};
-class CXCPFrequencyEFieldSmooth final
-    : public CChannel<CXCPFrequencyEFieldSmooth, CXCPFrequencyEField, DataId::XCPFrequencyEFieldSmooth> {};
-class CXCPFrequencyHFieldSmooth final
-    : public CChannel<CXCPFrequencyHFieldSmooth, CXCPFrequencyHField, DataId::XCPFrequencyHFieldSmooth> {};
-class CXCPMeasurementPowerEFieldSmooth final
-    : public CChannel<CXCPMeasurementPowerEFieldSmooth, CXCPMeasurementPowerEField,
-                      DataId::XCPMeasurementPowerEFieldSmooth> {};
-class CXCPMeasurementPowerHFieldSmooth final
-    : public CChannel<CXCPMeasurementPowerHFieldSmooth, CXCPMeasurementPowerHField,
-                      DataId::XCPMeasurementPowerHFieldSmooth> {};
-class CXCPDeviationEFieldSmooth final
-    : public CChannel<CXCPDeviationEFieldSmooth, CXCPDeviationEField, DataId::XCPDeviationEFieldSmooth> {};
-class CXCPDeviationHFieldSmooth final
-    : public CChannel<CXCPDeviationHFieldSmooth, CXCPDeviationHField, DataId::XCPDeviationHFieldSmooth> {};
-class CXCPQuadratureComponentEtoHSmooth final
-    : public CChannel<CXCPQuadratureComponentEtoHSmooth, CXCPQuadratureComponentEtoH,
-                      DataId::XCPQuadratureComponentEtoHSmooth> {};
-class CXCPRealComponentEtoHSmooth final
-    : public CChannel<CXCPRealComponentEtoHSmooth, CXCPRealComponentEtoH, DataId::XCPRealComponentEtoHSmooth> {};
-class CXCPPhaseAngleSmooth final : public CChannel<CXCPPhaseAngleSmooth, CXCPPhaseAngle, DataId::XCPPhaseAngleSmooth> {
-};
-class CXCPCorrectionPowerSmooth final
-    : public CChannel<CXCPCorrectionPowerSmooth, CXCPCorrectionPower, DataId::XCPCorrectionPowerSmooth> {};
 
 // A new description for a data element id, owned by the caller; null for an id whose description
 // the application does not make (among them 8, 14 to 31, 35, 4020 to 4033 and every unknown id).

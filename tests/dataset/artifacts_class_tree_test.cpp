@@ -109,6 +109,10 @@ const Strings kFixedUnitChannel{"GetDataId",       "IsXCPVelocityChannel", "SetU
 const Strings kNothingOffered{"GetDataId",       "IsXCPVelocityChannel", "SetUpFormatters", "SetUpConversions",
                               "CreateFormatter", "CreateConversion",     "AbsoluteMaximum", "AbsoluteMinimum",
                               "DefaultMaximum",  "DefaultMinimum",       "GetName",         "Clone"};
+const Strings kRangedChannel{"GetDataId",      "AbsoluteMaximum", "AbsoluteMinimum", "DefaultMaximum",
+                             "DefaultMinimum", "GetName",         "Clone"};
+const Strings kPlainNumbers{"GetDataId",      "IsXCPVelocityChannel", "AbsoluteMaximum", "AbsoluteMinimum",
+                            "DefaultMaximum", "DefaultMinimum",       "GetName",         "Clone"};
 
 // clang-format off
 const std::vector<Row> kClasses = {
@@ -127,6 +131,35 @@ const std::vector<Row> kClasses = {
   Class<A::CXCPVelocityError, A::CXCPVelocity>("CXCPVelocityError", kOwnChannel, 4003),
   Class<A::CXCPRotation, A::CDataArtifacts>("CXCPRotation", kFixedUnitChannel, 4005),
   Class<A::CXCPFallrate, A::CDataArtifacts>("CXCPFallrate", kNothingOffered, 4004),
+  // XCP channels and their smoothed series
+  Class<A::CXCPChannelPowerTemperature, A::CPower>("CXCPChannelPowerTemperature", kOwnChannel, 4006),
+  Class<A::CXCPChannelPowerTemperatureSmooth, A::CXCPChannelPowerTemperature>("CXCPChannelPowerTemperatureSmooth", kOwnChannel, 4020),
+  Class<A::CXCPChannelPowerEField, A::CPower>("CXCPChannelPowerEField", kOwnChannel, 4007),
+  Class<A::CXCPChannelPowerEFieldSmooth, A::CXCPChannelPowerEField>("CXCPChannelPowerEFieldSmooth", kOwnChannel, 4021),
+  Class<A::CXCPChannelPowerHField, A::CPower>("CXCPChannelPowerHField", kOwnChannel, 4008),
+  Class<A::CXCPChannelPowerHFieldSmooth, A::CXCPChannelPowerHField>("CXCPChannelPowerHFieldSmooth", kOwnChannel, 4022),
+  Class<A::CXCPFrequencyTemperature, A::CFrequency>("CXCPFrequencyTemperature", kRangedChannel, 4009),
+  Class<A::CXCPFrequencyTemperatureSmooth, A::CXCPFrequencyTemperature>("CXCPFrequencyTemperatureSmooth", kOwnChannel, 4023),
+  Class<A::CXCPFrequencyEField, A::CFrequency>("CXCPFrequencyEField", kRangedChannel, 4010),
+  Class<A::CXCPFrequencyEFieldSmooth, A::CXCPFrequencyEField>("CXCPFrequencyEFieldSmooth", kOwnChannel, 4024),
+  Class<A::CXCPFrequencyHField, A::CFrequency>("CXCPFrequencyHField", kRangedChannel, 4011),
+  Class<A::CXCPFrequencyHFieldSmooth, A::CXCPFrequencyHField>("CXCPFrequencyHFieldSmooth", kOwnChannel, 4025),
+  Class<A::CXCPMeasurementPowerEField, A::CPower>("CXCPMeasurementPowerEField", kRangedChannel, 4012),
+  Class<A::CXCPMeasurementPowerEFieldSmooth, A::CXCPMeasurementPowerEField>("CXCPMeasurementPowerEFieldSmooth", kOwnChannel, 4026),
+  Class<A::CXCPMeasurementPowerHField, A::CPower>("CXCPMeasurementPowerHField", kRangedChannel, 4013),
+  Class<A::CXCPMeasurementPowerHFieldSmooth, A::CXCPMeasurementPowerHField>("CXCPMeasurementPowerHFieldSmooth", kOwnChannel, 4027),
+  Class<A::CXCPDeviationEField, A::CDataArtifacts>("CXCPDeviationEField", kPlainNumbers, 4014),
+  Class<A::CXCPDeviationEFieldSmooth, A::CXCPDeviationEField>("CXCPDeviationEFieldSmooth", kOwnChannel, 4028),
+  Class<A::CXCPDeviationHField, A::CDataArtifacts>("CXCPDeviationHField", kPlainNumbers, 4015),
+  Class<A::CXCPDeviationHFieldSmooth, A::CXCPDeviationHField>("CXCPDeviationHFieldSmooth", kOwnChannel, 4029),
+  Class<A::CXCPQuadratureComponentEtoH, A::CDataArtifacts>("CXCPQuadratureComponentEtoH", kNothingOffered, 4016),
+  Class<A::CXCPQuadratureComponentEtoHSmooth, A::CXCPQuadratureComponentEtoH>("CXCPQuadratureComponentEtoHSmooth", kOwnChannel, 4030),
+  Class<A::CXCPRealComponentEtoH, A::CDataArtifacts>("CXCPRealComponentEtoH", kNothingOffered, 4017),
+  Class<A::CXCPRealComponentEtoHSmooth, A::CXCPRealComponentEtoH>("CXCPRealComponentEtoHSmooth", kOwnChannel, 4031),
+  Class<A::CXCPPhaseAngle, A::CDataArtifacts>("CXCPPhaseAngle", kPlainNumbers, 4018),
+  Class<A::CXCPPhaseAngleSmooth, A::CXCPPhaseAngle>("CXCPPhaseAngleSmooth", kOwnChannel, 4032),
+  Class<A::CXCPCorrectionPower, A::CPower>("CXCPCorrectionPower", kRangedChannel, 4019),
+  Class<A::CXCPCorrectionPowerSmooth, A::CXCPCorrectionPower>("CXCPCorrectionPowerSmooth", kOwnChannel, 4033),
 };
 // clang-format on
 
