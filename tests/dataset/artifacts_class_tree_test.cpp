@@ -74,8 +74,8 @@ std::vector<Operation> Owners() {
   };
 }
 
-// One class: its direct base, the operations it declares itself (in table order), its id, and whether
-// a made object is one of its base.
+// One class: where its operations and those of its direct base are declared, the operations it declares
+// itself (in table order), its id, and whether a new object of it is one of its base.
 struct Row {
   const char* name;
   std::type_index self;
