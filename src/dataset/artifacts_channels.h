@@ -2,6 +2,7 @@
 #include "dataset/artifacts_base.h"
 #include "dataset/artifacts_constants.h"
 #include "dataset/artifacts_units.h"
+#include "dataset/artifacts_time_depth.h"
 
 // One class per kind of data channel. A kind (in Kinds) gives a family its behaviour; a channel
 // class adds only its id, its name and its own Clone.
@@ -11,35 +12,6 @@ using FormatterList = ::CDataArtifacts::FormatterList;
 using ConversionList = ::CDataArtifacts::ConversionList;
 
 namespace Kinds {
-
-// Elapsed times: shown through a time format, whose name also serves as the unit label.
-class CElapsedTimeKind : public CRanged<CBaseUnit<CSeconds>, Ranges::ElapsedTime> {
- public:
-  void SetUpFormatters(FormatterList& formatters) const override;
-  void SetUpConversions(ConversionList& conversions) const override;
-  std::shared_ptr<CFormatter> CreateFormatter() const override;
-  int GetChannelCategory() const override;
-  std::string GetUnitsText(const CUnitSelection* units, int formatChoice) const override;
-  std::string GetUnitLabel(std::shared_ptr<CDataConversion> conversion,
-                           std::shared_ptr<CFormatter> formatter) const override;
-  std::string GetNameWithUnitLabel(std::shared_ptr<CDataConversion> conversion,
-                                   std::shared_ptr<CFormatter> formatter) const override;
-  std::string FormatValue(const double& value, const CUnitSelection* units, const double& reference,
-                          int formatChoice) const override;
-};
-
-class CUTCTimeKind : public CRanged<CPlain<false>, Ranges::UTCTime> {
- public:
-  void SetUpFormatters(FormatterList& formatters) const override;
-  std::shared_ptr<CFormatter> CreateFormatter() const override;
-};
-
-class CDepthKind : public CRanged<CBaseUnit<CMeters>, Ranges::Depth> {
- public:
-  void SetUpConversions(ConversionList& conversions) const override;
-  int GetChannelCategory() const override;
-  std::string GetUnitsText(const CUnitSelection* units, int formatChoice) const override;
-};
 
 // A resistance is written as the number it is, but for the missing value (see CGeneralText).
 class CResistanceKind : public CRanged<CGeneralText<CFixedUnit<Units::Ohms>>, Ranges::None> {
@@ -69,14 +41,6 @@ using CDensityKind = CRanged<CBaseUnit<CKilogramPerCubicMeter>, Ranges::Density>
 using CUnrangedRawKind = CRanged<CBare<false>, Ranges::None>;
 
 }  // namespace Kinds
-
-// ---- Times and depths
-class CAcquisitionTime : public CChannel<CAcquisitionTime, Kinds::CElapsedTimeKind, DataId::AcquisitionTime> {};
-class CDropTime final : public CChannel<CDropTime, CAcquisitionTime, DataId::DropTime> {};
-class CUTCTime final : public CChannel<CUTCTime, Kinds::CUTCTimeKind, DataId::UTCTime> {};
-class CDepth : public CChannel<CDepth, Kinds::CDepthKind, DataId::Depth> {};
-class CDepthIGOSS final : public CChannel<CDepthIGOSS, CDepth, DataId::DepthIGOSS> {};
-class CDepthCustom final : public CChannel<CDepthCustom, CDepth, DataId::DepthCustom> {};
 
 // ---- Voltage, A/D sample and resistance
 class CVoltage final

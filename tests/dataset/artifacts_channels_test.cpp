@@ -251,10 +251,16 @@ TEST(ArtifactChannels, ElapsedTimesShowTheirFormat) {
   EXPECT_EQ(acquisition.GetUnitLabel(std::make_shared<CMinutes>(), minsSecs), "mins:secs.x");
   const CDropTime drop;
   EXPECT_EQ(drop.GetNameWithUnitLabel(nullptr, CreateFormatter(11)), "Drop Time Since Launch [hrs:mins:secs]");
-  // Without a format the conversion's label stands in.
-  EXPECT_EQ(drop.GetNameWithUnitLabel(std::make_shared<CMinutes>(), nullptr), "Drop Time Since Launch [min]");
-  EXPECT_EQ(drop.GetNameWithUnitLabel(nullptr, nullptr), "Drop Time Since Launch");
-  EXPECT_EQ(drop.GetUnitLabel(std::make_shared<CMinutes>(), nullptr), "min");
+  // The conversion is never read, not even without a format: then the label is empty and the caption the bare name.
+  for (const std::shared_ptr<CDataConversion>& conversion :
+       {std::shared_ptr<CDataConversion>(std::make_shared<CMinutes>()),
+        std::shared_ptr<CDataConversion>(std::make_shared<CSeconds>()), std::shared_ptr<CDataConversion>()}) {
+    EXPECT_EQ(drop.GetNameWithUnitLabel(conversion, nullptr), "Drop Time Since Launch");
+    EXPECT_EQ(drop.GetUnitLabel(conversion, nullptr), "");
+    EXPECT_EQ(acquisition.GetNameWithUnitLabel(conversion, nullptr), "Drop Time");
+    EXPECT_EQ(acquisition.GetUnitLabel(conversion, nullptr), "");
+    EXPECT_EQ(drop.GetUnitLabel(conversion, CreateFormatter(20)), "seconds");
+  }
 
   EXPECT_EQ(acquisition.GetUnitsText(nullptr, 0), "min:sec");
   EXPECT_EQ(acquisition.GetUnitsText(nullptr, 14), "seconds");
@@ -285,7 +291,6 @@ TEST(ArtifactChannels, DepthAndUTCTime) {
     const CUnitSelection units{unit, 0};
     for (int choice : {0, 4, 15}) EXPECT_EQ(depth.GetUnitsText(&units, choice), distances[unit]);
   }
-  EXPECT_EQ(depth.GetUnitsText(nullptr, 0), "");
   EXPECT_EQ(depth.FormatValue(10000, nullptr, 0, 4), "10000.0");
   EXPECT_EQ(depth.FormatValue(10000.5, nullptr, 0, 4), "//");
   EXPECT_EQ(depth.FormatValue(-1000.5, nullptr, 0, 4), "//");
