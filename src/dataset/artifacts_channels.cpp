@@ -16,12 +16,6 @@ std::string UnitTextToAnsi(const std::u16string& text) {
 
 }  // namespace
 
-// ---- Resistances
-
-std::shared_ptr<CFormatter> CResistanceKind::CreateFormatter() const {
-  return {};
-}
-
 // ---- Temperatures
 
 void CTemperatureKind::SetUpConversions(ConversionList& conversions) const {

@@ -1,6 +1,7 @@
 #pragma once
 #include "dataset/artifacts_base.h"
 #include "dataset/artifacts_constants.h"
+#include "dataset/artifacts_electrical.h"
 #include "dataset/artifacts_units.h"
 #include "dataset/artifacts_time_depth.h"
 
@@ -12,12 +13,6 @@ using FormatterList = ::CDataArtifacts::FormatterList;
 using ConversionList = ::CDataArtifacts::ConversionList;
 
 namespace Kinds {
-
-// A resistance is written as the number it is, but for the missing value (see CGeneralText).
-class CResistanceKind : public CRanged<CGeneralText<CFixedUnit<Units::Ohms>>, Ranges::None> {
- public:
-  std::shared_ptr<CFormatter> CreateFormatter() const override;
-};
 
 class CTemperatureKind : public CRanged<CBaseUnit<CCelsius>, Ranges::Temperature> {
  public:
@@ -41,14 +36,6 @@ using CDensityKind = CRanged<CBaseUnit<CKilogramPerCubicMeter>, Ranges::Density>
 using CUnrangedRawKind = CRanged<CBare<false>, Ranges::None>;
 
 }  // namespace Kinds
-
-// ---- Voltage, A/D sample and resistance
-class CVoltage final
-    : public CChannel<CVoltage, CRanged<Kinds::CGeneralText<Kinds::CFixedUnit<Units::Volts>>, Ranges::Voltage>,
-                      DataId::Voltage> {};
-class CAtoDSample final : public CChannel<CAtoDSample, Kinds::CUnrangedRawKind, DataId::AtoDSample> {};
-class CResistance final : public CChannel<CResistance, Kinds::CResistanceKind, DataId::Resistance> {};
-class CResistanceCal final : public CChannel<CResistanceCal, Kinds::CResistanceKind, DataId::ResistanceCal> {};
 
 // ---- Temperatures
 class CTemperature : public CChannel<CTemperature, Kinds::CTemperatureKind, DataId::Temperature> {};
