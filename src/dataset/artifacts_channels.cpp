@@ -4,31 +4,6 @@
 
 namespace VerudUvizez::Artifacts {
 namespace Kinds {
-namespace {
-
-// The units texts of the data elements are Windows-1252: the unit code texts are ASCII and the degree sign,
-// whose code U+00B0 is the byte 0xB0 there.
-std::string UnitTextToAnsi(const std::u16string& text) {
-  std::string ansi;
-  for (const char16_t c : text) ansi += c < 0x100 ? static_cast<char>(c) : '?';
-  return ansi;
-}
-
-}  // namespace
-
-// ---- Temperatures
-
-void CTemperatureKind::SetUpConversions(ConversionList& conversions) const {
-  AddTemperatureConversions(*this, conversions);
-}
-
-int CTemperatureKind::GetChannelCategory() const {
-  return ChannelCategory::Temperature;
-}
-
-std::string CTemperatureKind::GetUnitsText(const CUnitSelection* units, int) const {
-  return units ? UnitTextToAnsi(GetTemperatureUnitText(units->TemperatureUnit)) : std::string();
-}
 
 // ---- Conductivity and sound velocity
 

@@ -2,6 +2,7 @@
 #include "dataset/artifacts_base.h"
 #include "dataset/artifacts_constants.h"
 #include "dataset/artifacts_electrical.h"
+#include "dataset/artifacts_temperature.h"
 #include "dataset/artifacts_units.h"
 #include "dataset/artifacts_time_depth.h"
 
@@ -13,13 +14,6 @@ using FormatterList = ::CDataArtifacts::FormatterList;
 using ConversionList = ::CDataArtifacts::ConversionList;
 
 namespace Kinds {
-
-class CTemperatureKind : public CRanged<CBaseUnit<CCelsius>, Ranges::Temperature> {
- public:
-  void SetUpConversions(ConversionList& conversions) const override;
-  int GetChannelCategory() const override;
-  std::string GetUnitsText(const CUnitSelection* units, int formatChoice) const override;
-};
 
 class CConductivityKind : public CRanged<CBaseUnit<CConductivity_mScm>, Ranges::Conductivity> {
  public:
@@ -36,20 +30,6 @@ using CDensityKind = CRanged<CBaseUnit<CKilogramPerCubicMeter>, Ranges::Density>
 using CUnrangedRawKind = CRanged<CBare<false>, Ranges::None>;
 
 }  // namespace Kinds
-
-// ---- Temperatures
-class CTemperature : public CChannel<CTemperature, Kinds::CTemperatureKind, DataId::Temperature> {};
-class CTemperatureAveraged final
-    : public CChannel<CTemperatureAveraged, CTemperature, DataId::TemperatureAveraged> {};
-class CTemperatureNoiseReduced final
-    : public CChannel<CTemperatureNoiseReduced, CTemperature, DataId::TemperatureNoiseReduced> {};
-class CTemperatureCal final : public CChannel<CTemperatureCal, Kinds::CTemperatureKind, DataId::TemperatureCal> {};
-class CTemperatureCalAveraged final
-    : public CChannel<CTemperatureCalAveraged, CTemperature, DataId::TemperatureCalAveraged> {};
-class CTemperatureCalNoiseReduced final
-    : public CChannel<CTemperatureCalNoiseReduced, CTemperature, DataId::TemperatureCalNoiseReduced> {};
-class CTemperatureUncorrected final
-    : public CChannel<CTemperatureUncorrected, CTemperature, DataId::TemperatureUncorrected> {};
 
 // ---- Conductivity, sound velocity, salinity and density
 class CConductivity : public CChannel<CConductivity, Kinds::CConductivityKind, DataId::Conductivity> {};
