@@ -3,21 +3,6 @@
 #include "dataset/artifacts_lists.h"
 
 namespace VerudUvizez::Artifacts {
-namespace Kinds {
-
-// ---- Conductivity and sound velocity
-
-void CConductivityKind::SetUpConversions(ConversionList& conversions) const {
-  conversions.push_back(std::make_shared<CConductivity_Sm>());
-  conversions.push_back(std::make_shared<CConductivity_mScm>());
-}
-
-void CSoundVelocityKind::SetUpConversions(ConversionList& conversions) const {
-  AddVelocityConversions(*this, conversions);
-}
-
-}  // namespace Kinds
-
 // ---- XCP velocities: their own cm/s first, then the common speed units.
 
 void CXCPVelocity::SetUpConversions(ConversionList& conversions) const {

@@ -3,11 +3,13 @@
 #include "dataset/artifacts_constants.h"
 #include "dataset/artifacts_electrical.h"
 #include "dataset/artifacts_temperature.h"
-#include "dataset/artifacts_units.h"
 #include "dataset/artifacts_time_depth.h"
+#include "dataset/artifacts_units.h"
+#include "dataset/artifacts_water.h"
 
-// One class per kind of data channel. A kind (in Kinds) gives a family its behaviour; a channel
-// class adds only its id, its name and its own Clone.
+// One class per kind of data channel. The time, depth, electrical, temperature and sea water channels are
+// classes of their own in the headers above; for the others here a kind (in Kinds) gives a family its
+// behaviour, and a channel class adds only its id, its name and its own Clone.
 namespace VerudUvizez::Artifacts {
 
 using FormatterList = ::CDataArtifacts::FormatterList;
@@ -15,40 +17,9 @@ using ConversionList = ::CDataArtifacts::ConversionList;
 
 namespace Kinds {
 
-class CConductivityKind : public CRanged<CBaseUnit<CConductivity_mScm>, Ranges::Conductivity> {
- public:
-  void SetUpConversions(ConversionList& conversions) const override;
-};
-
-class CSoundVelocityKind : public CRanged<CBaseUnit<CMetersPerSecond>, Ranges::SoundVelocity> {
- public:
-  void SetUpConversions(ConversionList& conversions) const override;
-};
-
-using CSalinityKind = CRanged<CBaseUnit<CPracticalSalinityUnit>, Ranges::Salinity>;
-using CDensityKind = CRanged<CBaseUnit<CKilogramPerCubicMeter>, Ranges::Density>;
 using CUnrangedRawKind = CRanged<CBare<false>, Ranges::None>;
 
 }  // namespace Kinds
-
-// ---- Conductivity, sound velocity, salinity and density
-class CConductivity : public CChannel<CConductivity, Kinds::CConductivityKind, DataId::Conductivity> {};
-class CConductivityNoiseReduced final
-    : public CChannel<CConductivityNoiseReduced, CConductivity, DataId::ConductivityNoiseReduced> {};
-class CConductivityAveraged final
-    : public CChannel<CConductivityAveraged, CConductivity, DataId::ConductivityAveraged> {};
-class CSoundVelocity : public CChannel<CSoundVelocity, Kinds::CSoundVelocityKind, DataId::SoundVelocity> {};
-class CSoundVelocityNoiseReduced final
-    : public CChannel<CSoundVelocityNoiseReduced, CSoundVelocity, DataId::SoundVelocityNoiseReduced> {};
-class CSoundVelocityAveraged final
-    : public CChannel<CSoundVelocityAveraged, CSoundVelocity, DataId::SoundVelocityAveraged> {};
-class CSalinity : public CChannel<CSalinity, Kinds::CSalinityKind, DataId::Salinity> {};
-class CSalinityNoiseReduced final : public CChannel<CSalinityNoiseReduced, CSalinity, DataId::SalinityNoiseReduced> {
-};
-class CSalinityAveraged final : public CChannel<CSalinityAveraged, CSalinity, DataId::SalinityAveraged> {};
-class CDensity : public CChannel<CDensity, Kinds::CDensityKind, DataId::Density> {};
-class CDensityNoiseReduced final : public CChannel<CDensityNoiseReduced, CDensity, DataId::DensityNoiseReduced> {};
-class CDensityAveraged final : public CChannel<CDensityAveraged, CDensity, DataId::DensityAveraged> {};
 
 // ---- Frequency, power and deceleration
 class CFrequency
