@@ -6,6 +6,8 @@
 
 namespace VerudUvizez::Artifacts {
 
+CDataArtifacts::~CDataArtifacts() = default;
+
 void CDataArtifacts::Initialize() const {}
 
 double CDataArtifacts::GetMissingValue() const {

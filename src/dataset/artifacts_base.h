@@ -11,6 +11,7 @@ namespace VerudUvizez::Artifacts {
 // no units text, no parsing, and vertical axes that grow downwards like depth.
 class CDataArtifacts : public ::CDataArtifacts {
  public:
+  ~CDataArtifacts() override;
   void Initialize() const override;
   double GetMissingValue() const override;
   bool IsMissing(const double& value) const override;
