@@ -201,7 +201,8 @@ std::unique_ptr<::CDataArtifacts> CResistanceCal::Clone() const {
   return std::make_unique<CResistanceCal>();
 }
 
-std::string CResistanceCal::FormatValue(const double& value, const CUnitSelection*, const double&, int) const {
+std::string CResistanceCal::FormatValue(const double& value, const CUnitSelection*, const double&,
+                                        int) const {
   return GeneralValueText(value);
 }
 

@@ -255,7 +255,8 @@ TEST(ArtifactChannels, ElapsedTimesShowTheirFormat) {
   EXPECT_EQ(acquisition.GetUnitLabel(std::make_shared<CMinutes>(), minsSecs), "mins:secs.x");
   const CDropTime drop;
   EXPECT_EQ(drop.GetNameWithUnitLabel(nullptr, CreateFormatter(11)), "Drop Time Since Launch [hrs:mins:secs]");
-  // The conversion is never read, not even without a format: then the label is empty and the caption the bare name.
+  // The conversion is never read, not even without a format: then the label is empty and the caption
+  // the bare name.
   for (const std::shared_ptr<CDataConversion>& conversion :
        {std::shared_ptr<CDataConversion>(std::make_shared<CMinutes>()),
         std::shared_ptr<CDataConversion>(std::make_shared<CSeconds>()), std::shared_ptr<CDataConversion>()}) {
@@ -313,7 +314,8 @@ TEST(ArtifactChannels, ElectricalChannels) {
     const char* text;
   };
   for (const Case& c : {Case{1.5, "1.5"}, Case{12.3456789, "12.3457"}, Case{1234567, "1.23457e+06"},
-                        Case{-0.00001, "-1e-05"}, Case{-9999999.0, "-1e+07"}, Case{MISSING_VALUE, kMissingAsNumber},
+                        Case{-0.00001, "-1e-05"}, Case{-9999999.0, "-1e+07"},
+                        Case{MISSING_VALUE, kMissingAsNumber},
                         Case{std::numeric_limits<double>::quiet_NaN(), "nan"}}) {
     EXPECT_EQ(voltage.FormatValue(c.value, nullptr, 0, 15), c.text) << c.value;
   }

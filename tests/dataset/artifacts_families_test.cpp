@@ -143,8 +143,10 @@ TEST(ArtifactFamilies, ProcessedAndCalibratedFormsAnswerLikeTheirPlainClass) {
     for (const auto& units : selections) {
       for (int choice : {0, 4, 12, 15}) {
         EXPECT_EQ(artifact->GetUnitsText(&units, choice), plain->GetUnitsText(&units, choice));
-        for (double value : {-1000.5, -200.0, 0.0, 12.3456, 200.5, 1500.25, 5000.0, -9999999.0, MISSING_VALUE}) {
-          EXPECT_EQ(artifact->FormatValue(value, &units, 0.5, choice), plain->FormatValue(value, &units, 0.5, choice))
+        for (double value : {-1000.5, -200.0, 0.0, 12.3456, 200.5, 1500.25, 5000.0, -9999999.0,
+                             MISSING_VALUE}) {
+          EXPECT_EQ(artifact->FormatValue(value, &units, 0.5, choice),
+                    plain->FormatValue(value, &units, 0.5, choice))
               << value << " in format " << choice;
         }
       }
