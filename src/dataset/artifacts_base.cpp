@@ -1,10 +1,11 @@
 #include "dataset/artifacts_base.h"
 
-#include <cmath>
+#include "units/locator.h"
 
-#include "dataset/artifacts_units.h"
 
 namespace VerudUvizez::Artifacts {
+
+CDataArtifacts::~CDataArtifacts() = default;
 
 void CDataArtifacts::Initialize() const {}
 
@@ -40,17 +41,4 @@ std::unique_ptr<CLocator> CDataArtifacts::CreateLocator(bool vertical) const {
   return ::CreateLocator(vertical ? 4 : 1);
 }
 
-namespace Kinds {
-
-std::shared_ptr<CDataConversion> MakeFixedUnit(const FixedUnit& unit) {
-  return std::shared_ptr<CDataConversion>(CreateNoConversion(unit.Name, unit.Label));
-}
-
-std::string GeneralTextOrMissing(double value, const ::CDataArtifacts& artifact) {
-  // The missing value is a subnormal: as a number it would read "4.64e-315", a value nobody measured.
-  if (artifact.IsMissing(value)) return artifact.GetMissingText();
-  return GeneralValueText(value);
-}
-
-}  // namespace Kinds
 }  // namespace VerudUvizez::Artifacts

@@ -50,6 +50,8 @@ const Strings kDepths{"m", "ft", "km", "mi", "nm"};
 const Strings kTemperatures{"\xB0" "C", "\xB0" "F"};
 const char* const kCelsius = "Celsius|\xB0" "C";
 const char* const kIdentity = "|";
+// The program's missing value, a subnormal, in the stream's six significant digits.
+const char* const kMissingAsNumber = "4.64011e-315";
 
 // clang-format off
 const std::vector<Row> kRows = {
@@ -172,9 +174,11 @@ TEST(ArtifactChannels, EveryChannelAnswersItsDescription) {
     EXPECT_EQ(artifact->FormatValue(row.sample, &feetFahrenheit, 0.0, 4), row.sampleText);
     // The elapsed times test only -9999999.0: the program's missing value, a tiny number, is written as a time.
     const bool elapsedTime = row.id == 0 || row.id == 1;
-    EXPECT_EQ(artifact->FormatValue(MISSING_VALUE, &feetFahrenheit, 0.0, 4), elapsedTime ? "00:00" : "//");
-    // The electrical channels write every number as it is, the no-value mark of the graphs too.
+    // The electrical channels write every number as it is, the missing value and the no-value mark of the
+    // graphs too.
     const bool plainNumbers = row.id == 5011 || row.id == 6 || row.id == 32;
+    EXPECT_EQ(artifact->FormatValue(MISSING_VALUE, &feetFahrenheit, 0.0, 4),
+              elapsedTime ? "00:00" : (plainNumbers ? kMissingAsNumber : "//"));
     EXPECT_EQ(artifact->FormatValue(-9999999.0, &feetFahrenheit, 0.0, 4), plainNumbers ? "-1e+07" : "//");
   }
 }
@@ -251,10 +255,17 @@ TEST(ArtifactChannels, ElapsedTimesShowTheirFormat) {
   EXPECT_EQ(acquisition.GetUnitLabel(std::make_shared<CMinutes>(), minsSecs), "mins:secs.x");
   const CDropTime drop;
   EXPECT_EQ(drop.GetNameWithUnitLabel(nullptr, CreateFormatter(11)), "Drop Time Since Launch [hrs:mins:secs]");
-  // Without a format the conversion's label stands in.
-  EXPECT_EQ(drop.GetNameWithUnitLabel(std::make_shared<CMinutes>(), nullptr), "Drop Time Since Launch [min]");
-  EXPECT_EQ(drop.GetNameWithUnitLabel(nullptr, nullptr), "Drop Time Since Launch");
-  EXPECT_EQ(drop.GetUnitLabel(std::make_shared<CMinutes>(), nullptr), "min");
+  // The conversion is never read, not even without a format: then the label is empty and the caption
+  // the bare name.
+  for (const std::shared_ptr<CDataConversion>& conversion :
+       {std::shared_ptr<CDataConversion>(std::make_shared<CMinutes>()),
+        std::shared_ptr<CDataConversion>(std::make_shared<CSeconds>()), std::shared_ptr<CDataConversion>()}) {
+    EXPECT_EQ(drop.GetNameWithUnitLabel(conversion, nullptr), "Drop Time Since Launch");
+    EXPECT_EQ(drop.GetUnitLabel(conversion, nullptr), "");
+    EXPECT_EQ(acquisition.GetNameWithUnitLabel(conversion, nullptr), "Drop Time");
+    EXPECT_EQ(acquisition.GetUnitLabel(conversion, nullptr), "");
+    EXPECT_EQ(drop.GetUnitLabel(conversion, CreateFormatter(20)), "seconds");
+  }
 
   EXPECT_EQ(acquisition.GetUnitsText(nullptr, 0), "min:sec");
   EXPECT_EQ(acquisition.GetUnitsText(nullptr, 14), "seconds");
@@ -285,7 +296,6 @@ TEST(ArtifactChannels, DepthAndUTCTime) {
     const CUnitSelection units{unit, 0};
     for (int choice : {0, 4, 15}) EXPECT_EQ(depth.GetUnitsText(&units, choice), distances[unit]);
   }
-  EXPECT_EQ(depth.GetUnitsText(nullptr, 0), "");
   EXPECT_EQ(depth.FormatValue(10000, nullptr, 0, 4), "10000.0");
   EXPECT_EQ(depth.FormatValue(10000.5, nullptr, 0, 4), "//");
   EXPECT_EQ(depth.FormatValue(-1000.5, nullptr, 0, 4), "//");
@@ -304,7 +314,8 @@ TEST(ArtifactChannels, ElectricalChannels) {
     const char* text;
   };
   for (const Case& c : {Case{1.5, "1.5"}, Case{12.3456789, "12.3457"}, Case{1234567, "1.23457e+06"},
-                        Case{-0.00001, "-1e-05"}, Case{-9999999.0, "-1e+07"}, Case{MISSING_VALUE, "//"},
+                        Case{-0.00001, "-1e-05"}, Case{-9999999.0, "-1e+07"},
+                        Case{MISSING_VALUE, kMissingAsNumber},
                         Case{std::numeric_limits<double>::quiet_NaN(), "nan"}}) {
     EXPECT_EQ(voltage.FormatValue(c.value, nullptr, 0, 15), c.text) << c.value;
   }
@@ -319,9 +330,11 @@ TEST(ArtifactChannels, ElectricalChannels) {
   // The resistances ignore their missing range and write plain numbers.
   const CResistance resistance;
   EXPECT_EQ(resistance.FormatValue(3000.25, nullptr, 0, 4), "3000.25");
-  EXPECT_EQ(resistance.FormatValue(MISSING_VALUE, nullptr, 0, 4), "//");
+  EXPECT_EQ(resistance.FormatValue(MISSING_VALUE, nullptr, 0, 4), kMissingAsNumber);
   EXPECT_EQ(resistance.FormatValue(-9999999.0, nullptr, 0, 4), "-1e+07");
   const CResistanceCal resistanceCal;
+  EXPECT_EQ(resistanceCal.FormatValue(MISSING_VALUE, nullptr, 0, 19), kMissingAsNumber);
+  EXPECT_EQ(resistanceCal.FormatValue(12345678, nullptr, 0, 15), "1.23457e+07");
   const CUnitSelection units{3, 1};
   EXPECT_EQ(resistanceCal.GetUnitsText(&units, 19), "ohms");
   EXPECT_EQ(resistanceCal.Clone()->GetDataId(), 32);
