@@ -7,6 +7,8 @@
 #include <string_view>
 #include <system_error>
 
+#include "foundation/calendar.h"
+
 namespace {
 
 bool IsDigit(char c) { return c >= '0' && c <= '9'; }
@@ -19,13 +21,6 @@ std::optional<std::uint32_t> ReadGroup(const std::string& group) {
   const auto [end, error] = std::from_chars(group.data(), group.data() + group.size(), value);
   if (error != std::errc() || end != group.data() + group.size()) return std::nullopt;
   return value;
-}
-
-bool IsLeapYear(std::uint32_t year) { return (year % 4 == 0 && year % 100 != 0) || year % 400 == 0; }
-
-std::uint32_t DaysInMonth(std::uint32_t year, std::uint32_t month) {
-  static constexpr std::uint32_t kDays[12] = {31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
-  return kDays[month - 1] + (month == 2 && IsLeapYear(year) ? 1 : 0);
 }
 
 }  // namespace

@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "foundation/calendar.h"
 #include "geomag/magnetic_field_error.h"
 
 namespace {
@@ -12,8 +13,6 @@ constexpr double kReferenceRadius = 6371.2;
 constexpr double kA2 = 40680631.59;
 constexpr double kB2 = 40408299.98;
 constexpr int kDaysBeforeMonth[12] = {0, 31, 59, 90, 120, 151, 181, 212, 243, 273, 304, 334};
-
-bool IsLeapYear(int year) { return year % 4 == 0 && (year % 100 != 0 || year % 400 == 0); }
 
 void ReadBlock(const std::string& text, bool mainField, std::size_t position, int degree,
                CMagneticCoefficientSet& set) {

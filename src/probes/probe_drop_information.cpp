@@ -8,6 +8,7 @@
 #include <boost/date_time/gregorian/gregorian_types.hpp>
 
 #include "dropfiles/probe_drop_file.h"
+#include "foundation/calendar.h"
 #include "probes/probe_drop_lost_records.h"
 #include "foundation/invalid_value.h"
 #include "probes/probe_configuration.h"
@@ -82,14 +83,6 @@ class CDropYearOutOfRange : public gr::bad_year {
  public:
   const char* what() const noexcept override { return "Year is out of valid range: 1400..10000"; }
 };
-
-// The month's length under the Gregorian leap-year rule, for every year the check lets through (the date
-// library's calendar stops at 9999).
-unsigned DaysInMonth(unsigned year, unsigned month) {
-  static constexpr unsigned kDays[] = {31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
-  const bool leap = (year % 4 == 0 && year % 100 != 0) || year % 400 == 0;
-  return month == 2 && leap ? 29 : kDays[month - 1];
-}
 
 }  // namespace
 

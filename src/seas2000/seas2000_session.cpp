@@ -57,7 +57,7 @@ constexpr ProbeCodeRow kProbeCodes[] = {
 };
 // The XBT models without a row (T-5/20, Enhanced Grey Kelp): the T-4 standard entry whatever the equation.
 constexpr int kUnlistedModels[] = {2102, 2118};
-constexpr ProbeCodeRow kT4 = kProbeCodes[0];
+constexpr ProbeCodeRow kT4Codes = kProbeCodes[0];
 
 std::string Number(const char* format, double value) {
   char buffer[64];
@@ -292,7 +292,7 @@ void CSEAS2000Session::BuildHeaderText() {
     bool igoss = false;
     dataSet->GetAttributeBool(Attribute::kUsesIGOSSFallRate, &igoss);
     // A drop that names no model is taken for a T-4, its entry chosen by the equation.
-    int code = igoss ? kT4.igossCode : kT4.code;
+    int code = igoss ? kT4Codes.igossCode : kT4Codes.code;
     bool found = false;
     for (const ProbeCodeRow& row : kProbeCodes) {
       bool model = false;
@@ -306,7 +306,7 @@ void CSEAS2000Session::BuildHeaderText() {
     for (int unlisted : kUnlistedModels) {
       bool model = false;
       if (!found) dataSet->GetAttributeBool(unlisted, &model);
-      if (model) code = kT4.code;
+      if (model) code = kT4Codes.code;
     }
     std::string name;
     CodeTableMeaning(code_tables::k022067, static_cast<std::uint64_t>(code), name);
