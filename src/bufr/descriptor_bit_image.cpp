@@ -216,31 +216,3 @@ void CDescriptorBitImage::SkipBits(std::uint32_t n) {
   const std::uint64_t target = static_cast<std::uint64_t>(readPosition_) + n;
   readPosition_ = target > count ? count : static_cast<std::uint32_t>(target);
 }
-
-CDescriptorBitWriter::CDescriptorBitWriter(CDescriptorBitImage& image, std::uint64_t bits) : image_(&image) {
-  std::vector<std::uint8_t>& bytes = image.bytes_;
-  at_ = bytes.size() - 1;
-  held_ = image.bitsUsed_;
-  word_ = static_cast<std::uint64_t>(bytes[at_]) << 56;
-  // Eight octets past the last one written, for the last store.
-  bytes.resize(at_ + static_cast<std::size_t>((held_ + bits) / 8) + 9);
-}
-
-void CDescriptorBitWriter::Store() {
-  std::vector<std::uint8_t>& bytes = image_->bytes_;
-  if (at_ + 8 > bytes.size()) bytes.resize(std::max<std::size_t>(at_ + 8, bytes.size() + bytes.size() / 2));
-  StoreHighOctets(bytes.data() + at_, word_, 8);
-  const std::uint32_t whole = held_ / 8;
-  at_ += whole;
-  word_ = whole == 8 ? 0 : word_ << (8 * whole);
-  held_ -= 8 * whole;
-}
-
-void CDescriptorBitWriter::Finish() {
-  if (!image_) return;
-  std::vector<std::uint8_t>& bytes = image_->bytes_;
-  bytes.resize(at_ + 1);
-  bytes[at_] = static_cast<std::uint8_t>(word_ >> 56);
-  image_->bitsUsed_ = held_;
-  image_ = nullptr;
-}

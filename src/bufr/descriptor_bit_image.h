@@ -47,44 +47,9 @@ class CDescriptorBitImage {
   std::uint32_t GetReadPosition() const { return readPosition_; }
 
  private:
-  friend class CDescriptorBitWriter;
   void AdvanceBit();
 
   std::uint32_t bitsUsed_ = 0;
   std::uint32_t readPosition_ = 0;
   std::vector<std::uint8_t> bytes_;
-};
-
-// Appends many narrow fields to an image through a 64-bit accumulator, eight octets stored at a time. The
-// image is whole again (and may be used) only once the writer is finished or gone.
-class CDescriptorBitWriter {
- public:
-  static constexpr std::uint32_t MaximumWidth = 57;
-
-  // Room is made for `bits` more bits at once; writing more grows the image as needed.
-  CDescriptorBitWriter(CDescriptorBitImage& image, std::uint64_t bits);
-  ~CDescriptorBitWriter() { Finish(); }
-  CDescriptorBitWriter(const CDescriptorBitWriter&) = delete;
-  CDescriptorBitWriter& operator=(const CDescriptorBitWriter&) = delete;
-
-  // A field of n bits (at most 64); bits of the value above the field are dropped.
-  void Put(std::uint64_t value, std::uint32_t n) {
-    if (n > MaximumWidth) {
-      Put(value >> 32, n - 32);
-      n = 32;
-    }
-    if (n == 0) return;
-    held_ += n;
-    word_ |= (value & ((std::uint64_t{1} << n) - 1)) << (64 - held_);
-    if (held_ >= 8) Store();
-  }
-  void Finish();
-
- private:
-  void Store();
-
-  CDescriptorBitImage* image_;
-  std::size_t at_;  // the byte the accumulator's first bit belongs to
-  std::uint64_t word_ = 0;
-  std::uint32_t held_ = 0;
 };

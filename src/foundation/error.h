@@ -85,7 +85,6 @@ class CFileNoOpenError : public CError {
 class CWin32Error : public CError {
  public:
   CWin32Error();
-  explicit CWin32Error(int code) : code_(code) { SetOwnReason(ErrnoWords(code_)); }
   virtual std::string GetDescription() const { return "windows api error"; }
   int GetCode() const { return code_; }
 

@@ -43,7 +43,7 @@ CHostRemoteMessaging::~CHostRemoteMessaging() {
 void CHostRemoteMessaging::OnCreated() {
   if (timer_.IsRunning()) return;
   configuration_.EnsureProbeDropConfiguration();
-  if (!log_.IsOpen()) log_.Open(CSystemElement::GetName(), 100);
+  log_.Open(CSystemElement::GetName(), 100);
   if (configuration_.IsCommunicationEnabledAtStartup()) TryEnableCommunication();
   timer_.Start();
 }

@@ -7,6 +7,7 @@
 #include <chrono>
 #include <atomic>
 #include <cstdlib>
+#include <fstream>
 #include <memory>
 #include <sstream>
 #include <string>
@@ -15,6 +16,7 @@
 
 #include <fcntl.h>
 #include <poll.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <gtest/gtest.h>
@@ -29,6 +31,7 @@
 #include "platform/serial_port.h"
 #include "pty_keepers.h"
 #include "support/loopback_peers.h"
+#include "support/test_home.h"
 #include "unit_simulator.h"
 #include "zr40_unit_fixture.h"
 
@@ -446,6 +449,36 @@ TEST_F(SerialUnitTest, AFirmwareUpdateAsksFirstAndFreesThePortForTheProgrammer) 
     EXPECT_TRUE(LogHas(unit->GetLog(), "ZR60 Firmware Update - daq is in run mode, it needs to be in program mode"));
   }
   ::unsetenv(CZR60FirmwareUpdateTask::kProgrammerVariable);
+}
+
+// The programmer is the program the variable names, started with no arguments: the operator chooses the port
+// in it.
+TEST_F(SerialUnitTest, TheFlashProgrammerStartsWithoutArguments) {
+  StartUnit();
+  Connect();
+  const std::string folder = pelagon_test::MakeTempDir("programmer");
+  const std::string script = folder + "/programmer";
+  const std::string counted = folder + "/arguments";
+  {
+    std::ofstream out(script);
+    out << "#!/bin/sh\necho \"$#\" > \"" << counted << ".part\" && mv \"" << counted << ".part\" \"" << counted
+        << "\"\n";
+  }
+  ASSERT_EQ(::chmod(script.c_str(), 0755), 0);
+  ::setenv(CZR60FirmwareUpdateTask::kProgrammerVariable, script.c_str(), 1);
+  EXPECT_EQ(CZR60FirmwareUpdateTask::GetFlashProgrammerPath(), script);
+  pelagon_test::CScriptedDialogs dialogs;
+  dialogs.answers = {false};
+  unit->StartFirmwareUpdate();
+  ASSERT_TRUE(RunUntil([&] { return dialogs.shown.size() == 2; }));
+  EXPECT_EQ(dialogs.shown.back(), std::string("message: ") + CZR60FirmwareUpdateTask::kRunModeMessage);
+  ASSERT_TRUE(RunUntil([&] { return ::access(counted.c_str(), F_OK) == 0; }));
+  std::ifstream in(counted);
+  std::string count;
+  std::getline(in, count);
+  EXPECT_EQ(count, "0");
+  ::unsetenv(CZR60FirmwareUpdateTask::kProgrammerVariable);
+  EXPECT_EQ(CZR60FirmwareUpdateTask::GetFlashProgrammerPath(), "");
 }
 
 }  // namespace

@@ -3,12 +3,18 @@
 #include <cerrno>
 #include <stdexcept>
 #include <thread>
+#include <type_traits>
 
 #include <gtest/gtest.h>
 
 namespace {
 
 using Lines = std::vector<std::string>;
+
+// A failed system call's error takes its code from errno when it is made, never from an argument; the socket
+// and serial errors are also made from a given code.
+static_assert(std::is_default_constructible_v<CWin32Error> && !std::is_constructible_v<CWin32Error, int>);
+static_assert(std::is_constructible_v<CSocketError, int> && std::is_constructible_v<CSerialError, int>);
 
 class CContextError : public CError {
  public:
@@ -51,7 +57,7 @@ TEST(ErrorTest, ClassesGiveTheirLines) {
        {"error receiving data (recv or recvfrom) using socket", "windows error id: 104", reset}},
       {"socket", CSocketError(ECONNRESET).Lines(), {"windows error id: 104", reset}},
       {"nonfatal socket", CNonFatalSocketError(ECONNRESET).Lines(), {"windows error id: 104", reset}},
-      {"win32 unknown code", CWin32Error(99999).Lines(),
+      {"win32 unknown code", (errno = 99999, CWin32Error()).Lines(),
        {"windows api error", "windows error id: 99999", "error message not available"}},
       {"win32", (errno = ENOENT, CWin32Error()).Lines(),
        {"windows api error", "windows error id: 2", "No such file or directory"}},
@@ -112,7 +118,7 @@ TEST(ErrorTest, ReasonsAreTheSystemTextInWordsAndSurviveWrappingAndCopies) {
       {"non-fatal socket", CNonFatalSocketError(EHOSTUNREACH).GetReason(), "no route to host"},
       {"socket send", (errno = EPIPE, CSocketSendError()).GetReason(), "broken pipe"},
       {"serial", CSerialError(EIO).GetReason(), "input/output error"},
-      {"win32", CWin32Error(ENOSPC).GetReason(), "no space left on device"},
+      {"win32", (errno = ENOSPC, CWin32Error()).GetReason(), "no space left on device"},
       {"non-fatal win32", (errno = ENOENT, CNonFatalWin32Error()).GetReason(), "no such file or directory"},
       {"a code without text", CSocketError(99999).GetReason(), "system error 99999"},
       {"plain copy", CError(CSocketConnectError(ECONNRESET)).GetReason(), "connection reset by peer"},

@@ -1,6 +1,7 @@
 #include "foundation/log.h"
 
 #include <atomic>
+#include <cerrno>
 #include <cstdlib>
 #include <fstream>
 #include <sstream>
@@ -131,7 +132,8 @@ TEST_F(LogTest, SoftwareVersionAndErrors) {
   EXPECT_EQ(ReadFile(log.GetFileName()), "");  // the file exists before its first line
   log.WriteSoftwareVersion();
   CFileNoOpenError cause("a.cfg");
-  CWin32Error error(99999);
+  errno = 99999;
+  CWin32Error error;
   error.AddMessages(cause);
   LogError(LogError(log, error), std::shared_ptr<const CError>());
   driver_.ProcessPending();

@@ -10,7 +10,9 @@ class CError;
 // The interfaces through which the code that finds units of one transport, and the units themselves,
 // reach the unit manager. The Ethernet one (CZR40EthernetManager) lives with the Ethernet unit.
 
-// Legacy USB units (ARS Technologies driver), known by a device number 0 to 7.
+// Legacy USB units (ARS Technologies driver), known by a device number 0 to 7. AddLegacyUSBUnit is
+// OnLegacyUnitFound, OnLegacyUSBDeviceAbsent is OnLegacyDeviceAbsent, the two AddLogLine are LogText and
+// LogString, AddLogError is LogError. It has no units here: the maker's library exists for Windows only.
 class CZR40USBARSTechManager {
  public:
   CZR40USBARSTechManager() { LoadLegacyUSBLibrary(); }
@@ -21,7 +23,8 @@ class CZR40USBARSTechManager {
   virtual void AddLogLine(const std::string& text) = 0;
   virtual void AddLogError(std::shared_ptr<CError> error) = 0;
 
-  // The legacy driver library exists only for 32-bit Windows: never here.
+  // True here (no 32-bit process on 64-bit Windows) would offer the operator a search that can never find a
+  // unit, since no driver library exists for Linux, and tell that nowhere: false disables it with the reason.
   static bool IsSupported() { return false; }
   // Probes device numbers 0 to 7 when the legacy driver library is loaded; it never is here.
   void AddAvailableUnits() {}

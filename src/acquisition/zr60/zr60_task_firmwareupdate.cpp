@@ -10,7 +10,6 @@
 #include "acquisition/serial/zr40_serialport.h"
 #include "acquisition/zr40_transport.h"
 #include "foundation/user_interaction.h"
-#include "platform/serial_port.h"
 
 extern char** environ;
 
@@ -31,7 +30,7 @@ void CZR60FirmwareUpdateTask::Run(CZR40TaskControl&, CZR40Transport& transport) 
 
 void CZR60FirmwareUpdateTask::OnEnded(CZR40TaskControl&) {
   if (confirmed_) unit_->DisableCommunication();
-  if (!StartProgrammer(platform::ComPortPath(static_cast<int>(unit_->GetPortNumber())))) {
+  if (!StartProgrammer(GetFlashProgrammerPath())) {
     ::ShowMessage(kLaunchFailure);
     return;
   }
@@ -43,12 +42,15 @@ void CZR60FirmwareUpdateTask::OnEnded(CZR40TaskControl&) {
   ::ShowMessage(kRunModeMessage);
 }
 
-bool CZR60FirmwareUpdateTask::StartProgrammer(const std::string& devicePath) {
+std::string CZR60FirmwareUpdateTask::GetFlashProgrammerPath() {
   const char* program = std::getenv(kProgrammerVariable);
-  if (!program || !*program) return false;
-  std::string path = program;
-  std::string argument = devicePath;
-  char* argv[] = {path.data(), argument.data(), nullptr};
+  return program ? program : "";
+}
+
+bool CZR60FirmwareUpdateTask::StartProgrammer(const std::string& programPath) {
+  if (programPath.empty()) return false;
+  std::string path = programPath;
+  char* argv[] = {path.data(), nullptr};
   pid_t child = 0;
   if (::posix_spawn(&child, path.c_str(), nullptr, nullptr, argv, environ) != 0) return false;
   // Not waited for: a thread of its own reaps it whenever it ends.

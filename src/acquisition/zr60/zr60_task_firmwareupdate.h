@@ -11,9 +11,14 @@ class CZR40SerialPort;
 // the programmer is started all the same.
 //
 // The question and the program-mode box come up on the GUI thread as the task is queued, before the command
-// is sent: boxes exist on the GUI thread only. The programmer is the program named by
-// PELAGON_ZR60_FLASH_PROGRAMMER, started detached with the unit's serial device as its one argument; nothing
-// is waited for. Without it, or when it cannot start, the operator is told to start one by hand.
+// is sent: boxes exist on the GUI thread only. The programmer is started detached, without arguments (the
+// operator picks the port in it); nothing is waited for. When it cannot start, the operator is told to start
+// it by hand.
+// The choice between "Program Files (x86)" and "Program Files" by the "(x86)" marker in the program's folder
+// picks one of Windows's two program folders, and LM Flash Programmer has no Linux build: the programmer is
+// the program that PELAGON_ZR60_FLASH_PROGRAMMER names. Its installer is a Windows Installer package, which
+// can never be started here: a programmer that does not start ends, as after an installer that did not
+// start, in the launch failure message.
 class CZR60FirmwareUpdateTask : public CZR40Task {
  public:
   static constexpr const char* kName = "ZR60 Firmware Update";
@@ -39,8 +44,10 @@ class CZR60FirmwareUpdateTask : public CZR40Task {
   void OnEnded(CZR40TaskControl& control) override;
   std::string GetName() const override { return kName; }
 
-  // Starts the programmer detached; false when it is not set or cannot start. Tests replace it.
-  virtual bool StartProgrammer(const std::string& devicePath);
+  // The flash programmer's path; empty when none is named.
+  static std::string GetFlashProgrammerPath();
+  // Starts the program detached with no arguments; false when it is not named or cannot start.
+  virtual bool StartProgrammer(const std::string& programPath);
 
  private:
   CZR40SerialPort* unit_;

@@ -262,6 +262,8 @@ void TDataTabulatorFrame::Rebuild() {
 }
 
 void TDataTabulatorFrame::RefreshAll() {
+  // Not active while the container re-parents the frame.
+  if (!IsActive()) return;
   CDataSet* dataSet = CurrentDataSet();
   mModel->BeginReset();
   // The basis column stays as the last rebuild bound it: its values come from the row handler.

@@ -24,6 +24,8 @@ class TDisplayFrame : public QWidget, public CDisplayViewFrame {
   void EnableDrawing() { mDrawingEnabled = true; }
   void DisableDrawing() { mDrawingEnabled = false; }
   bool IsDrawingEnabled() const { return mDrawingEnabled; }
+  // The same drawing flag under the name the table view asks it by: the frame is active while it may draw.
+  bool IsActive() const { return IsDrawingEnabled(); }
 
   // The shared picture, at least width by height pixels.
   static QImage* GetSharedBitmap();

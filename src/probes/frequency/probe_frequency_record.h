@@ -4,12 +4,12 @@
 #include "foundation/invalid_value.h"
 #include "probes/frequency_probe_drop_device.h"
 
-// What a processed sample of either frequency-coded family (air-launched XBT, XSV) holds besides its
-// quantity: the raw frequency record as the unit gave it, its place in the drop (record and drop index,
-// acquisition and drop time), its depth by the model's standard coefficients (the depth column, which also
-// ends the drop) and by the coefficients in use (custom where set, else the model's). A plain value; unset values
-// are the invalid value, unset indexes 0xFFFFFFFF. The configuration is the family's: GetSampleRate, the
-// standard and the fall-rate coefficients and the terminal depth.
+// What a processed XSV sample holds besides its quantity (the air-launched XBT record spells its own fields
+// out, its raw record last): the raw frequency record as the unit gave it, its place in the drop (record and
+// drop index, acquisition and drop time), its depth by the model's standard coefficients (the depth column,
+// which also ends the drop) and by the coefficients in use (custom where set, else the model's). A plain value;
+// unset values are the invalid value, unset indexes 0xFFFFFFFF. The configuration is the family's:
+// GetSampleRate, the standard and the fall-rate coefficients and the terminal depth.
 class CFrequencyRecord {
  public:
   static constexpr std::uint32_t kNoIndex = 0xFFFFFFFF;

@@ -6,7 +6,8 @@
 // The air-launched XBT profile: temperature from each record's frequency, the launch at the first record
 // inside the band, depth by the fall-rate equation, the noise test of each temperature against the running
 // median (0.2 degrees), the running mean of those that passed, and sound velocity and density from them with
-// the configured salinity.
+// the configured salinity. Each record's depths are the standard and the resolved one: the record's own
+// description holds, with no depth by an IGOSS set (see CXBTAirRecord).
 class CXBTAirProcessing : public CFrequencyProcessing<CXBTAirRecord, CXBTAirProbeConfiguration> {
  public:
   explicit CXBTAirProcessing(CXBTAirProbeConfiguration& configuration) : CFrequencyProcessing(configuration) {

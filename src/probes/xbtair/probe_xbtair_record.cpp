@@ -6,6 +6,16 @@
 #include "probes/seawater.h"
 #include "probes/xbtair/probe_xbtair_configuration.h"
 
+void CXBTAirRecord::SetRecordIndex(std::uint32_t index, const CXBTAirProbeConfiguration& configuration) {
+  recordIndex = index;
+  acquisitionTime = static_cast<double>(index) / configuration.GetSampleRate();
+}
+
+bool CXBTAirRecord::ReachedTerminalDepth(CXBTAirProbeConfiguration& configuration) const {
+  if (IsInvalid(depth)) return false;
+  return configuration.GetTerminalDepth() <= depth;
+}
+
 bool CXBTAirRecord::IsFrequencyInWindow(const CXBTAirProbeConfiguration&) const {
   const double f = rawRecord.GetFrequency();
   return !IsInvalid(f) && f != kNoFrequency && f >= CXBTAirProbeConfiguration::GetMinimumFrequency() &&
@@ -22,10 +32,13 @@ void CXBTAirRecord::ComputeTemperature(const CXBTAirProbeConfiguration& configur
 }
 
 void CXBTAirRecord::SetDropIndex(std::uint32_t index, CXBTAirProbeConfiguration& configuration) {
-  CFrequencyRecord::SetDropIndex(index, configuration);
-  const double t = dropTime;
-  depthIGOSS = configuration.GetIGOSSCoefficientA() + configuration.GetIGOSSCoefficientB() * t +
-               configuration.GetIGOSSCoefficientC() * t * t;
+  dropIndex = index;
+  const double t = static_cast<double>(index) / configuration.GetSampleRate();
+  dropTime = t;
+  depth = configuration.GetStandardCoefficientA() + configuration.GetStandardCoefficientB() * t +
+          configuration.GetStandardCoefficientC() * t * t;
+  depthCustom = configuration.GetFallRateCoefficientA() + configuration.GetFallRateCoefficientB() * t +
+                configuration.GetFallRateCoefficientC() * t * t;
   soundVelocity = IsInvalid(temperature) ? InvalidValue
                                          : ComputeSoundVelocityChenMillero(temperature, depthCustom, configuration.GetSalinity());
 }
@@ -62,7 +75,7 @@ void CXBTAirRecord::SetFromStoredValues(std::uint32_t recordIndexIn, std::uint32
   if (dropIndexIn != kNoIndex && !IsInvalid(storedDepth) && storedDepth >= 0.0 && storedDepth <= 100000.0) {
     dropIndex = dropIndexIn;
     dropTime = static_cast<double>(dropIndexIn) / configuration.GetSampleRate();
-    depth = depthIGOSS = depthCustom = storedDepth;
+    depth = depthCustom = storedDepth;
   }
   if (!IsInvalid(storedTemperature) && storedTemperature >= -5.0 && storedTemperature <= 100.0)
     temperature = storedTemperature;

@@ -1,38 +1,58 @@
 #pragma once
 #include <cstdint>
 
-#include "probes/frequency/probe_frequency_record.h"
+#include "foundation/invalid_value.h"
+#include "probes/frequency_probe_drop_device.h"
 
 class CAveragingBasic;
 class CXBTAirProbeConfiguration;
 
-// One processed air-launched XBT sample: the frequency record's place in the drop and depths (standard, IGOSS
-// and in use; the model's IGOSS coefficients equal its standard ones), temperature from the frequency (noise-reduced and averaged too),
-// and sound velocity and density from the temperature with the configured salinity.
-class CXBTAirRecord : public CFrequencyRecord {
+// One processed air-launched XBT sample, a plain value: its place in the drop (record and drop index,
+// acquisition and drop time), its depth by the standard and by the resolved fall-rate coefficients,
+// temperature from the frequency (noise-reduced and averaged too), sound velocity and density from the
+// temperature with the configured salinity, and last the raw frequency record it was made from. Unset values
+// are the invalid value, unset indexes 0xFFFFFFFF.
+// The record's own description holds over the processing's list of fields: it has no depth by an IGOSS set
+// (the air-launched model's IGOSS set is its standard set, so that depth would be Depth, and no column reads
+// it).
+class CXBTAirRecord {
  public:
+  static constexpr std::uint32_t kNoIndex = 0xFFFFFFFF;
   static constexpr double kNoFrequency = 4294967295.0;
+  // The full-scale power of the unit's power words (8388608 squared).
+  static constexpr double kFullScalePower = 70368744177664.0;
 
   CXBTAirRecord() = default;
-  explicit CXBTAirRecord(const CFrequencyRawRecord& raw) : CFrequencyRecord(raw) {}
+  explicit CXBTAirRecord(const CFrequencyRawRecord& raw) : rawRecord(raw) {}
 
   void Reset() { *this = CXBTAirRecord(); }
-  static double GetInvalidValue() { return InvalidValue; }
-  static std::uint32_t GetNoIndex() { return kNoIndex; }
-  // The place in the drop, and the sound velocity of the temperature at its depth.
-  void SetDropIndex(std::uint32_t index, CXBTAirProbeConfiguration& configuration);
-  void ComputeTemperature(const CXBTAirProbeConfiguration& configuration);
-  void AcceptTemperature(const double& reference, const CXBTAirProbeConfiguration& configuration);
-  void SetTemperatureAveraged(const CAveragingBasic& averager);
-  void ComputeDerivedValues(CXBTAirProbeConfiguration& configuration);
   // A row of a stored drop: the depth as stored (not recomputed), values out of their ranges dropped.
   void SetFromStoredValues(std::uint32_t recordIndex, std::uint32_t dropIndex, double depth, double frequency,
                            double temperature, double soundVelocity, CXBTAirProbeConfiguration& configuration);
 
-  bool IsFrequencyInWindow(const CXBTAirProbeConfiguration& configuration) const;
+  void SetRecordIndex(std::uint32_t index, const CXBTAirProbeConfiguration& configuration);
+  void ComputeTemperature(const CXBTAirProbeConfiguration& configuration);
+  // The place in the drop, and the sound velocity of the temperature at its depth.
+  void SetDropIndex(std::uint32_t index, CXBTAirProbeConfiguration& configuration);
+  void AcceptTemperature(const double& reference, const CXBTAirProbeConfiguration& configuration);
+  void SetTemperatureAveraged(const CAveragingBasic& averager);
+  void ComputeDerivedValues(CXBTAirProbeConfiguration& configuration);
 
-  // The depth by the IGOSS set of fall-rate coefficients.
-  double GetDepthIGOSS() const { return depthIGOSS; }
+  bool IsFrequencyInWindow(const CXBTAirProbeConfiguration& configuration) const;
+  bool HasDropIndex() const { return dropIndex != kNoIndex; }
+  bool ReachedTerminalDepth(CXBTAirProbeConfiguration& configuration) const;
+  static bool IsInvalid(const double& value) { return IsInvalidOrAlternate(value); }
+  bool IsBefore(double time) const { return acquisitionTime < time; }
+
+  static double GetInvalidValue() { return InvalidValue; }
+  static std::uint32_t GetNoIndex() { return kNoIndex; }
+
+  std::uint32_t GetRecordIndex() const { return recordIndex; }
+  std::uint32_t GetDropIndex() const { return dropIndex; }
+  double GetAcquisitionTime() const { return acquisitionTime; }
+  double GetDropTime() const { return dropTime; }
+  double GetDepth() const { return depth; }
+  double GetDepthCustom() const { return depthCustom; }
   double GetTemperature() const { return temperature; }
   double GetTemperatureNoiseReduced() const { return temperatureNoiseReduced; }
   double GetTemperatureAveraged() const { return temperatureAveraged; }
@@ -42,9 +62,18 @@ class CXBTAirRecord : public CFrequencyRecord {
   double GetSalinityAveraged() const { return salinity; }
   double GetDensity() const { return density; }
   double GetDensityAveraged() const { return densityAveraged; }
+  const CFrequencyRawRecord& GetRawRecord() const { return rawRecord; }
+  double GetFrequency() const { return rawRecord.GetFrequency(); }
+  double GetInputPower() const { return rawRecord.GetInputPower(kFullScalePower); }
+  double GetSignalPower() const { return rawRecord.GetSignalPower(kFullScalePower); }
 
  private:
-  double depthIGOSS = InvalidValue;
+  std::uint32_t recordIndex = kNoIndex;
+  std::uint32_t dropIndex = kNoIndex;
+  double acquisitionTime = InvalidValue;
+  double dropTime = InvalidValue;
+  double depth = InvalidValue;
+  double depthCustom = InvalidValue;
   double temperature = InvalidValue;
   double temperatureNoiseReduced = InvalidValue;
   double temperatureAveraged = InvalidValue;
@@ -53,4 +82,5 @@ class CXBTAirRecord : public CFrequencyRecord {
   double salinity = InvalidValue;
   double density = InvalidValue;
   double densityAveraged = InvalidValue;
+  CFrequencyRawRecord rawRecord;
 };

@@ -271,6 +271,30 @@ TEST(TableFrame, RefreshRebindsTheDataColumnsAndTheRowsButNotTheBasis) {
   display->DestroyWindow();
 }
 
+// A frame that is not active (its container is re-parenting it) ignores a refresh: it binds nothing and keeps
+// its rows; active again, the same refresh takes the drop's rows.
+TEST(TableFrame, RefreshWhileNotActiveDoesNothing) {
+  Workspace workspace;
+  ShownTable shown(2);
+  auto& [manager, drop, graphs, tables, display, frame] = shown;
+  ASSERT_TRUE(frame);
+  ASSERT_EQ(frame->GetShownRowCount(), 2);
+  EXPECT_TRUE(frame->IsActive());
+  for (int i = 2; i < 5; ++i) AddRecord(drop, i);
+  frame->DisableDrawing();
+  EXPECT_FALSE(frame->IsActive());
+  QSignalSpy resets(frame->Grid->model(), &QAbstractItemModel::modelReset);
+  frame->RefreshAll();
+  EXPECT_EQ(resets.count(), 0);
+  EXPECT_EQ(frame->GetShownRowCount(), 2);
+  frame->EnableDrawing();
+  EXPECT_TRUE(frame->IsActive());
+  frame->RefreshAll();
+  EXPECT_EQ(resets.count(), 1);
+  EXPECT_EQ(frame->GetShownRowCount(), 5);
+  display->DestroyWindow();
+}
+
 // The grid ends in an empty row, also with no data at all, and the selected cell carries a dotted yellow
 // border (one pixel in three) that no other cell has: left edge only in the first column, right edge only in
 // the last.

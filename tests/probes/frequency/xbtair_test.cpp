@@ -82,28 +82,34 @@ TEST(XBTAirRecord, DepthsSoundVelocityDensityAndTheNoiseTest) {
   EXPECT_GT(r.GetDensity(), 1000.0);
 }
 
-// The IGOSS depth follows the IGOSS fall rate, never the operator's custom one; none before the launch; a
-// stored row's depth is all three depths.
-TEST(XBTAirRecord, TheIGOSSDepthByItsOwnCoefficients) {
+// The two depths each follow their own coefficients: Depth the standard fall rate, never the operator's
+// custom one, DepthCustom the resolved one; none before the launch; a stored row's depth is both. The record
+// carries no third depth by an IGOSS set.
+template <class Record>
+concept HasIGOSSDepth = requires(const Record& r) { r.GetDepthIGOSS(); };
+static_assert(!HasIGOSSDepth<CXBTAirRecord>);
+
+TEST(XBTAirRecord, TheDepthsByTheirOwnCoefficients) {
   CXBTAirProbeConfiguration c;
   CXBTAirRecord r{CFrequencyRawRecord(2000.0)};
-  EXPECT_TRUE(IsInvalidValue(r.GetDepthIGOSS()));
+  EXPECT_TRUE(IsInvalidValue(r.GetDepth()));
+  EXPECT_TRUE(IsInvalidValue(r.GetDepthCustom()));
   ASSERT_TRUE(c.SetCustomCoefficientB(2.0));
   for (std::uint32_t n : {0u, 100u, 5000u}) {
     SCOPED_TRACE(n);
     r.SetDropIndex(n, c);
     const double t = n / 10.0;
-    EXPECT_DOUBLE_EQ(r.GetDepthIGOSS(),
-                     c.GetIGOSSCoefficientA() + c.GetIGOSSCoefficientB() * t + c.GetIGOSSCoefficientC() * t * t);
-    EXPECT_NEAR(r.GetDepthIGOSS(), 1.6103 * t - 0.000163 * t * t, 1e-9);
+    EXPECT_NEAR(r.GetDepth(), 1.6103 * t - 0.000163 * t * t, 1e-9);
+    EXPECT_NEAR(r.GetDepthCustom(), 2.0 * t - 0.000163 * t * t, 1e-9);
   }
-  EXPECT_NE(r.GetDepthIGOSS(), r.GetDepthCustom());
+  EXPECT_NE(r.GetDepth(), r.GetDepthCustom());
   CXBTAirRecord stored;
   stored.SetFromStoredValues(7, 3, 42.5, 1500.0, 10.0, 1450.0, c);
-  EXPECT_EQ(stored.GetDepthIGOSS(), 42.5);
   EXPECT_EQ(stored.GetDepth(), 42.5);
+  EXPECT_EQ(stored.GetDepthCustom(), 42.5);
   stored.SetFromStoredValues(7, 3, -1.0, 1500.0, 10.0, 1450.0, c);
-  EXPECT_TRUE(IsInvalidValue(stored.GetDepthIGOSS()));
+  EXPECT_TRUE(IsInvalidValue(stored.GetDepth()));
+  EXPECT_TRUE(IsInvalidValue(stored.GetDepthCustom()));
 }
 
 // Without a median to compare with, no temperature passes the noise test, also none near 0 °C.

@@ -199,15 +199,14 @@ bool TXCPCalibrationFrame::Validate() {
   return false;
 }
 
-bool TXCPCalibrationFrame::ApplyToCalibration() {
+void TXCPCalibrationFrame::ApplyToCalibration() {
   working_.SetProbeSerialNumber(ToAnsiString(EditProbeSerialNumber->text()));
   for (int i = 0; i < kEdits; ++i) {
     double value = 0.0;
-    if (!ReadEditValue(i, value)) return false;
+    if (!ReadEditValue(i, value)) return;
     working_.*kRows[i].member = value;
   }
   *target_ = working_;
-  return true;
 }
 
 void TXCPCalibrationFrame::ReadFactoryFile(const std::string& path) {
@@ -267,7 +266,9 @@ TXCPCalibrationForm::TXCPCalibrationForm(CXCPCalibration* calibration, QWidget* 
 
 void TXCPCalibrationForm::accept() {
   // Invalid input keeps the dialog open with what the operator typed.
-  if (Frame->Validate() && Frame->ApplyToCalibration()) QDialog::accept();
+  if (!Frame->Validate()) return;
+  Frame->ApplyToCalibration();
+  QDialog::accept();
 }
 
 bool TXCPCalibrationForm::Execute() {

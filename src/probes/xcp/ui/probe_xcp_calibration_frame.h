@@ -23,8 +23,8 @@ class TXCPCalibrationFrame : public QWidget {
   // One line per invalid edit ("<label>[ <column>]\n"), in the checking order; true when there is none.
   bool ListInvalidFields(QString& list) const;
   // The edits into the working copy in checking order, up to the first that does not read; then (all valid)
-  // the working copy into the target.
-  bool ApplyToCalibration();
+  // the working copy into the target. Nothing is told: its callers have run Validate first.
+  void ApplyToCalibration();
   void HideProbeSerialNumber();
   // The controls are placed by hand: in a dialog's layout (the configuration's calibration page) the frame
   // asks for the room they take, so the buttons on its right stay inside it.

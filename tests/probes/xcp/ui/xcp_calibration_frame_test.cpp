@@ -5,6 +5,8 @@
 #include <cstdlib>
 #include <fstream>
 #include <iterator>
+#include <type_traits>
+#include <utility>
 
 #include <QLabel>
 #include <QLineEdit>
@@ -22,6 +24,9 @@ void SaveScreenshot(QWidget& widget, const char* name) {
   if (const char* folder = std::getenv("PELAGON_SCREENSHOT_DIR"))
     widget.grab().save(QString::fromLocal8Bit(folder) + QLatin1Char('/') + QLatin1String(name) + ".png");
 }
+
+// Applying answers nothing: a failure shows as the target left unchanged (the callers validate first).
+static_assert(std::is_void_v<decltype(std::declval<TXCPCalibrationFrame&>().ApplyToCalibration())>);
 
 // Edit indexes in checking order.
 constexpr int kGcca2 = 1, kGefa1 = 12, kGefa2 = 13, kProbeArea = 25, kTemperature4 = 29;
@@ -99,7 +104,7 @@ TEST(XCPCalibrationFrame, TypedValuesAndTheInvalidList) {
   // Applied without the check: the edits before the first that does not read reach the working copy (Gcca 1
   // does, Gefa 1 lies after the empty Gcca 2), the target stays as it was.
   form.Frame->Edit(0)->setText("1800");
-  EXPECT_FALSE(form.Frame->ApplyToCalibration());
+  form.Frame->ApplyToCalibration();
   EXPECT_EQ(form.Frame->GetWorkingCopy().Gcca1, 1800.0);
   EXPECT_EQ(form.Frame->GetWorkingCopy().Gefa1, 25268.0);
   EXPECT_EQ(calibration.Gcca1, 1813.0);

@@ -32,9 +32,8 @@ struct ReferenceBits {
   }
 };
 
-// Random fields (widths 0 to 70, at every offset) through every way of appending, the batch writer included,
-// land on the reference's bits, and every field read back at random positions gives the reference's value.
-TEST(BitWriter, RandomFieldsMatchAReferenceWriter) {
+// Random fields (widths 0 to 70, at every offset) through every way of appending land on the reference's bits, and every field read back at random positions gives the reference's value.
+TEST(BitImage, RandomFieldsMatchAReferenceWriter) {
   std::mt19937_64 random(20261217);
   auto below = [&random](std::uint64_t n) { return static_cast<std::uint32_t>(random() % n); };
   for (int round = 0; round < 300; ++round) {
@@ -79,13 +78,12 @@ TEST(BitWriter, RandomFieldsMatchAReferenceWriter) {
           reference.Pad();
           break;
         default: {
-          // Declared room is sometimes short, so the writer has to grow the image.
+          // A run of many narrow fields, as a profile's rows append them.
           const std::uint32_t fields = below(300);
-          CDescriptorBitWriter writer(image, below(2) ? fields * 30u : fields * 65u);
           for (std::uint32_t f = 0; f < fields; ++f) {
             const std::uint64_t field = random() >> below(64);
             const std::uint32_t n = below(65);
-            writer.Put(field, n);
+            image.AppendBits(field, n);
             reference.Put(field, n);
           }
           break;
@@ -109,32 +107,6 @@ TEST(BitWriter, RandomFieldsMatchAReferenceWriter) {
       }
     }
   }
-}
-
-// The batch writer leaves the image whole: appending and reading go on from where it stopped.
-TEST(BitWriter, ImageGoesOnAfterTheWriter) {
-  CDescriptorBitImage image;
-  image.AppendBits(5, 3);
-  {
-    CDescriptorBitWriter writer(image, 0);
-    writer.Put(0x1FF, 9);
-    writer.Put(~std::uint64_t{0}, 64);
-    writer.Put(0, 0);
-  }
-  image.AppendBits(1, 1);
-  ReferenceBits reference;
-  reference.Put(5, 3);
-  reference.Put(0x1FF, 9);
-  reference.Put(~std::uint64_t{0}, 64);
-  reference.Put(1, 1);
-  EXPECT_EQ(image.GetBytes(), reference.Bytes());
-  std::uint64_t value = 0;
-  ASSERT_TRUE(image.ReadBits(value, 3));
-  EXPECT_EQ(value, 5u);
-  ASSERT_TRUE(image.ReadBits(value, 9));
-  EXPECT_EQ(value, 0x1FFu);
-  ASSERT_TRUE(image.ReadBits(value, 64));
-  EXPECT_EQ(value, ~std::uint64_t{0});
 }
 
 }  // namespace
