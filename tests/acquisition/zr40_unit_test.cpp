@@ -2,6 +2,7 @@
 #include <memory>
 #include <sstream>
 #include <string>
+#include <type_traits>
 #include <vector>
 
 #include <gtest/gtest.h>
@@ -48,6 +49,68 @@ class UnitTest : public UnitTestBase {
   }
   CTestUnit unit;
 };
+
+// The unit stands on the element and the six probe-family devices, each reached as the same object.
+static_assert(std::is_base_of_v<CSystemElement, CZR40> && std::is_base_of_v<CXBTProbeDropDevice, CZR40> &&
+              std::is_base_of_v<CXCPProbeDropDevice, CZR40> &&
+              std::is_base_of_v<CXBPProbeDropDevice, CZR40> &&
+              std::is_base_of_v<CXCTDTSKProbeDropDevice, CZR40> &&
+              std::is_base_of_v<CXCTDTSKAirProbeDropDevice, CZR40> &&
+              std::is_base_of_v<CFrequencyProbeDropDevice, CZR40>);
+static_assert(std::is_base_of_v<CZR40, CZR40Impl> &&
+              std::is_base_of_v<CZR40TaskControllerEventHandler, CZR40Impl>);
+static_assert(std::is_abstract_v<CZR40> && std::is_abstract_v<CZR40Impl>);
+
+TEST_F(UnitTest, ANewUnitIsDisabledUnknownAndUntested) {
+  EXPECT_FALSE(unit.IsCommunicationEnabled());
+  EXPECT_FALSE(unit.IsCommunicationEstablished());
+  EXPECT_FALSE(unit.IsSwitchInRun());
+  EXPECT_FALSE(unit.IsSwitchInProgram());
+  EXPECT_EQ(unit.GetSwitchMode(), CZR40Impl::SwitchUnknown);
+  EXPECT_EQ(unit.GetTaskMode(), CZR40Impl::NoBackgroundTask);
+  EXPECT_FALSE(unit.HasSelfTestXBTRun());
+  EXPECT_FALSE(unit.HasSelfTestNonXBTRun());
+  EXPECT_FALSE(unit.IsSelfTestXBTPassed());
+  EXPECT_FALSE(unit.IsSelfTestNonXBTPassed());
+  EXPECT_FALSE(unit.IsFirmwareCheckEnabled());
+  EXPECT_FALSE(unit.IsSelfTestOnConnect());
+  EXPECT_FALSE(unit.IsForegroundTaskActive());
+  EXPECT_FALSE(unit.IsReadyForProbeDrop());
+  EXPECT_FALSE(unit.GetLog().IsOpen());
+  EXPECT_EQ(unit.GetCurrentTaskName(), "");
+  EXPECT_EQ(unit.GetReadinessText(), "Not ready - no communication");
+  EXPECT_EQ(unit.GetCommunicationText(), "Communication disabled");
+  EXPECT_FALSE(unit.IsConfigurable());
+  EXPECT_FALSE(unit.Configure());
+  EXPECT_FALSE(unit.IsSiliconLabsDeviceIndex(0));
+  EXPECT_FALSE(unit.IsUSBDeviceNumber(0));
+  EXPECT_EQ(unit.GetIconName(), "ZR40ICON");
+  EXPECT_EQ(unit.GetCaption(), "Test unit");
+  EXPECT_EQ(unit.GetDeviceName(), "Test unit");
+  EXPECT_EQ(unit.GetDeviceTypeName(), "ZR40 Test");
+  EXPECT_EQ(unit.GetPartNumberText(), "123456-7");
+  EXPECT_EQ(unit.GetSerialNumberText(), "");  // no serial number yet
+
+  // Reached through the unit's abstract class and through each family's device, it is the same unit.
+  CZR40& asUnit = unit;
+  EXPECT_EQ(asUnit.GetReadinessText(), "Not ready - no communication");
+  EXPECT_EQ(static_cast<CZR40*>(&unit), &asUnit);
+  EXPECT_EQ(dynamic_cast<CZR40*>(static_cast<CXBTProbeDropDevice*>(&unit)), &asUnit);
+  EXPECT_EQ(dynamic_cast<CZR40*>(static_cast<CXCPProbeDropDevice*>(&unit)), &asUnit);
+  EXPECT_EQ(dynamic_cast<CZR40*>(static_cast<CXBPProbeDropDevice*>(&unit)), &asUnit);
+  EXPECT_EQ(dynamic_cast<CZR40*>(static_cast<CXCTDTSKProbeDropDevice*>(&unit)), &asUnit);
+  EXPECT_EQ(dynamic_cast<CZR40*>(static_cast<CXCTDTSKAirProbeDropDevice*>(&unit)), &asUnit);
+  EXPECT_EQ(dynamic_cast<CZR40*>(static_cast<CFrequencyProbeDropDevice*>(&unit)), &asUnit);
+
+  // The first enable opens the log; communication is then enabled and not yet established.
+  unit.EnableCommunication();
+  EXPECT_TRUE(unit.GetLog().IsOpen());
+  EXPECT_TRUE(unit.IsCommunicationEnabled());
+  EXPECT_EQ(unit.GetCommunicationText(), "Communication enabled");
+  unit.DisableCommunication();
+  EXPECT_FALSE(unit.IsCommunicationEstablished());
+  EXPECT_FALSE(unit.HasSelfTestXBTRun());
+}
 
 TEST_F(UnitTest, ReadinessChecksFailOnTheFirstConditionInOrder) {
   EXPECT_EQ(unit.GetReadinessText(), "Not ready - no communication");
@@ -105,7 +168,7 @@ class CAskedUnit : public CTestUnit {
   std::string GetPartNumberText() override { return Asked("part", CTestUnit::GetPartNumberText()); }
   std::string GetDeviceTypeName() override { return Asked("type", CTestUnit::GetDeviceTypeName()); }
   // The name is asked through the unit, so a kind that names its device otherwise is heard.
-  std::string GetDeviceName() const override { return Asked("name", "Asked unit"); }
+  std::string GetDeviceName() override { return Asked("name", "Asked unit"); }
   mutable std::vector<std::string> asked;
 
  private:
