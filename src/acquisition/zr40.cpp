@@ -75,6 +75,7 @@ std::string CZR40Impl::GetCommunicationText() {
 
 std::string CZR40Impl::GetReadinessText() {
   if (!IsCommunicationEstablished()) return "Not ready - no communication";
+  // Two refusals of the readiness check that no other text tells: "Ready" would be a plainly wrong answer.
   if (!IsIdentityRead() && !IsForegroundTaskActive()) return "Not ready - unit identity not read";
   if (firmwareUpdateIncomplete_ && !IsForegroundTaskActive()) return "Not ready - firmware update incomplete";
   return IsForegroundTaskActive() ? "Probe drop in progress" : "Ready to perform probe drop";
@@ -89,8 +90,8 @@ void CZR40Impl::OnCommunicationOpened() {
   Queue(std::make_shared<CPelagonCheckRunProgramSwitchTask>(this));
   Queue(std::make_shared<CDezodorOystemInfoTask>(this));
   if (selfTestsAtConnect_) {
-    Queue(CreateSelfTestNonXBTTask());
-    Queue(CreateSelfTestXBTTask());
+    Queue(std::make_shared<CDezodorOelfTestNonXBTTask>(this));
+    Queue(std::make_shared<CDezodorOelfTestXBTTask>(this));
   }
   EndIdleForForegroundTask();
   RefreshFrame();
@@ -209,44 +210,10 @@ void CZR40Impl::CheckReadyForProbeDrop() {
   if (IsSwitchInProgram()) ThrowError<CZR40ErrorInProgramMode>();
 }
 
-template <class Bridge, class Create>
-CEventToken CZR40Impl::StartDrop(std::weak_ptr<Bridge> bridge, Create create) {
-  // A unit that answers but has not told who it is gets no drop, which would go without the unit's serial
-  // and part numbers and its calibration; one not reached yet is waited for by it.
-  if (IsForegroundTaskActive() || (established_ && !identityRead_)) return {};
-  {
-    std::shared_ptr<Bridge> drop = bridge.lock();
-    if (!drop) return {};
-    // A unit not reached yet tells its serial number once it has said who it is: the drop waits for that.
-    auto tell = [this, bridge] {
-      if (std::shared_ptr<Bridge> waiting = bridge.lock()) {
-        const std::string serialNumber = GetSerialNumberText();
-        const std::string partNumber = GetPartNumberText();
-        const std::string typeName = GetDeviceTypeName();
-        const std::string name = GetDeviceName();
-        waiting->SetDeviceInformation(name, typeName, partNumber, serialNumber);
-      }
-    };
-    if (identityRead_)
-      tell();
-    else
-      untoldDeviceInformation_.push_back(tell);
-  }
-  std::shared_ptr<CZR40Task> task = create(std::move(bridge));
-  if (!task) return {};
-  // Run only once the unit has said who it is on the link it runs on, whenever that opens.
-  task->SetWaitsForIdentity();
-  CEventToken token(task->GetEndEvent());
-  // A task the controller refused never runs: a token for it would tell the drop it had started, and holding
-  // the unit for it would refuse every later request with "Probe drop in progress" while nothing runs.
-  if (!Queue(task)) return {};
-  EndIdleForForegroundTask();
-  RefreshFrame();
-  return token;
-}
-
 CEventToken CZR40Impl::StartXBTProbeDrop(std::weak_ptr<CXBTAcquisitionBridge> bridge) {
-  return StartDrop(std::move(bridge), [this](auto b) { return CreateXBTProbeDropTask(std::move(b)); });
+  return StartDrop(std::move(bridge), [this](auto b) {
+    return std::make_shared<CPelagonXBTProbeDropTask>(std::move(b), &GetLog());
+  });
 }
 
 CEventToken CZR40Impl::StartXSVProbeDrop(std::weak_ptr<CFrequencyProbeAcquisitionBridge> bridge) {
@@ -254,7 +221,9 @@ CEventToken CZR40Impl::StartXSVProbeDrop(std::weak_ptr<CFrequencyProbeAcquisitio
 }
 
 CEventToken CZR40Impl::StartXBTAirProbeDrop(std::weak_ptr<CFrequencyProbeAcquisitionBridge> bridge) {
-  return StartDrop(std::move(bridge), [this](auto b) { return CreateXBTAirProbeDropTask(std::move(b)); });
+  return StartDrop(std::move(bridge), [this](auto b) {
+    return std::make_shared<CPelagonXBTAirProbeDropTask>(std::move(b), &GetLog());
+  });
 }
 
 CEventToken CZR40Impl::StartXCPProbeDrop(std::weak_ptr<CXCPAcquisitionBridge> bridge) {
@@ -262,63 +231,39 @@ CEventToken CZR40Impl::StartXCPProbeDrop(std::weak_ptr<CXCPAcquisitionBridge> br
 }
 
 CEventToken CZR40Impl::StartXBPProbeDrop(std::weak_ptr<CXBPAcquisitionBridge> bridge) {
-  return StartDrop(std::move(bridge), [this](auto b) { return CreateXBPProbeDropTask(std::move(b)); });
+  return StartDrop(std::move(bridge), [this](auto b) {
+    return std::make_shared<CPelagonXBPProbeDropTask>(std::move(b), &GetLog());
+  });
 }
 
 CEventToken CZR40Impl::StartXCTDProbeDrop(std::shared_ptr<CXCTDTSKAcquisitionBridge> bridge,
                                           std::uint8_t skipLauncherChecks) {
-  return StartDrop(std::weak_ptr<CXCTDTSKAcquisitionBridge>(bridge),
-                   [&](auto b) { return CreateXCTDProbeDropTask(std::move(b), skipLauncherChecks); });
+  return StartDrop(std::weak_ptr<CXCTDTSKAcquisitionBridge>(bridge), [&](auto b) {
+    return std::make_shared<CPelagonXCTDTSKProbeDropTaskForProbes>(std::move(b), &GetLog(),
+                                                                   skipLauncherChecks != 0);
+  });
 }
 
 CEventToken CZR40Impl::StartXCTDTestDeviceDrop(std::shared_ptr<CXCTDTSKAcquisitionBridge> bridge,
                                                std::uint8_t skipLauncherChecks) {
-  return StartDrop(std::weak_ptr<CXCTDTSKAcquisitionBridge>(bridge),
-                   [&](auto b) { return CreateXCTDTestDeviceDropTask(std::move(b), skipLauncherChecks); });
+  return StartDrop(std::weak_ptr<CXCTDTSKAcquisitionBridge>(bridge), [&](auto b) {
+    return std::make_shared<CPelagonXCTDTSKProbeDropTaskForTestDevice>(std::move(b), &GetLog(),
+                                                                       skipLauncherChecks != 0);
+  });
 }
 
 CEventToken CZR40Impl::StartXCTDAirProbeDrop(std::shared_ptr<CXCTDTSKAirAcquisitionBridge> bridge) {
-  return StartDrop(std::weak_ptr<CXCTDTSKAirAcquisitionBridge>(bridge), [this](auto b) { return CreateXCTDAirProbeDropTask(std::move(b)); });
+  return StartDrop(std::weak_ptr<CXCTDTSKAirAcquisitionBridge>(bridge), [this](auto b) {
+    return std::make_shared<CPelagonXCTDTSKAirProbeDropTask>(std::move(b), &GetLog());
+  });
 }
 
-// The drop tasks of the families; the maintenance tasks come with their own area.
-std::shared_ptr<CZR40Task> CZR40Impl::CreateXBTProbeDropTask(std::weak_ptr<CXBTAcquisitionBridge> bridge) {
-  return std::make_shared<CPelagonXBTProbeDropTask>(std::move(bridge), &log_);
-}
 std::shared_ptr<CZR40Task> CZR40Impl::CreateXSVProbeDropTask(std::weak_ptr<CFrequencyProbeAcquisitionBridge> bridge) {
-  return std::make_shared<CPelagonXSVProbeDropTask>(std::move(bridge), &log_);
+  return std::make_shared<CPelagonXSVProbeDropTask>(std::move(bridge), &GetLog());
 }
-std::shared_ptr<CZR40Task> CZR40Impl::CreateXBTAirProbeDropTask(
-    std::weak_ptr<CFrequencyProbeAcquisitionBridge> bridge) {
-  return std::make_shared<CPelagonXBTAirProbeDropTask>(std::move(bridge), &log_);
-}
+
 std::shared_ptr<CZR40Task> CZR40Impl::CreateXCPProbeDropTask(std::weak_ptr<CXCPAcquisitionBridge> bridge) {
-  return std::make_shared<CPelagonXCPProbeDropTask>(std::move(bridge), &log_);
-}
-std::shared_ptr<CZR40Task> CZR40Impl::CreateXBPProbeDropTask(std::weak_ptr<CXBPAcquisitionBridge> bridge) {
-  return std::make_shared<CPelagonXBPProbeDropTask>(std::move(bridge), &log_);
-}
-std::shared_ptr<CZR40Task> CZR40Impl::CreateXCTDProbeDropTask(std::weak_ptr<CXCTDTSKAcquisitionBridge> bridge,
-                                                              std::uint8_t skipLauncherChecks) {
-  return std::make_shared<CPelagonXCTDTSKProbeDropTaskForProbes>(std::move(bridge), &log_, skipLauncherChecks != 0);
-}
-std::shared_ptr<CZR40Task> CZR40Impl::CreateXCTDTestDeviceDropTask(std::weak_ptr<CXCTDTSKAcquisitionBridge> bridge,
-                                                                   std::uint8_t skipLauncherChecks) {
-  return std::make_shared<CPelagonXCTDTSKProbeDropTaskForTestDevice>(std::move(bridge), &log_,
-                                                                     skipLauncherChecks != 0);
-}
-std::shared_ptr<CZR40Task> CZR40Impl::CreateXCTDAirProbeDropTask(std::weak_ptr<CXCTDTSKAirAcquisitionBridge> bridge) {
-  return std::make_shared<CPelagonXCTDTSKAirProbeDropTask>(std::move(bridge), &log_);
-}
-std::shared_ptr<CZR40Task> CZR40Impl::CreateSelfTestXBTTask() { return std::make_shared<CDezodorOelfTestXBTTask>(this); }
-std::shared_ptr<CZR40Task> CZR40Impl::CreateSelfTestNonXBTTask() {
-  return std::make_shared<CDezodorOelfTestNonXBTTask>(this);
-}
-std::shared_ptr<CZR40Task> CZR40Impl::CreateFirmwareUpdateTask() {
-  return std::make_shared<CPelagonFirmwareUpdateTask>(this);
-}
-std::shared_ptr<CZR40Task> CZR40Impl::CreateFirmwareVerifyTask() {
-  return std::make_shared<CPelagonFirmwareVerifyTask>(this);
+  return std::make_shared<CPelagonXCPProbeDropTask>(std::move(bridge), &GetLog());
 }
 
 void CZR40Impl::SetFirmwareUpdateIncomplete(bool on) {
@@ -351,8 +296,12 @@ bool CZR40Impl::SelfTestRequest(std::shared_ptr<CZR40Task> task) {
   return true;
 }
 
-bool CZR40Impl::StartSelfTestXBT() { return SelfTestRequest(CreateSelfTestXBTTask()); }
-bool CZR40Impl::StartSelfTestNonXBT() { return SelfTestRequest(CreateSelfTestNonXBTTask()); }
+bool CZR40Impl::StartSelfTestXBT() {
+  return SelfTestRequest(std::make_shared<CDezodorOelfTestXBTTask>(this));
+}
+bool CZR40Impl::StartSelfTestNonXBT() {
+  return SelfTestRequest(std::make_shared<CDezodorOelfTestNonXBTTask>(this));
+}
 
 void CZR40Impl::FirmwareRequest(std::shared_ptr<CZR40Task> task) {
   if (IsForegroundTaskActive()) return;
@@ -362,8 +311,8 @@ void CZR40Impl::FirmwareRequest(std::shared_ptr<CZR40Task> task) {
   EndIdleForForegroundTask();
 }
 
-void CZR40Impl::StartFirmwareUpdate() { FirmwareRequest(CreateFirmwareUpdateTask()); }
-void CZR40Impl::StartFirmwareVerify() { FirmwareRequest(CreateFirmwareVerifyTask()); }
+void CZR40Impl::StartFirmwareUpdate() { FirmwareRequest(std::make_shared<CPelagonFirmwareUpdateTask>(this)); }
+void CZR40Impl::StartFirmwareVerify() { FirmwareRequest(std::make_shared<CPelagonFirmwareVerifyTask>(this)); }
 
 void CZR40Impl::ShortRequest(std::shared_ptr<CZR40Task> task) {
   if (!Queue(std::move(task))) return;

@@ -1,20 +1,35 @@
 #pragma once
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
+#include <vector>
 
+#include "acquisition/xbp_probe_drop_device.h"
+#include "acquisition/xbt_probe_drop_device.h"
+#include "acquisition/xcp_probe_drop_device.h"
+#include "acquisition/xctd_air_probe_drop_device.h"
+#include "acquisition/xctd_probe_drop_device.h"
 #include "acquisition/zr40_information.h"
 #include "acquisition/zr40_task_controller.h"
-#include "acquisition/data_acquisition_unit.h"
 #include "foundation/event.h"
 #include "foundation/log.h"
 #include "foundation/timer.h"
+#include "framework/system_element.h"
+#include "probes/frequency_probe_drop_device.h"
 
 class CZR40Transport;
 
 // An acquisition unit: a configurable element that every probe family's drop reaches through its device
-// interface, and that the unit manager, the maintenance tasks and the status views use. GUI thread only.
-class CZR40 : public CDataAcquisitionUnit {
+// interface, and that the unit manager, the maintenance tasks, the status views and the application use.
+// Abstract, and it adds no data: a unit of the application's tests derives from it as well. GUI thread only.
+class CZR40 : public CSystemElement,
+              public CXBTProbeDropDevice,
+              public CXCPProbeDropDevice,
+              public CXBPProbeDropDevice,
+              public CXCTDTSKProbeDropDevice,
+              public CXCTDTSKAirProbeDropDevice,
+              public CFrequencyProbeDropDevice {
  public:
   ~CZR40() override { DestroyWindow(); }
 
@@ -23,8 +38,13 @@ class CZR40 : public CDataAcquisitionUnit {
 
   virtual bool EnableCommunication() = 0;
   virtual void DisableCommunication() = 0;
+  virtual bool IsCommunicationEnabled() = 0;
+  virtual bool IsCommunicationEstablished() = 0;
   virtual bool IsConfigurable() = 0;
+  virtual bool IsForegroundTaskActive() = 0;
   virtual bool IsSwitchInRun() = 0;
+  virtual bool IsSwitchInProgram() = 0;
+  virtual bool HasCurrentFirmware() = 0;
   virtual bool IsSiliconLabsDeviceIndex(int index) { return false; }
   virtual bool IsUSBDeviceNumber(std::uint8_t number) { return false; }
   virtual void SetUSBDeviceNumber(std::uint8_t number) {}
@@ -41,9 +61,19 @@ class CZR40 : public CDataAcquisitionUnit {
   virtual bool StartSelfTestXBT() = 0;
   virtual bool StartSelfTestNonXBT() = 0;
   virtual void SetSelfTestOnConnect(bool on) = 0;
+  virtual std::string GetDeviceName() = 0;
+  virtual std::string GetDeviceTypeName() = 0;
+  virtual std::string GetSerialNumberText() = 0;
+  virtual std::string GetPartNumberText() = 0;
+  virtual std::string GetCommunicationText() = 0;
+  virtual std::string GetReadinessText() = 0;
+  // The kind's part number text (the serial-port unit's status frame calls it its class part number text).
   virtual std::string GetModelPartNumber() = 0;
   virtual CZR40Information& GetInformation() = 0;
   virtual const CZR40Information& GetInformation() const = 0;
+  // Whether the unit has told who it is since communication was established: without it the host's status
+  // query would report Ready for a unit whose every drop start is refused (a plainly wrong result).
+  virtual bool IsIdentityRead() = 0;
 };
 
 // The implementation shared by every kind of unit. A kind adds its transport and task controller (both
@@ -75,20 +105,14 @@ class CZR40Impl : public CZR40, public CZR40TaskControllerEventHandler {
   bool IsForegroundTaskActive() override { return taskMode_ == ForegroundTaskActive; }
   bool IsSwitchInRun() override { return switchMode_ == SwitchRun; }
   bool IsSwitchInProgram() override { return switchMode_ == SwitchProgram; }
-  bool HasCurrentFirmware() override { return !firmwareUpdateIncomplete_ && information_.IsFirmwareCurrent(); }
-  // Set when an update stopped after it had begun to change the program memory; cleared when a later
-  // update or verification finds the whole file in it.
-  void SetFirmwareUpdateIncomplete(bool on);
-  bool IsFirmwareUpdateIncomplete() const { return firmwareUpdateIncomplete_; }
+  // A broken-off update counts as old firmware: else the device list and the host would offer as current a
+  // unit that runs a partly written program.
+  bool HasCurrentFirmware() override {
+    return !firmwareUpdateIncomplete_ && information_.IsFirmwareCurrent();
+  }
   // The maintenance items of the unit's menu: a unit whose identity cannot be read still takes a firmware
   // update or a self test (a drop on it is refused by CheckReadyForProbeDrop and the starts).
   bool IsReadyForProbeDrop() override { return IsCommunicationEstablished() && !IsForegroundTaskActive(); }
-  bool IsIdentityRead() override { return established_ && identityRead_; }
-  // The identity task's end: read, or failed (then it is made again after kIdentityRetryPauseMs, a unit
-  // wait that the timing scale shortens).
-  void OnIdentityRead();
-  void OnIdentityReadFailed();
-  static constexpr std::uint32_t kIdentityRetryPauseMs = 5000;
   void StartFirmwareUpdate() override;
   void StartFirmwareVerify() override;
   void QueueSystemInfoTask() override;
@@ -101,6 +125,7 @@ class CZR40Impl : public CZR40, public CZR40TaskControllerEventHandler {
   bool StartSelfTestXBT() override;
   bool StartSelfTestNonXBT() override;
   void SetSelfTestOnConnect(bool on) override { selfTestsAtConnect_ = on; }
+  std::string GetDeviceName() override { return GetName(); }
   std::string GetDeviceTypeName() override { return GetTypeName(); }
   std::string GetSerialNumberText() override { return information_.FormatSerialNumber(); }
   std::string GetPartNumberText() override { return GetModelPartNumber(); }
@@ -108,11 +133,11 @@ class CZR40Impl : public CZR40, public CZR40TaskControllerEventHandler {
   std::string GetReadinessText() override;
   CZR40Information& GetInformation() override { return information_; }
   const CZR40Information& GetInformation() const override { return information_; }
+  bool IsIdentityRead() override { return established_ && identityRead_; }
 
   virtual bool IsFirmwareCheckEnabled() { return firmwareCheck_; }
   virtual std::string GetCurrentTaskName() { return currentTaskName_; }
   virtual void SetFirmwareCheckEnabled(bool on) { firmwareCheck_ = on; }
-  bool IsSelfTestOnConnect() const { return selfTestsAtConnect_; }
 
   // Readiness: the first failing condition is raised as a shared_ptr<CError>.
   virtual void CheckReadyForProbeDrop();
@@ -141,25 +166,12 @@ class CZR40Impl : public CZR40, public CZR40TaskControllerEventHandler {
                                       std::uint8_t skipLauncherChecks) override;
   CEventToken StartXCTDAirProbeDrop(std::shared_ptr<CXCTDTSKAirAcquisitionBridge> bridge) override;
 
-  // The drop tasks of each family; null where no task of that family is built.
-  virtual std::shared_ptr<CZR40Task> CreateXBTProbeDropTask(std::weak_ptr<CXBTAcquisitionBridge> bridge);
-  virtual std::shared_ptr<CZR40Task> CreateXSVProbeDropTask(std::weak_ptr<CFrequencyProbeAcquisitionBridge> bridge);
-  virtual std::shared_ptr<CZR40Task> CreateXBTAirProbeDropTask(
+  // The XSV and XCP drop tasks, which a kind may make of its own.
+  virtual std::shared_ptr<CZR40Task> CreateXSVProbeDropTask(
       std::weak_ptr<CFrequencyProbeAcquisitionBridge> bridge);
   virtual std::shared_ptr<CZR40Task> CreateXCPProbeDropTask(std::weak_ptr<CXCPAcquisitionBridge> bridge);
-  virtual std::shared_ptr<CZR40Task> CreateXBPProbeDropTask(std::weak_ptr<CXBPAcquisitionBridge> bridge);
-  virtual std::shared_ptr<CZR40Task> CreateXCTDProbeDropTask(std::weak_ptr<CXCTDTSKAcquisitionBridge> bridge,
-                                                             std::uint8_t skipLauncherChecks);
-  virtual std::shared_ptr<CZR40Task> CreateXCTDTestDeviceDropTask(std::weak_ptr<CXCTDTSKAcquisitionBridge> bridge,
-                                                                  std::uint8_t skipLauncherChecks);
-  virtual std::shared_ptr<CZR40Task> CreateXCTDAirProbeDropTask(std::weak_ptr<CXCTDTSKAirAcquisitionBridge> bridge);
-  // The maintenance tasks of the self tests and the firmware; null where none is built.
-  virtual std::shared_ptr<CZR40Task> CreateSelfTestXBTTask();
-  virtual std::shared_ptr<CZR40Task> CreateSelfTestNonXBTTask();
-  virtual std::shared_ptr<CZR40Task> CreateFirmwareUpdateTask();
-  virtual std::shared_ptr<CZR40Task> CreateFirmwareVerifyTask();
 
-  CLog& GetLog() { return log_; }
+  virtual CLog& GetLog() { return log_; }
 
   // Controller events (GUI thread).
   void OnCommunicationOpened() override;
@@ -187,25 +199,42 @@ class CZR40Impl : public CZR40, public CZR40TaskControllerEventHandler {
   // handled after communication was disabled would otherwise mark a disabled unit ready for a drop.
   void NotifyCommunicationEstablished() {}
   void NotifyCommunicationLost() {}
-  int GetTaskMode() const { return taskMode_; }
-  int GetSwitchMode() const { return switchMode_; }
 
   void StartIdleTask();
   void StopIdleTask();
   void EndIdleForForegroundTask();
   void OpenLog();
 
+  bool IsSelfTestOnConnect() const { return selfTestsAtConnect_; }
+  int GetTaskMode() const { return taskMode_; }
+  int GetSwitchMode() const { return switchMode_; }
+  // Set when an update stopped after it had begun to change the program memory; cleared when a later
+  // update or verification finds the whole file in it.
+  void SetFirmwareUpdateIncomplete(bool on);
+  bool IsFirmwareUpdateIncomplete() const { return firmwareUpdateIncomplete_; }
+  // The identity task's end: read, or failed (then it is made again after kIdentityRetryPauseMs, a unit
+  // wait that the timing scale shortens).
+  void OnIdentityRead();
+  void OnIdentityReadFailed();
+  static constexpr std::uint32_t kIdentityRetryPauseMs = 5000;
+
  protected:
   // Queues the task; true when the controller accepted it.
   bool Queue(std::shared_ptr<CZR40Task> task);
-
- private:
+  // The steps of every probe drop start, with the family's task made by `create` (a kind's own start hands
+  // its own task in).
   template <class Bridge, class Create>
   CEventToken StartDrop(std::weak_ptr<Bridge> bridge, Create create);
+  // A firmware update or verification request with its task.
+  void FirmwareRequest(std::shared_ptr<CZR40Task> task);
+
+ private:
   void LampRequest(std::shared_ptr<CZR40Task> task);
   bool SelfTestRequest(std::shared_ptr<CZR40Task> task);
-  void FirmwareRequest(std::shared_ptr<CZR40Task> task);
   void ShortRequest(std::shared_ptr<CZR40Task> task);
+  void TellDeviceInformationLater(std::function<void()> tell) {
+    untoldDeviceInformation_.push_back(std::move(tell));
+  }
 
   // Drops queued before the unit said who it is: their device information, told when it has.
   std::vector<std::function<void()>> untoldDeviceInformation_;
@@ -231,3 +260,39 @@ class CZR40Impl : public CZR40, public CZR40TaskControllerEventHandler {
   bool established_ = false;
   bool selfTestsAtConnect_ = false;
 };
+
+template <class Bridge, class Create>
+CEventToken CZR40Impl::StartDrop(std::weak_ptr<Bridge> bridge, Create create) {
+  // A unit that answers but has not told who it is gets no drop, which would go without the unit's serial
+  // and part numbers and its calibration; one not reached yet is waited for by it.
+  if (IsForegroundTaskActive() || (established_ && !identityRead_)) return {};
+  {
+    std::shared_ptr<Bridge> drop = bridge.lock();
+    if (!drop) return {};
+    // A unit not reached yet tells its serial number once it has said who it is: the drop waits for that.
+    auto tell = [this, bridge] {
+      if (std::shared_ptr<Bridge> waiting = bridge.lock()) {
+        const std::string serialNumber = GetSerialNumberText();
+        const std::string partNumber = GetPartNumberText();
+        const std::string typeName = GetDeviceTypeName();
+        const std::string name = GetDeviceName();
+        waiting->SetDeviceInformation(name, typeName, partNumber, serialNumber);
+      }
+    };
+    if (identityRead_)
+      tell();
+    else
+      TellDeviceInformationLater(tell);
+  }
+  std::shared_ptr<CZR40Task> task = create(std::move(bridge));
+  if (!task) return {};
+  // Run only once the unit has said who it is on the link it runs on, whenever that opens.
+  task->SetWaitsForIdentity();
+  CEventToken token(task->GetEndEvent());
+  // A task the controller refused never runs: a token for it would tell the drop it had started, and holding
+  // the unit for it would refuse every later request with "Probe drop in progress" while nothing runs.
+  if (!Queue(task)) return {};
+  EndIdleForForegroundTask();
+  RefreshFrame();
+  return token;
+}

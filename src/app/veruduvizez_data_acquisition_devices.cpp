@@ -88,11 +88,11 @@ void CVerudUvizezDataAcquisitionDevicesImpl::AddManagerToNavigator(CSystemElemen
   manager.AddToNavigator(navigator);
 }
 
-CDataAcquisitionUnit* CVerudUvizezDataAcquisitionDevicesImpl::FindDevice(std::string name) {
+CZR40* CVerudUvizezDataAcquisitionDevicesImpl::FindDevice(std::string name) {
   return manager.FindByName(name).get();
 }
 
-CDataAcquisitionUnit* CVerudUvizezDataAcquisitionDevicesImpl::SelectDevice() {
+CZR40* CVerudUvizezDataAcquisitionDevicesImpl::SelectDevice() {
   bool chooseAgain = true;
   while (chooseAgain) {
     std::string name;
@@ -104,7 +104,7 @@ CDataAcquisitionUnit* CVerudUvizezDataAcquisitionDevicesImpl::SelectDevice() {
   return nullptr;
 }
 
-CDataAcquisitionUnit* CVerudUvizezDataAcquisitionDevicesImpl::SelectDevice(std::string name) {
+CZR40* CVerudUvizezDataAcquisitionDevicesImpl::SelectDevice(std::string name) {
   auto unit = manager.FindByName(name);
   bool chooseAgain = false;
   if (!unit) {
@@ -115,7 +115,7 @@ CDataAcquisitionUnit* CVerudUvizezDataAcquisitionDevicesImpl::SelectDevice(std::
   return chooseAgain ? SelectDevice() : nullptr;
 }
 
-bool CVerudUvizezDataAcquisitionDevicesImpl::CheckDeviceReadiness(CDataAcquisitionUnit& unit, bool& chooseAgain) {
+bool CVerudUvizezDataAcquisitionDevicesImpl::CheckDeviceReadiness(CZR40& unit, bool& chooseAgain) {
   if (!unit.IsCommunicationEnabled()) {
     AskCommunicationNotEnabled(unit, chooseAgain);
     return false;
@@ -135,15 +135,15 @@ void CVerudUvizezDataAcquisitionDevicesImpl::AskDeviceNotFound(const std::string
   chooseAgain = ::AskYesNo("A ZR40 with the name " + name + " was not found.\n\n" + kChooseAnother);
 }
 
-void CVerudUvizezDataAcquisitionDevicesImpl::AskCommunicationNotEnabled(CDataAcquisitionUnit& unit, bool& chooseAgain) {
+void CVerudUvizezDataAcquisitionDevicesImpl::AskCommunicationNotEnabled(CZR40& unit, bool& chooseAgain) {
   chooseAgain = ::AskYesNo("Communication for " + unit.GetName() + " is not enabled.\n\n" + kChooseAnother);
 }
 
-void CVerudUvizezDataAcquisitionDevicesImpl::AskDeviceBusy(CDataAcquisitionUnit& unit, bool& chooseAgain) {
+void CVerudUvizezDataAcquisitionDevicesImpl::AskDeviceBusy(CZR40& unit, bool& chooseAgain) {
   chooseAgain = ::AskYesNo(unit.GetName() + " is performing a task that cannot be interrupted.\n\n" + kChooseAnother);
 }
 
-bool CVerudUvizezDataAcquisitionDevicesImpl::ConfirmOutdatedFirmware(CDataAcquisitionUnit& unit) {
+bool CVerudUvizezDataAcquisitionDevicesImpl::ConfirmOutdatedFirmware(CZR40& unit) {
   if (::AskYesNo("The firmware for " + unit.GetName() + " is out of date.\n\n" +
                  "Are you sure this system should be selected?"))
     return true;
@@ -152,7 +152,7 @@ bool CVerudUvizezDataAcquisitionDevicesImpl::ConfirmOutdatedFirmware(CDataAcquis
   return false;
 }
 
-bool CVerudUvizezDataAcquisitionDevicesImpl::AskSwitchToRun(CDataAcquisitionUnit& unit) {
+bool CVerudUvizezDataAcquisitionDevicesImpl::AskSwitchToRun(CZR40& unit) {
   return ::AskOkCancel("The Run/Program switch for " + unit.GetName() +
                        " is currently set to the Program position.\n\n" +
                        "Set this switch to the Run position before starting a drop.");

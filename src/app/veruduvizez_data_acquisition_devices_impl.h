@@ -82,10 +82,10 @@ class CVerudUvizezDataAcquisitionDevicesImpl : public CVerudUvizezDataAcquisitio
   void AddToNavigator(CSystemNavigator*) override {}
   virtual void RefreshDeviceList() {}
   // The unit chosen in the selection dialog and accepted by the checks, or null.
-  virtual CDataAcquisitionUnit* SelectDevice();
+  virtual CZR40* SelectDevice();
   // The unit of that name when the checks accept it (or one chosen instead in the dialog), or null.
-  virtual CDataAcquisitionUnit* SelectDevice(std::string name);
-  virtual CDataAcquisitionUnit* FindDevice(std::string name);
+  virtual CZR40* SelectDevice(std::string name);
+  virtual CZR40* FindDevice(std::string name);
   virtual CZR40Manager& GetManager() { return manager; }
   std::string GetCaption() override { return "Data Acquisition Devices"; }
   std::string GetIconName() override { return "VERUDUVIZEZDAQICON"; }
@@ -96,12 +96,12 @@ class CVerudUvizezDataAcquisitionDevicesImpl : public CVerudUvizezDataAcquisitio
   void AddManagerToNavigator(CSystemElement* application);
 
  private:
-  bool CheckDeviceReadiness(CDataAcquisitionUnit& unit, bool& chooseAgain);
+  bool CheckDeviceReadiness(CZR40& unit, bool& chooseAgain);
   void AskDeviceNotFound(const std::string& name, bool& chooseAgain);
-  void AskCommunicationNotEnabled(CDataAcquisitionUnit& unit, bool& chooseAgain);
-  void AskDeviceBusy(CDataAcquisitionUnit& unit, bool& chooseAgain);
-  bool ConfirmOutdatedFirmware(CDataAcquisitionUnit& unit);
-  bool AskSwitchToRun(CDataAcquisitionUnit& unit);
+  void AskCommunicationNotEnabled(CZR40& unit, bool& chooseAgain);
+  void AskDeviceBusy(CZR40& unit, bool& chooseAgain);
+  bool ConfirmOutdatedFirmware(CZR40& unit);
+  bool AskSwitchToRun(CZR40& unit);
 
   CSystemNavigator* navigator;
   CZR40Manager manager;

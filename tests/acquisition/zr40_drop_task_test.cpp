@@ -60,14 +60,17 @@ class CWatchedUnit : public CZR40Ethernet {
                         : CZR40Ethernet::CreateXSVProbeDropTask(std::move(bridge));
     return latest;
   }
-  std::shared_ptr<CZR40Task> CreateXBTAirProbeDropTask(
-      std::weak_ptr<CFrequencyProbeAcquisitionBridge> bridge) override {
-    latest = CZR40Ethernet::CreateXBTAirProbeDropTask(std::move(bridge));
-    return latest;
+  CEventToken StartXBTAirProbeDrop(std::weak_ptr<CFrequencyProbeAcquisitionBridge> bridge) override {
+    return StartDrop(std::move(bridge), [this](auto b) {
+      latest = std::make_shared<CPelagonXBTAirProbeDropTask>(std::move(b), &GetLog());
+      return latest;
+    });
   }
-  std::shared_ptr<CZR40Task> CreateXCTDAirProbeDropTask(std::weak_ptr<CXCTDTSKAirAcquisitionBridge> bridge) override {
-    latest = CZR40Ethernet::CreateXCTDAirProbeDropTask(std::move(bridge));
-    return latest;
+  CEventToken StartXCTDAirProbeDrop(std::shared_ptr<CXCTDTSKAirAcquisitionBridge> bridge) override {
+    return StartDrop(std::weak_ptr<CXCTDTSKAirAcquisitionBridge>(bridge), [this](auto b) {
+      latest = std::make_shared<CPelagonXCTDTSKAirProbeDropTask>(std::move(b), &GetLog());
+      return latest;
+    });
   }
   std::shared_ptr<CZR40Task> latest;
   bool blockReads = false;

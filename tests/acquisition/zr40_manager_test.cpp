@@ -115,8 +115,8 @@ TEST_F(ManagerTest, SwitchingAUnitByNameRefreshesItsRow) {
   struct CRecordingRows : CZR40ManagerFrameRows {
     std::shared_ptr<std::vector<std::string>> refreshed;
     explicit CRecordingRows(std::shared_ptr<std::vector<std::string>> r) : refreshed(std::move(r)) {}
-    void AddRow(CDataAcquisitionUnit&) override {}
-    void RefreshRow(CDataAcquisitionUnit& unit) override { refreshed->push_back(unit.GetName()); }
+    void AddRow(CZR40&) override {}
+    void RefreshRow(CZR40& unit) override { refreshed->push_back(unit.GetName()); }
     void ShowInCloseDialog() override {}
   };
   struct CRecordingScreens : CZR40ManagerScreens {

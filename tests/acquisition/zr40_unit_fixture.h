@@ -26,7 +26,7 @@ class CTestUnit : public CZR40Impl {
   const CZR40TaskController& GetTaskController() const override { return controller; }
   CZR40Transport& GetTransport() override { return transport; }
   const CZR40Transport& GetTransport() const override { return transport; }
-  std::shared_ptr<CZR40Task> CreateXBTProbeDropTask(std::weak_ptr<CXBTAcquisitionBridge> bridge) override;
+  CEventToken StartXBTProbeDrop(std::weak_ptr<CXBTAcquisitionBridge> bridge) override;
 
   CFakeUnitTransport transport;
   CZR40TaskControllerImpl controller;
@@ -78,8 +78,9 @@ class CTestDropTask : public CZR40DSPTask {
   bool fails_;
 };
 
-inline std::shared_ptr<CZR40Task> CTestUnit::CreateXBTProbeDropTask(std::weak_ptr<CXBTAcquisitionBridge> bridge) {
-  return std::make_shared<CTestDropTask>(std::move(bridge), dropFails);
+inline CEventToken CTestUnit::StartXBTProbeDrop(std::weak_ptr<CXBTAcquisitionBridge> bridge) {
+  return StartDrop(std::move(bridge),
+                   [this](auto b) { return std::make_shared<CTestDropTask>(std::move(b), dropFails); });
 }
 
 // The lines of a log's display buffer.

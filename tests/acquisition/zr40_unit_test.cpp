@@ -1,7 +1,9 @@
 #include <cstring>
+#include <functional>
 #include <memory>
 #include <sstream>
 #include <string>
+#include <type_traits>
 #include <vector>
 
 #include <gtest/gtest.h>
@@ -10,6 +12,7 @@
 #include "acquisition/zr40_information.h"
 #include "acquisition/zr40_measurement_counter.h"
 #include "acquisition/zr40_task_idle.h"
+#include "foundation/program_folders.h"
 #include "support/record_bytes.h"
 #include "zr40_unit_fixture.h"
 
@@ -48,6 +51,214 @@ class UnitTest : public UnitTestBase {
   }
   CTestUnit unit;
 };
+
+// The unit stands on the element and the six probe-family devices, each reached as the same object.
+static_assert(std::is_base_of_v<CSystemElement, CZR40> && std::is_base_of_v<CXBTProbeDropDevice, CZR40> &&
+              std::is_base_of_v<CXCPProbeDropDevice, CZR40> &&
+              std::is_base_of_v<CXBPProbeDropDevice, CZR40> &&
+              std::is_base_of_v<CXCTDTSKProbeDropDevice, CZR40> &&
+              std::is_base_of_v<CXCTDTSKAirProbeDropDevice, CZR40> &&
+              std::is_base_of_v<CFrequencyProbeDropDevice, CZR40>);
+static_assert(std::is_base_of_v<CZR40, CZR40Impl> &&
+              std::is_base_of_v<CZR40TaskControllerEventHandler, CZR40Impl>);
+static_assert(std::is_abstract_v<CZR40> && std::is_abstract_v<CZR40Impl>);
+
+TEST_F(UnitTest, ANewUnitIsDisabledUnknownAndUntested) {
+  EXPECT_FALSE(unit.IsCommunicationEnabled());
+  EXPECT_FALSE(unit.IsCommunicationEstablished());
+  EXPECT_FALSE(unit.IsSwitchInRun());
+  EXPECT_FALSE(unit.IsSwitchInProgram());
+  EXPECT_EQ(unit.GetSwitchMode(), CZR40Impl::SwitchUnknown);
+  EXPECT_EQ(unit.GetTaskMode(), CZR40Impl::NoBackgroundTask);
+  EXPECT_FALSE(unit.HasSelfTestXBTRun());
+  EXPECT_FALSE(unit.HasSelfTestNonXBTRun());
+  EXPECT_FALSE(unit.IsSelfTestXBTPassed());
+  EXPECT_FALSE(unit.IsSelfTestNonXBTPassed());
+  EXPECT_FALSE(unit.IsFirmwareCheckEnabled());
+  EXPECT_FALSE(unit.IsSelfTestOnConnect());
+  EXPECT_FALSE(unit.IsForegroundTaskActive());
+  EXPECT_FALSE(unit.IsReadyForProbeDrop());
+  EXPECT_FALSE(unit.GetLog().IsOpen());
+  EXPECT_EQ(unit.GetCurrentTaskName(), "");
+  EXPECT_EQ(unit.GetReadinessText(), "Not ready - no communication");
+  EXPECT_EQ(unit.GetCommunicationText(), "Communication disabled");
+  EXPECT_FALSE(unit.IsConfigurable());
+  EXPECT_FALSE(unit.Configure());
+  EXPECT_FALSE(unit.IsSiliconLabsDeviceIndex(0));
+  EXPECT_FALSE(unit.IsUSBDeviceNumber(0));
+  EXPECT_EQ(unit.GetIconName(), "ZR40ICON");
+  EXPECT_EQ(unit.GetCaption(), "Test unit");
+  EXPECT_EQ(unit.GetDeviceName(), "Test unit");
+  EXPECT_EQ(unit.GetDeviceTypeName(), "ZR40 Test");
+  EXPECT_EQ(unit.GetPartNumberText(), "123456-7");
+  EXPECT_EQ(unit.GetSerialNumberText(), "");  // no serial number yet
+
+  // Reached through the unit's abstract class and through each family's device, it is the same unit.
+  CZR40& asUnit = unit;
+  EXPECT_EQ(asUnit.GetReadinessText(), "Not ready - no communication");
+  EXPECT_EQ(static_cast<CZR40*>(&unit), &asUnit);
+  EXPECT_EQ(dynamic_cast<CZR40*>(static_cast<CXBTProbeDropDevice*>(&unit)), &asUnit);
+  EXPECT_EQ(dynamic_cast<CZR40*>(static_cast<CXCPProbeDropDevice*>(&unit)), &asUnit);
+  EXPECT_EQ(dynamic_cast<CZR40*>(static_cast<CXBPProbeDropDevice*>(&unit)), &asUnit);
+  EXPECT_EQ(dynamic_cast<CZR40*>(static_cast<CXCTDTSKProbeDropDevice*>(&unit)), &asUnit);
+  EXPECT_EQ(dynamic_cast<CZR40*>(static_cast<CXCTDTSKAirProbeDropDevice*>(&unit)), &asUnit);
+  EXPECT_EQ(dynamic_cast<CZR40*>(static_cast<CFrequencyProbeDropDevice*>(&unit)), &asUnit);
+
+  // The first enable opens the log; communication is then enabled and not yet established.
+  unit.EnableCommunication();
+  EXPECT_TRUE(unit.GetLog().IsOpen());
+  EXPECT_TRUE(unit.IsCommunicationEnabled());
+  EXPECT_EQ(unit.GetCommunicationText(), "Communication enabled");
+  unit.DisableCommunication();
+  EXPECT_FALSE(unit.IsCommunicationEstablished());
+  EXPECT_FALSE(unit.HasSelfTestXBTRun());
+}
+
+// A controller that runs nothing: it keeps what the unit queues, so that the unit's own steps show alone.
+class CRecordingController : public CZR40TaskController {
+ public:
+  void Start() override {
+    ++starts;
+    running = true;
+  }
+  void Stop() override { running = false; }
+  bool IsRunning() override { return running; }
+  bool IsTaskRunning() override { return false; }
+  bool AddTask(std::shared_ptr<CZR40Task> task) override {
+    queued.push_back(std::move(task));
+    return true;
+  }
+  void RemoveTaskError(std::uint32_t) override {}
+  std::shared_ptr<CError> GetTaskError(std::uint32_t sequence) override {
+    return sequence == 7 ? std::make_shared<CFakeTransportError>() : nullptr;
+  }
+  std::vector<std::string> Names() const {
+    std::vector<std::string> names;
+    for (const auto& task : queued) names.push_back(task->GetName());
+    return names;
+  }
+  std::vector<std::shared_ptr<CZR40Task>> queued;
+  int starts = 0;
+  bool running = false;
+};
+
+class CRecordedUnit : public CZR40Impl {
+ public:
+  CRecordedUnit() { SetName("Recorded unit"); }
+  std::string GetTypeName() override { return "ZR40 Test"; }
+  std::string GetModelPartNumber() override { return "123456-7"; }
+  CZR40TaskController& GetTaskController() override { return controller; }
+  const CZR40TaskController& GetTaskController() const override { return controller; }
+  CZR40Transport& GetTransport() override { return transport; }
+  const CZR40Transport& GetTransport() const override { return transport; }
+  CFakeUnitTransport transport;
+  CRecordingController controller;
+};
+
+// The log's display takes its lines through the GUI thread's messages.
+class RecordedUnitTest : public UnitTestBase {
+ protected:
+  std::vector<std::string> Lines(CZR40Impl& of) {
+    driver.ProcessPending();
+    return LogLines(of.GetLog());
+  }
+  int Count(CZR40Impl& of, const std::string& text) {
+    driver.ProcessPending();
+    return LogCount(of.GetLog(), text);
+  }
+};
+
+TEST_F(RecordedUnitTest, OpeningQueuesTheSwitchCheckAndIdentityThenTheSelfTestsWhenAsked) {
+  const std::vector<std::string> connect = {"check run/program switch status",
+                                            "Retrieving ZR40 system information"};
+  for (const bool selfTests : {false, true}) {
+    CRecordedUnit unit;
+    unit.SetSelfTestOnConnect(selfTests);
+    unit.EnableCommunication();
+    unit.OnCommunicationOpened();
+    std::vector<std::string> expected = connect;
+    if (selfTests)
+      expected.insert(expected.end(), {"self-test for non-xbt probes", "self test for xbt probes"});
+    EXPECT_EQ(unit.controller.Names(), expected) << selfTests;
+    EXPECT_TRUE(unit.IsCommunicationEstablished());
+    EXPECT_EQ(unit.GetTaskMode(), CZR40Impl::ForegroundTaskActive);
+    EXPECT_EQ(unit.GetReadinessText(), "Probe drop in progress");
+    EXPECT_EQ(Count(unit, "Communication opened"), 1);
+    // The last of them has ended: the idle task is queued.
+    unit.ClearCurrentTaskName(unit.controller.queued.back());
+    EXPECT_EQ(unit.controller.queued.back()->GetName(), "Idle");
+    EXPECT_EQ(unit.GetTaskMode(), CZR40Impl::IdleTaskActive);
+  }
+}
+
+TEST_F(RecordedUnitTest, EnablingTwiceStartsOneControllerAndResetsTheResultsOnce) {
+  CRecordedUnit unit;
+  unit.EnableCommunication();
+  const std::size_t lines = Lines(unit).size();
+  EXPECT_EQ(Count(unit, "version " + GetProgramFileVersion()), 1);
+  unit.OnCommunicationOpened();
+  unit.SetSelfTestXBTResult(true);
+  unit.SetSelfTestNonXBTResult(false);
+  EXPECT_TRUE(unit.EnableCommunication());
+  EXPECT_EQ(unit.controller.starts, 1);
+  EXPECT_TRUE(unit.IsSelfTestXBTPassed());
+  EXPECT_TRUE(unit.HasSelfTestNonXBTRun());
+  EXPECT_FALSE(unit.IsSelfTestNonXBTPassed());
+  EXPECT_TRUE(unit.IsCommunicationEstablished());
+  EXPECT_EQ(Lines(unit).size(), lines + 1);  // "Communication opened" only: no second log opening
+
+  // Disabling resets at once; the closing line waits for the controller's message.
+  unit.DisableCommunication();
+  EXPECT_FALSE(unit.IsCommunicationEstablished());
+  EXPECT_FALSE(unit.HasSelfTestXBTRun());
+  EXPECT_FALSE(unit.HasSelfTestNonXBTRun());
+  EXPECT_EQ(Count(unit, "Communication closed"), 0);
+  unit.OnCommunicationClosed();
+  EXPECT_EQ(Count(unit, "Communication closed"), 1);
+}
+
+TEST_F(RecordedUnitTest, TheIdleTaskIsQueuedOnceAndEachNewOneEndsTheLast) {
+  CRecordedUnit unit;
+  unit.EnableCommunication();
+  struct Case {
+    const char* name;
+    std::function<void(CZR40Impl&)> enter;
+  } cases[] = {
+      {"from 0", [](CZR40Impl&) {}},
+      {"from 2", [](CZR40Impl& u) { u.StopIdleTask(); }},
+      {"from 3", [](CZR40Impl& u) { u.EndIdleForForegroundTask(); }},
+  };
+  std::shared_ptr<CZR40Task> previous;
+  for (const Case& c : cases) {
+    c.enter(unit);
+    const std::size_t before = unit.controller.queued.size();
+    unit.StartIdleTask();
+    ASSERT_EQ(unit.controller.queued.size(), before + 1) << c.name;
+    EXPECT_EQ(unit.controller.queued.back()->GetName(), "Idle") << c.name;
+    EXPECT_EQ(unit.GetTaskMode(), CZR40Impl::IdleTaskActive) << c.name;
+    if (previous) EXPECT_TRUE(previous->IsEndRequested()) << c.name;
+    previous = unit.controller.queued.back();
+    EXPECT_FALSE(previous->IsEndRequested()) << c.name;
+    // In mode 1 a second start queues nothing and leaves the running one alone.
+    unit.StartIdleTask();
+    EXPECT_EQ(unit.controller.queued.size(), before + 1) << c.name;
+    EXPECT_FALSE(previous->IsEndRequested()) << c.name;
+  }
+}
+
+TEST_F(RecordedUnitTest, ATaskErrorWritesItsLinesToTheLogAndNothingElse) {
+  CRecordedUnit unit;
+  unit.EnableCommunication();
+  const std::vector<std::string> before = Lines(unit);
+  unit.OnTaskError(7);
+  std::vector<std::string> after = Lines(unit);
+  ASSERT_EQ(after.size(), before.size() + 1);
+  EXPECT_NE(after.back().find("fake transport failure"), std::string::npos);
+  unit.OnTaskError(8);  // no error under that number
+  EXPECT_EQ(Lines(unit).size(), after.size());
+  EXPECT_TRUE(unit.controller.queued.empty());
+  EXPECT_EQ(unit.GetTaskMode(), CZR40Impl::NoBackgroundTask);
+}
 
 TEST_F(UnitTest, ReadinessChecksFailOnTheFirstConditionInOrder) {
   EXPECT_EQ(unit.GetReadinessText(), "Not ready - no communication");
@@ -105,7 +316,7 @@ class CAskedUnit : public CTestUnit {
   std::string GetPartNumberText() override { return Asked("part", CTestUnit::GetPartNumberText()); }
   std::string GetDeviceTypeName() override { return Asked("type", CTestUnit::GetDeviceTypeName()); }
   // The name is asked through the unit, so a kind that names its device otherwise is heard.
-  std::string GetDeviceName() const override { return Asked("name", "Asked unit"); }
+  std::string GetDeviceName() override { return Asked("name", "Asked unit"); }
   mutable std::vector<std::string> asked;
 
  private:

@@ -71,18 +71,18 @@ class CFakeLiveDrop : public CFakeDrop, public CProbeDropActivity {
   bool active = true;
 };
 
-// An acquisition unit whose states the test sets.
-class CFakeUnit : public CDataAcquisitionUnit {
+// An acquisition unit whose states the test sets; a request to it does nothing.
+class CFakeUnit : public CZR40 {
  public:
   explicit CFakeUnit(const std::string& name) { SetName(name); }
   std::string GetTypeName() override { return "ZR40 Test Unit"; }
-  std::string GetPartNumberText() override { return "123456"; }
-  std::string GetSerialNumberText() override { return "000042"; }
-  bool HasCurrentFirmware() override { return firmwareCurrent; }
+  bool EnableCommunication() override { return true; }
+  void DisableCommunication() override {}
   bool IsCommunicationEnabled() override { return enabled; }
   bool IsCommunicationEstablished() override { return established; }
-  bool IsIdentityRead() override { return identityRead; }
+  bool IsConfigurable() override { return false; }
   bool IsForegroundTaskActive() override { return busy; }
+  bool IsSwitchInRun() override { return programChecks == 0; }
   bool IsSwitchInProgram() override {
     if (programChecks > 0) {
       --programChecks;
@@ -90,8 +90,30 @@ class CFakeUnit : public CDataAcquisitionUnit {
     }
     return false;
   }
+  bool HasCurrentFirmware() override { return firmwareCurrent; }
+  bool IsReadyForProbeDrop() override { return established && !busy; }
+  void StartFirmwareUpdate() override {}
+  void StartFirmwareVerify() override {}
+  void QueueSystemInfoTask() override {}
+  void QueueAcknowledgementTask() override {}
+  void EnableReloadLamp() override {}
+  void DisableReloadLamp() override {}
+  void EnableLaunchLamp() override {}
+  void DisableLaunchLamp() override {}
+  void DisableAllLamps() override {}
+  bool StartSelfTestXBT() override { return false; }
+  bool StartSelfTestNonXBT() override { return false; }
+  void SetSelfTestOnConnect(bool) override {}
+  std::string GetDeviceName() override { return GetName(); }
+  std::string GetDeviceTypeName() override { return GetTypeName(); }
+  std::string GetSerialNumberText() override { return "000042"; }
+  std::string GetPartNumberText() override { return GetModelPartNumber(); }
   std::string GetCommunicationText() override { return enabled ? "Communication enabled" : "Communication disabled"; }
   std::string GetReadinessText() override { return "Ready to perform probe drop"; }
+  std::string GetModelPartNumber() override { return "123456"; }
+  CZR40Information& GetInformation() override { return information; }
+  const CZR40Information& GetInformation() const override { return information; }
+  bool IsIdentityRead() override { return identityRead; }
   // The family devices: ready, and a start queues nothing.
   void CheckReadyForXBTProbeDrop() override {}
   CEventToken StartXBTProbeDrop(std::weak_ptr<CXBTAcquisitionBridge>) override { return {}; }
@@ -121,6 +143,7 @@ class CFakeUnit : public CDataAcquisitionUnit {
   bool identityRead = true;
   bool busy = false;
   int programChecks = 0;  // how many times the switch still reads Program
+  CZR40Information information;
 };
 
 // The list of acquisition units over fake units, with scripted questions and a scripted selection form.

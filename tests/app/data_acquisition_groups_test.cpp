@@ -26,7 +26,7 @@ struct Group {
   std::function<const void*(Devs&)> select;
   std::function<const void*(Devs&, const std::string&)> selectByName;
   std::function<const void*(Devs&, const std::string&)> find;
-  std::function<const void*(CDataAcquisitionUnit*)> asDevice;
+  std::function<const void*(CZR40*)> asDevice;
 };
 
 template <class Device>
@@ -35,7 +35,7 @@ Group MakeGroup(const char* name, Device* (Devs::*select)(), Device* (Devs::*sel
   return {name, [=](Devs& d) -> const void* { return (d.*select)(); },
           [=](Devs& d, const std::string& n) -> const void* { return (d.*selectByName)(n); },
           [=](Devs& d, const std::string& n) -> const void* { return (d.*find)(n); },
-          [](CDataAcquisitionUnit* unit) -> const void* { return static_cast<Device*>(unit); }};
+          [](CZR40* unit) -> const void* { return static_cast<Device*>(unit); }};
 }
 
 const Group kGroups[] = {
@@ -186,7 +186,7 @@ TEST(DataAcquisitionDevices, ChecksOfAUnitByNameAndInTheDialogLoop) {
     unit->programChecks = c.programChecks;
     d.dialogs.answers = c.answers;
     d.choices = c.byName ? std::deque<std::string>{"Ok"} : std::deque<std::string>{"Unit", "Ok"};
-    CDataAcquisitionUnit* got = c.byName ? d.list.SelectDevice("Unit") : d.list.SelectDevice();
+    CZR40* got = c.byName ? d.list.SelectDevice("Unit") : d.list.SelectDevice();
     EXPECT_EQ(got, std::string(c.result).empty() ? nullptr : d.list.FindDevice(c.result));
     EXPECT_EQ(d.formShown, c.formShown);
     EXPECT_EQ(d.dialogs.shown.size(), c.questions.size());
@@ -231,7 +231,7 @@ TEST(DataAcquisitionDevices, AUnitAddedByHandComesBackOffAndChoosingItSaysItIsNo
   }
   Devices second;
   second.list.LoadConfiguration();
-  CDataAcquisitionUnit* unit = second.list.FindDevice("Bench unit");
+  CZR40* unit = second.list.FindDevice("Bench unit");
   ASSERT_NE(unit, nullptr);
   EXPECT_FALSE(unit->IsCommunicationEnabled()) << "found by nothing at start-up, it stays off";
   second.dialogs.answers = {false};
@@ -240,7 +240,7 @@ TEST(DataAcquisitionDevices, AUnitAddedByHandComesBackOffAndChoosingItSaysItIsNo
   const std::string& asked = second.dialogs.shown.front();
   EXPECT_EQ(asked,
             "yesno: Communication for Bench unit is not enabled.\n\nWould you like to select a different ZR40?");
-  if (auto* zr40 = dynamic_cast<CZR40*>(unit)) zr40->DisableCommunication();
+  unit->DisableCommunication();
 }
 
 }  // namespace

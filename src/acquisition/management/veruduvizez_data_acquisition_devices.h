@@ -5,7 +5,7 @@
 #include <string>
 #include <utility>
 
-#include "acquisition/data_acquisition_unit.h"
+#include "acquisition/zr40.h"
 #include "framework/navigable_system_component.h"
 
 class CSystemComponentFrame;

@@ -59,7 +59,7 @@ CZR40ManagerScreens* SetZR40ManagerScreens(CZR40ManagerScreens* screens) {
 }
 
 CZR40Manager::CZR40Manager(CSystemNavigator* navigator)
-    : CNavigableSystemComponent<CDataAcquisitionUnit>(navigator), ethernetUnitPort(UnitPortSetting()) {
+    : CNavigableSystemComponent<CZR40>(navigator), ethernetUnitPort(UnitPortSetting()) {
   SetName(kCaption);
   unitPopupMenu = std::make_unique<CZR40PopupMenu>(this);
   managerPopupMenu = std::make_unique<CZR40ManagerPopupMenu>(this);
@@ -109,7 +109,7 @@ CZR40ManagerFrameRows* CZR40Manager::OwnFrame() {
 }
 
 void CZR40Manager::WriteTo(std::ostream& stream) {
-  CNavigableSystemComponent<CDataAcquisitionUnit>::WriteTo(stream);
+  CNavigableSystemComponent<CZR40>::WriteTo(stream);
   MetFileIO::WriteElement<std::uint8_t>(stream, searchZR60Serial ? 1 : 0, "ZR60SERIAL");
   MetFileIO::WriteElement<std::uint8_t>(stream, searchZR40USB ? 1 : 0, "ZR40SASUSB");
   MetFileIO::WriteElement<std::uint8_t>(stream, searchZR40LegacyUSB ? 1 : 0, "ZR40SASLEG");
@@ -118,7 +118,7 @@ void CZR40Manager::WriteTo(std::ostream& stream) {
 }
 
 void CZR40Manager::ReadFrom(std::istream& stream) {
-  CNavigableSystemComponent<CDataAcquisitionUnit>::ReadFrom(stream);
+  CNavigableSystemComponent<CZR40>::ReadFrom(stream);
   std::uint8_t serial = searchZR60Serial;
   std::uint8_t usb = searchZR40USB;
   std::uint8_t legacy = searchZR40LegacyUSB;
@@ -198,7 +198,7 @@ bool CZR40Manager::RefuseWhileAcquiring(const std::string& name) {
 
 bool CZR40Manager::RemoveInteractive(std::string name) {
   if (RefuseWhileAcquiring(name)) return false;
-  return CNavigableSystemComponent<CDataAcquisitionUnit>::RemoveInteractive(name);
+  return CNavigableSystemComponent<CZR40>::RemoveInteractive(name);
 }
 
 // ---- Own operations

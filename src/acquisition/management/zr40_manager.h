@@ -22,8 +22,8 @@ class CZR40ManagerPopupMenu;
 class CZR40ManagerFrameRows {
  public:
   virtual ~CZR40ManagerFrameRows() = default;
-  virtual void AddRow(CDataAcquisitionUnit& unit) = 0;
-  virtual void RefreshRow(CDataAcquisitionUnit& unit) = 0;
+  virtual void AddRow(CZR40& unit) = 0;
+  virtual void RefreshRow(CZR40& unit) = 0;
   // The list in a modal dialog with a "Close" button.
   virtual void ShowInCloseDialog() = 0;
 };
@@ -43,10 +43,7 @@ CZR40ManagerScreens* SetZR40ManagerScreens(CZR40ManagerScreens* screens);
 // The manager of every acquisition unit, whatever its transport: one list of units (one file each in the
 // folder "zr40/" of the configuration folder), its own settings file "zr40.cfg", its log, the Ethernet
 // discovery, the registration of units the searches find, and its menus and frames. GUI thread only.
-//
-// The list holds the application's units (CDataAcquisitionUnit); every unit the manager creates is a CZR40,
-// and the operations that need more than the application's view of a unit skip any other.
-class CZR40Manager : public CNavigableSystemComponent<CDataAcquisitionUnit>,
+class CZR40Manager : public CNavigableSystemComponent<CZR40>,
                      public CZR40EthernetManager,
                      public CZR40SiliconLabsUSBManager,
                      public CZR40USBARSTechManager,
@@ -152,7 +149,7 @@ class CZR40Manager : public CNavigableSystemComponent<CDataAcquisitionUnit>,
   virtual std::shared_ptr<CZR40> CreateSerialPortUnit();
 
  private:
-  static CZR40* AsUnit(const ElementPtr& element) { return dynamic_cast<CZR40*>(element.get()); }
+  static CZR40* AsUnit(const ElementPtr& element) { return element.get(); }
   void SwitchOn(CZR40& unit);
   std::shared_ptr<CZR40Ethernet> MakeEthernetUnit(CZR40Ethernet* unit);
   template <class Step>

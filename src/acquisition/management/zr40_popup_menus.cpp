@@ -78,16 +78,16 @@ void CZR40PopupMenu::OnRenameClick() { manager->RenameInteractive(unitName); }
 void CZR40PopupMenu::OnConfigureClick() { manager->ConfigureElement(unitName); }
 
 void CZR40PopupMenu::OnUpdateFirmwareClick() {
-  if (auto* unit = dynamic_cast<CZR40*>(manager->FindByName(unitName).get())) unit->StartFirmwareUpdate();
+  if (auto unit = manager->FindByName(unitName)) unit->StartFirmwareUpdate();
 }
 void CZR40PopupMenu::OnVerifyFirmwareClick() {
-  if (auto* unit = dynamic_cast<CZR40*>(manager->FindByName(unitName).get())) unit->StartFirmwareVerify();
+  if (auto unit = manager->FindByName(unitName)) unit->StartFirmwareVerify();
 }
 void CZR40PopupMenu::OnSelfTestXBTClick() {
-  if (auto* unit = dynamic_cast<CZR40*>(manager->FindByName(unitName).get())) unit->StartSelfTestXBT();
+  if (auto unit = manager->FindByName(unitName)) unit->StartSelfTestXBT();
 }
 void CZR40PopupMenu::OnSelfTestNonXBTClick() {
-  if (auto* unit = dynamic_cast<CZR40*>(manager->FindByName(unitName).get())) unit->StartSelfTestNonXBT();
+  if (auto unit = manager->FindByName(unitName)) unit->StartSelfTestNonXBT();
 }
 
 CZR40ManagerPopupMenu::CZR40ManagerPopupMenu(CZR40Manager* manager) : manager(manager) {

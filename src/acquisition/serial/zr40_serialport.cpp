@@ -93,18 +93,23 @@ std::shared_ptr<CZR40Task> CZR40SerialPort::CreateXCPProbeDropTask(std::weak_ptr
   return std::make_shared<CZrc60PelagonXcpTask>(std::move(bridge), &GetLog());
 }
 
-std::shared_ptr<CZR40Task> CZR40SerialPort::CreateXCTDProbeDropTask(std::weak_ptr<CXCTDTSKAcquisitionBridge> bridge,
-                                                                   std::uint8_t skipLauncherChecks) {
-  return std::make_shared<CXCTDTSKRecordAcqTaskForProbes>(std::move(bridge), &GetLog(), skipLauncherChecks != 0);
+CEventToken CZR40SerialPort::StartXCTDProbeDrop(std::shared_ptr<CXCTDTSKAcquisitionBridge> bridge,
+                                                std::uint8_t skipLauncherChecks) {
+  return StartDrop(std::weak_ptr<CXCTDTSKAcquisitionBridge>(bridge), [&](auto b) {
+    return std::make_shared<CXCTDTSKRecordAcqTaskForProbes>(std::move(b), &GetLog(), skipLauncherChecks != 0);
+  });
 }
 
-std::shared_ptr<CZR40Task> CZR40SerialPort::CreateXCTDTestDeviceDropTask(
-    std::weak_ptr<CXCTDTSKAcquisitionBridge> bridge, std::uint8_t skipLauncherChecks) {
-  return std::make_shared<CXCTDTSKRecordAcqTaskForTestDevice>(std::move(bridge), &GetLog(), skipLauncherChecks != 0);
+CEventToken CZR40SerialPort::StartXCTDTestDeviceDrop(std::shared_ptr<CXCTDTSKAcquisitionBridge> bridge,
+                                                     std::uint8_t skipLauncherChecks) {
+  return StartDrop(std::weak_ptr<CXCTDTSKAcquisitionBridge>(bridge), [&](auto b) {
+    return std::make_shared<CXCTDTSKRecordAcqTaskForTestDevice>(std::move(b), &GetLog(),
+                                                                skipLauncherChecks != 0);
+  });
 }
 
-std::shared_ptr<CZR40Task> CZR40SerialPort::CreateFirmwareUpdateTask() {
-  return std::make_shared<CZR60FirmwareUpdateTask>(this);
+void CZR40SerialPort::StartFirmwareUpdate() {
+  FirmwareRequest(std::make_shared<CZR60FirmwareUpdateTask>(this));
 }
 
 void CZR40SerialPort::OnCommunicationOpened() {

@@ -54,19 +54,18 @@ class CZR40SerialPort : public CZR40Impl {
   // Unit.
   bool EnableCommunication() override;
   bool IsConfigurable() override { return true; }
+  void StartFirmwareUpdate() override;
   void StartFirmwareVerify() override {}
   std::string GetModelPartNumber() override { return GetInformation().GetPartNumber(); }
   std::string GetModelText() { return ModelTextFor(GetInformation().GetPartNumber()); }
   std::string GetSerialNumberDisplayText() { return GetInformation().GetZR60SerialNumber(); }
 
+  CEventToken StartXCTDProbeDrop(std::shared_ptr<CXCTDTSKAcquisitionBridge> bridge,
+                                 std::uint8_t skipLauncherChecks) override;
+  CEventToken StartXCTDTestDeviceDrop(std::shared_ptr<CXCTDTSKAcquisitionBridge> bridge,
+                                      std::uint8_t skipLauncherChecks) override;
   std::shared_ptr<CZR40Task> CreateXSVProbeDropTask(std::weak_ptr<CFrequencyProbeAcquisitionBridge> bridge) override;
   std::shared_ptr<CZR40Task> CreateXCPProbeDropTask(std::weak_ptr<CXCPAcquisitionBridge> bridge) override;
-  std::shared_ptr<CZR40Task> CreateXCTDProbeDropTask(std::weak_ptr<CXCTDTSKAcquisitionBridge> bridge,
-                                                     std::uint8_t skipLauncherChecks) override;
-  std::shared_ptr<CZR40Task> CreateXCTDTestDeviceDropTask(std::weak_ptr<CXCTDTSKAcquisitionBridge> bridge,
-                                                          std::uint8_t skipLauncherChecks) override;
-  std::shared_ptr<CZR40Task> CreateFirmwareUpdateTask() override;
-  std::shared_ptr<CZR40Task> CreateFirmwareVerifyTask() override { return nullptr; }
 
   void OnCommunicationOpened() override;
   void OnTaskFinished() override;

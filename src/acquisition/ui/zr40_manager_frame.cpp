@@ -309,12 +309,12 @@ void CZR40ManagerFrame::OnMakeDefault() {
   if (auto unit = manager->FindByName(name)) RefreshRow(*unit);
 }
 
-void CZR40ManagerFrame::AddRow(CDataAcquisitionUnit& unit) {
+void CZR40ManagerFrame::AddRow(CZR40& unit) {
   UpdateItem(unit);
   RefreshRow(unit);
 }
 
-void CZR40ManagerFrame::RefreshRow(CDataAcquisitionUnit& unit) {
+void CZR40ManagerFrame::RefreshRow(CZR40& unit) {
   UpdateItem(unit);
   UpdateRow(unit, FindRow(unit.GetId()));
 }
@@ -332,7 +332,7 @@ QTreeWidgetItem* CZR40ManagerFrame::FindRowByName(const std::string& name) const
   return FindRow(manager->GetElementId(name));
 }
 
-void CZR40ManagerFrame::UpdateRow(CDataAcquisitionUnit& unit, QTreeWidgetItem* row) {
+void CZR40ManagerFrame::UpdateRow(CZR40& unit, QTreeWidgetItem* row) {
   if (!row) return;
   row->setText(1, ToQString(unit.GetTypeName()));
   frame->ListView->setCurrentItem(row);

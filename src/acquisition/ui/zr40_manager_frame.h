@@ -56,9 +56,9 @@ class TZR40ManagerFrame : public TSystemComponentFrame {
 // the rows a search adds while the list is open. It is also the unit list's own frame (the list frame made
 // for acquisition units): the shared list frame refills and re-sorts its rows after a rename or a new
 // default, where the unit list keeps every row in place and sorts only when it is filled.
-class CZR40ManagerFrame : public CSystemComponentFrameImpl<CDataAcquisitionUnit, CZR40Manager, TZR40ManagerFrame>,
+class CZR40ManagerFrame : public CSystemComponentFrameImpl<CZR40, CZR40Manager, TZR40ManagerFrame>,
                           public CZR40ManagerFrameRows {
-  using Base = CSystemComponentFrameImpl<CDataAcquisitionUnit, CZR40Manager, TZR40ManagerFrame>;
+  using Base = CSystemComponentFrameImpl<CZR40, CZR40Manager, TZR40ManagerFrame>;
 
  public:
   explicit CZR40ManagerFrame(CZR40Manager* manager);
@@ -75,13 +75,13 @@ class CZR40ManagerFrame : public CSystemComponentFrameImpl<CDataAcquisitionUnit,
   void OnConfigure() override;
   void OnRename() override;
   void OnMakeDefault() override;
-  void AddRow(CDataAcquisitionUnit& unit) override;
-  void RefreshRow(CDataAcquisitionUnit& unit) override;
+  void AddRow(CZR40& unit) override;
+  void RefreshRow(CZR40& unit) override;
   // The row that holds the unit of that run-time id, or of that name; null when there is none.
   QTreeWidgetItem* FindRow(int id) const;
   QTreeWidgetItem* FindRowByName(const std::string& name) const;
   // The row's type text from the unit (its caption is the list's); the row becomes the selected one.
-  void UpdateRow(CDataAcquisitionUnit& unit, QTreeWidgetItem* row);
+  void UpdateRow(CZR40& unit, QTreeWidgetItem* row);
 
  protected:
   TZR40ManagerFrame* CreateFrameWidget() override { return new TZR40ManagerFrame(this); }

@@ -58,7 +58,7 @@ void TOceanDeviceSelectForm::LoadDevices() {
   ListView->clear();
   auto& manager = devices.GetManager();
   for (auto it = manager.Begin(); it != manager.End(); ++it) {
-    CDataAcquisitionUnit& unit = **it;
+    CZR40& unit = **it;
     auto* item = new QTreeWidgetItem(ListView);
     item->setText(0, ToQString(unit.GetDeviceName()));
     item->setText(1, ToQString(unit.GetSerialNumberText()));
