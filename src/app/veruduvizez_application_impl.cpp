@@ -2,7 +2,6 @@
 
 #include <vector>
 
-#include "framework/probe_drop_activity.h"
 #include "framework/veruduvizez_displayenvironment.h"
 #include "framework/veruduvizez_errors.h"
 #include "dataset/artifacts_channels.h"
@@ -11,6 +10,7 @@
 #include "foundation/program_folders.h"
 #include "foundation/whole_file.h"
 #include "messaging/basictext.h"
+#include "probes/probe_drop_acquisition.h"
 
 CVerudUvizezApplicationImpl::CVerudUvizezApplicationImpl(CSystemNavigator& navigator,
                                                          CVerudUvizezDisplayEnvironment& environment)
@@ -105,8 +105,8 @@ void CVerudUvizezApplicationImpl::EndProbeDropsInProgress() {
   std::vector<std::int32_t> ids;
   for (unsigned i = 0; i < probeDropManager.GetDataSetCount(); ++i) {
     CDataSet* set = probeDropManager.GetDataSetAt(i);
-    auto* live = dynamic_cast<CProbeDropActivity*>(set);
-    if (set && live && live->IsDropInProgress()) ids.push_back(set->GetId());
+    auto* live = dynamic_cast<CProbeDropAcquisition*>(set);
+    if (set && live && live->IsActive()) ids.push_back(set->GetId());
   }
   for (std::int32_t id : ids) probeDropManager.StopProbeDrop(id);
 }
