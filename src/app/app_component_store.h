@@ -14,8 +14,6 @@ class CComponentStore {
   virtual void LoadElements(const CFileProblemReport& report) = 0;
   virtual unsigned GetElementCount() = 0;
   virtual bool CreateDefaultSet() = 0;
-  // Completes a default set that an earlier, cut-short start left incomplete; answers how many elements came.
-  virtual unsigned CompleteDefaultSet(bool settingsFileStored) = 0;
   virtual void SaveAll() = 0;
   // Drops the names of the stored order that name no element.
   virtual void DropUnknownNames() = 0;
@@ -30,12 +28,6 @@ class TComponentStore final : public CComponentStore {
   void LoadElements(const CFileProblemReport& report) override { LoadElementFiles(manager, report); }
   unsigned GetElementCount() override { return manager.GetElementCount(); }
   bool CreateDefaultSet() override { return manager.CreateDefaultSet(); }
-  unsigned CompleteDefaultSet(bool settingsFileStored) override {
-    if constexpr (requires { manager.CompleteDefaultSet(settingsFileStored); })
-      return manager.CompleteDefaultSet(settingsFileStored);
-    else
-      return 0;
-  }
   void SaveAll() override { manager.SaveAll(); }
   void DropUnknownNames() override {
     if constexpr (requires { manager.DropUnknownFromDisplayOrder(); }) manager.DropUnknownFromDisplayOrder();

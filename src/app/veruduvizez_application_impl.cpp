@@ -2,7 +2,6 @@
 
 #include <vector>
 
-#include "framework/probe_drop_activity.h"
 #include "framework/veruduvizez_displayenvironment.h"
 #include "framework/veruduvizez_errors.h"
 #include "dataset/artifacts_channels.h"
@@ -11,6 +10,7 @@
 #include "foundation/program_folders.h"
 #include "foundation/whole_file.h"
 #include "messaging/basictext.h"
+#include "probes/probe_drop_acquisition.h"
 
 CVerudUvizezApplicationImpl::CVerudUvizezApplicationImpl(CSystemNavigator& navigator,
                                                          CVerudUvizezDisplayEnvironment& environment)
@@ -105,8 +105,8 @@ void CVerudUvizezApplicationImpl::EndProbeDropsInProgress() {
   std::vector<std::int32_t> ids;
   for (unsigned i = 0; i < probeDropManager.GetDataSetCount(); ++i) {
     CDataSet* set = probeDropManager.GetDataSetAt(i);
-    auto* live = dynamic_cast<CProbeDropActivity*>(set);
-    if (set && live && live->IsDropInProgress()) ids.push_back(set->GetId());
+    auto* live = dynamic_cast<CProbeDropAcquisition*>(set);
+    if (set && live && live->IsActive()) ids.push_back(set->GetId());
   }
   for (std::int32_t id : ids) probeDropManager.StopProbeDrop(id);
 }
@@ -149,7 +149,6 @@ void CVerudUvizezApplicationImpl::LoadSlot(Slot& slot, const std::string& config
     if (FileExists(path)) ++unreadable;
     ReportUnreadableFile(path, reason);
   };
-  const bool settingsFileStored = FileExists(file);
   if (FolderExists(folder)) {
     slot.store->SetConfigurationFolder(folder);
     LoadSettingsFile(slot.store->Manager(), file, report);
@@ -160,19 +159,12 @@ void CVerudUvizezApplicationImpl::LoadSlot(Slot& slot, const std::string& config
   }
   // A default set written now could take the name of a file that was left out and overwrite it.
   if (unreadable != 0) return;
-  // The settings file goes last: without it the next start knows the default set may not be whole. A start
-  // cut short before it was written, or one of earlier versions that wrote it first, is completed here.
-  unsigned added = 0;
-  if (slot.defaultsWhenEmpty && slot.store->GetElementCount() == 0) {
-    slot.store->CreateDefaultSet();
-    added = 1;
-  } else if (slot.defaultsWhenEmpty) {
-    added = slot.store->CompleteDefaultSet(settingsFileStored);
-  }
-  // Names of the stored order that no element took (the defaults still to come were taken above) go: made
-  // up by a damaged file, they would be written back at exit.
+  const bool created = slot.defaultsWhenEmpty && slot.store->GetElementCount() == 0;
+  if (created) slot.store->CreateDefaultSet();
+  // Names of the stored order that no element took go: made up by a damaged file, they would be written
+  // back at exit.
   slot.store->DropUnknownNames();
-  if (added > 0) {
+  if (created) {
     slot.store->SaveAll();
     WriteSettingsFile(slot.store->Manager(), file);
   }

@@ -102,11 +102,6 @@ class CDisplayFactory {
   virtual void GetTypes(CNewElementDialog& form) = 0;
   virtual std::shared_ptr<CDisplay> CreateByTypeId(int kindId) = 0;
   virtual std::shared_ptr<CDisplay> CreateByFileType(const std::string& path) = 0;
-  // A first start killed while it wrote the default set would otherwise lose the displays not yet written
-  // for good. Adds the displays of the default set that wanted names and the manager lacks; answers how many.
-  virtual unsigned AddMissingDefaults(CSystemComponent<CDisplay>&, const std::function<bool(const std::string&)>&) {
-    return 0;
-  }
 };
 
 // The screens of the displays as the core sees them; pelagon_ui registers its implementation at start-up.

@@ -1,6 +1,5 @@
 #include "displays/display_manager.h"
 
-#include <algorithm>
 
 CDisplayManager::CDisplayManager(CSystemNavigator* navigator, CDisplayFactory* factory)
     : CNavigableSystemComponent<CDisplay>(navigator), parentMenu(this), childMenu(this), displayFactory(factory) {
@@ -20,14 +19,6 @@ void CDisplayManager::GetTypes(CNewElementDialog& form) {
 bool CDisplayManager::CreateDefaultSet() {
   if (displayFactory) displayFactory->ReplaceWithDefaultSet(*this);
   return true;
-}
-
-unsigned CDisplayManager::CompleteDefaultSet(bool settingsFileStored) {
-  if (!displayFactory) return 0;
-  const std::list<std::string>& order = GetDisplayOrder();
-  return displayFactory->AddMissingDefaults(*this, [&](const std::string& name) {
-    return !settingsFileStored || std::find(order.begin(), order.end(), name) != order.end();
-  });
 }
 
 CSystemComponentFrame* CDisplayManager::CreateManagerFrame() {

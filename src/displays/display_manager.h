@@ -20,10 +20,6 @@ class CDisplayManager : public CNavigableSystemComponent<CDisplay> {
   bool Configure() override;
   void GetTypes(CNewElementDialog& form) override;
   bool CreateDefaultSet() override;
-  // After a start that was cut short while it wrote the default set: brings back the default displays that
-  // the stored display order names but whose files are missing, or, when no settings file was stored, every
-  // default display that is missing. Answers how many came back.
-  unsigned CompleteDefaultSet(bool settingsFileStored);
   CSystemComponentFrame* CreateManagerFrame() override;
   std::shared_ptr<CDisplay> NewElement(int kindId) override;
   std::shared_ptr<CDisplay> NewElementFromFile(std::string path) override;

@@ -276,19 +276,6 @@ void CVerudUvizezDisplayFactory::ReplaceWithDefaultSet(CSystemComponent<CDisplay
   }
 }
 
-unsigned CVerudUvizezDisplayFactory::AddMissingDefaults(CSystemComponent<CDisplay>& displays,
-                                                        const std::function<bool(const std::string&)>& wanted) {
-  unsigned added = 0;
-  for (const DefaultDisplay& entry : kDefaultSet) {
-    if (displays.NameExists(entry.name) || !wanted(entry.name)) continue;
-    std::shared_ptr<CDisplay> display = CreateByTypeId(entry.kindId);
-    if (!display) continue;
-    display->SetName(entry.name);
-    if (displays.AddElement(display)) ++added;
-  }
-  return added;
-}
-
 void CVerudUvizezDisplayFactory::GetTypes(CNewElementDialog& form) {
   for (const GraphKind& kind : kGraphKinds) form.AddType(kind.typeName, kind.kindId);
   for (const TableKind& kind : kTableKinds) form.AddType(kind.typeName, kind.kindId);

@@ -158,10 +158,6 @@ class CVerudUvizezDisplayFactory : public CDisplayFactory {
   void GetTypes(CNewElementDialog& form) override;
   std::shared_ptr<CDisplay> CreateByTypeId(int kindId) override;
   std::shared_ptr<CDisplay> CreateByFileType(const std::string& path) override;
-  // A start cut short while it wrote the default set leaves some of its displays without files; without
-  // this they would be gone for good, though the stored display order still names them.
-  unsigned AddMissingDefaults(CSystemComponent<CDisplay>& displays,
-                              const std::function<bool(const std::string&)>& wanted) override;
 
   CVerudUvizezGraphGeneratorFactory& GetGraphGeneratorFactory() { return graphFactory; }
   CVerudUvizezDataTabulatorFactory& GetTabulatorFactory() { return tabulatorFactory; }

@@ -2,7 +2,6 @@
 #include <cstdint>
 #include <string>
 
-#include "framework/probe_drop_activity.h"
 #include "foundation/message_handler.h"
 #include "foundation/timer.h"
 #include "probes/probe_drop.h"
@@ -35,12 +34,7 @@ inline constexpr int kTerminationCodeMessage = 1002;
 // family's bridge (its setters), the ticks (launch states from the processing phase, the end at terminal
 // depth, the end for want of data) and the terminate operations. GUI thread only. The message-handler part
 // gives it a receiver of its own that handles no message (every one is ignored).
-// CProbeDropActivity serves the application and the drop manager, which ask every open drop whether it runs
-// (IsActive) without knowing the family classes, before they let the program end.
-class CProbeDropAcquisition : public CTimerTarget,
-                              public CMessageHandler,
-                              public CProbeDropActivity,
-                              public virtual CProbeDrop {
+class CProbeDropAcquisition : public CTimerTarget, public CMessageHandler, public virtual CProbeDrop {
  public:
   // Ticks of the drop's timer, and how many ticks in a row without any record end a drop.
   static constexpr std::uint32_t kTickPeriodMs = 1000;
@@ -113,9 +107,6 @@ class CProbeDropAcquisition : public CTimerTarget,
   virtual void OnLaunchDetected();
   virtual bool CanStart() { return true; }
   void OnTimer() override { OnTick(); }
-
-  // CProbeDropActivity: the application's drops-in-progress report asks IsActive of every live drop.
-  bool IsDropInProgress() override { return IsActive(); }
 
   // A phase of the probe's loading, as the unit's task reports it: kept in the information and shown.
   void AddProbeLoadPhase(const std::string& text);

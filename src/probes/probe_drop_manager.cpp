@@ -322,8 +322,8 @@ CDataSet* CProbeDropManagerImpl::FindProbeDrop(std::int32_t id) { return FindByI
 
 bool CProbeDropManagerImpl::AreProbeDropsInProgress() {
   for (unsigned i = 0; i < GetDataSetCount(); ++i) {
-    auto* live = dynamic_cast<CProbeDropActivity*>(GetDataSetAt(i));
-    if (live && live->IsDropInProgress()) return true;
+    auto* live = dynamic_cast<CProbeDropAcquisition*>(GetDataSetAt(i));
+    if (live && live->IsActive()) return true;
   }
   return false;
 }

@@ -10,9 +10,14 @@
 #include "probes/probe_drop_errors.h"
 
 // A unit that accepted a drop's start while it was busy with another task: nothing would ever reach the drop.
-class CProbeUnitBusyError : public CProbeDropError {
+class CProbeUnitBusyError : public CError {
  public:
   static constexpr const char* kText = "The acquisition unit is busy with another task; the drop did not start.";
+
+  CProbeUnitBusyError() = default;
+  // Its line is its own: a copy must not take it over a second time.
+  CProbeUnitBusyError(const CProbeUnitBusyError&) : CError() {}
+  CProbeUnitBusyError& operator=(const CProbeUnitBusyError&) { return *this; }
 
  protected:
   void AddOwnMessages() const override { AddMessage(kText); }

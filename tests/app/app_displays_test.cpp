@@ -43,9 +43,9 @@ static pid_t GonePid() {
   return child;
 }
 
-// Whatever a first start that was killed part-way left, the next start completes the default set and
-// clears the temporaries of the saves that were cut short.
-TEST(StartupShutdown, AStartCutShortLeavesNoIncompleteDefaultSetAndNoTemporaries) {
+// A next start makes the default set only where no display was loaded: the displays of a first start that
+// was killed part-way stay as they were found. It clears the temporaries of the saves that were cut short.
+TEST(StartupShutdown, AStartCutShortMakesDefaultsOnlyWithoutDisplaysAndLeavesNoTemporaries) {
   const std::string displays = "displays/";
   const char* const defaults[] = {"Graphical Temperature.display_graphgen", "Graphical Conductivity.display_graphgen",
                                   "Graphical Sound Velocity.display_graphgen",
@@ -54,10 +54,11 @@ TEST(StartupShutdown, AStartCutShortLeavesNoIncompleteDefaultSetAndNoTemporaries
     const char* what;
     bool keepSettingsFile;
     int displayFilesKept;
+    unsigned displaysAfter;
   } cases[] = {
-      {"settings file naming displays whose files were never written", true, 1},
-      {"some display files, no settings file", false, 2},
-      {"only the settings file", true, 0},
+      {"settings file naming displays whose files were never written", true, 1, 1},
+      {"some display files, no settings file", false, 2, 2},
+      {"only the settings file", true, 0, 4},
   };
   for (const Case& c : cases) {
     const std::string config = UseFreshDocumentsFolder();
@@ -77,8 +78,10 @@ TEST(StartupShutdown, AStartCutShortLeavesNoIncompleteDefaultSetAndNoTemporaries
     {
       CHeadlessRun run;
       run.application.Startup();
-      for (const char* file : defaults) EXPECT_TRUE(fs::exists(config + displays + file)) << c.what << ": " << file;
-      EXPECT_TRUE(fs::exists(config + displays + "displays.cfg")) << c.what;
+      EXPECT_EQ(run.application.GetDisplayManager()->GetElementCount(), c.displaysAfter) << c.what;
+      for (int i = 0; i < 4; ++i)
+        EXPECT_EQ(fs::exists(config + displays + defaults[i]), i < c.displayFilesKept || c.displaysAfter == 4)
+            << c.what << ": " << defaults[i];
       for (const std::string& path : stale) EXPECT_FALSE(fs::exists(path)) << c.what << ": " << path;
       EXPECT_TRUE(fs::exists(running)) << c.what;
     }

@@ -10,7 +10,6 @@
 #include <memory>
 #include <string>
 
-#include "framework/probe_drop_activity.h"
 #include "app/veruduvizez_application_surface.h"
 #include "app/veruduvizez_data_acquisition_devices_impl.h"
 #include "app/veruduvizez_displayenvironment_scripted.h"
@@ -18,6 +17,8 @@
 #include "foundation/invalid_value.h"
 #include "foundation/program_folders.h"
 #include "foundation/scripted_dialogs.h"
+#include "probes/probe_drop_acquisition.h"
+#include "probes/probe_drop_fake_family.h"
 #include "support/stub_data_set.h"
 #include "support/test_home.h"
 
@@ -58,16 +59,26 @@ class StraySignals {
   struct sigaction int_ {};
 };
 
-// An open drop; a live one answers whether its acquisition still runs.
+// An open drop; a live one answers whether its acquisition is active.
 class CFakeDrop : public CStubDataSet {
  public:
   using CStubDataSet::CStubDataSet;
 };
 
-class CFakeLiveDrop : public CFakeDrop, public CProbeDropActivity {
+class CFakeLiveDrop : public fake_family::CFakeDrop, public CProbeDropAcquisition {
  public:
-  using CFakeDrop::CFakeDrop;
-  bool IsDropInProgress() override { return active; }
+  explicit CFakeLiveDrop(const std::string& name)
+      : CProbeDrop(nullptr),
+        fake_family::CFakeDrop(
+            nullptr, *std::make_unique<fake_family::CFakeFamilyConfiguration>(fake_family::T7Row())),
+        CProbeDropAcquisition(nullptr, CProbeDropConfiguration(nullptr)) {
+    SetName(name);
+  }
+  bool ConnectSelectedDevice() override { return false; }
+  bool ConnectNamedDevice(std::string) override { return false; }
+  void ConnectNamedDeviceOrThrow(std::string) override {}
+  void DisconnectDevice() override {}
+  bool IsActive() override { return active; }
   bool active = true;
 };
 
@@ -122,7 +133,9 @@ class CFakeUnit : public CZR40 {
   void CheckReadyForXBPProbeDrop() override {}
   CEventToken StartXBPProbeDrop(std::weak_ptr<CXBPAcquisitionBridge>) override { return {}; }
   void CheckReadyForXCTDProbeDrop() override {}
-  CEventToken StartXCTDProbeDrop(std::shared_ptr<CXCTDTSKAcquisitionBridge>, std::uint8_t) override { return {}; }
+  CEventToken StartXCTDProbeDrop(std::shared_ptr<CXCTDTSKAcquisitionBridge>, std::uint8_t) override {
+    return {};
+  }
   CEventToken StartXCTDTestDeviceDrop(std::shared_ptr<CXCTDTSKAcquisitionBridge>, std::uint8_t) override {
     return {};
   }

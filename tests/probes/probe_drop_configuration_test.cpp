@@ -372,6 +372,13 @@ TEST(ProbeDropErrors, CopiesAndWrappersKeepTheLineOnce) {
   CProbeDropAlreadyStartedError started;
   CProbeDropAlreadyStartedError startedCopy(started);
   EXPECT_EQ(GetErrorText(startedCopy), "the probe drop is already started ");
+  CProbeDropNotImplementedError missing;
+  CProbeDropNotImplementedError missingCopy(missing);
+  EXPECT_EQ(GetErrorText(missingCopy), "this probe drop functionality is not implemented ");
+  CProbeDropDeviceNotFoundError assigned("Unit 1");
+  EXPECT_EQ(GetErrorText(assigned), "probe device not found; device name: Unit 1 ");
+  assigned = original;
+  EXPECT_EQ(GetErrorText(assigned), "probe device not found; device name: Unit 7 ");
   try {
     ThrowError<CProbeDropDeviceNotFoundError>("Unit 9");
   } catch (const std::shared_ptr<CError>& error) {

@@ -286,13 +286,7 @@ void TRowHandlerForUserDefinedIntervalsForm::ButtonClearClick() {
 }
 
 bool TRowHandlerForUserDefinedIntervalsForm::StoreLevels() {
-  // A level typed but not added would be lost without a word: the operator adds or clears it first.
-  if (!EditEntry->text().trimmed().isEmpty()) {
-    ::ShowMessage("The level \"" + ToAnsiString(EditEntry->text().trimmed()) +
-                  "\" has not been added: press Add to add it, or clear the field.");
-    EditEntry->setFocus();
-    return false;
-  }
+  // Text left in the entry box is not a level: only Add adds one.
   handler.GetLevels().assign(levels.begin(), levels.end());
   handler.NormaliseLevels();
   return true;

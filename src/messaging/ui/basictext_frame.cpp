@@ -43,7 +43,8 @@ TBasicTextMessagingFrame::TBasicTextMessagingFrame(CBasicTextMessaging& messagin
       "Each panel has a popup menu with associated functions. Right click over the panel to access the popup menu.",
       this);
   LabelInstructions->setAlignment(Qt::AlignCenter);
-  // A sentence: in a narrow view it takes a second line instead of losing both ends.
+  // A sentence: in a view narrower than it (one that fills a small workspace) it takes a second line instead
+  // of losing both ends.
   LabelInstructions->setWordWrap(true);
   LabelInstructions->setAutoFillBackground(true);
   LabelInstructions->setStyleSheet("QLabel { background-color: black; color: white; }");

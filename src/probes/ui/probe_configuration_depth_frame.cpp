@@ -13,8 +13,9 @@ namespace {
 
 // The list's object of the "No termination" item: the no-termination depth read as a signed 32-bit number.
 constexpr int kNoTerminationObject = -1;
-// The object of the item that shows a loaded depth no other item carries. Leaving the previous selection
-// instead would make an OK without a change replace the stored depth with another one (1234.5 with 1500).
+// The object of the item that shows a loaded custom depth no other item carries. Leaving the previous
+// selection instead would make an OK without a change replace the stored depth with another one (1234.5,
+// set by a host or read from a file, with 1500).
 constexpr int kKeptDepthObject = -2;
 
 QFont TahomaPixels(int pixels, bool bold) {
@@ -72,6 +73,9 @@ void TProbeDepthConfigurationFrame::LoadFromConfiguration() {
     object = kNoTerminationObject;
   } else if (depth == std::trunc(depth) && depth >= 100 && depth <= 2500 && std::fmod(depth, 10) == 0) {
     object = static_cast<int>(depth);
+  } else if (configuration.UsesStandardTerminalDepth()) {
+    // Truncated to its low 32 bits; no match leaves the previous selection.
+    object = static_cast<int>(static_cast<std::uint32_t>(static_cast<std::int64_t>(std::trunc(depth))));
   } else {
     keptDepth = depth;
     object = kKeptDepthObject;

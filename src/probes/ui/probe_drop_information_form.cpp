@@ -215,7 +215,7 @@ void TProbeDropInformationForm::StoreToInformation() {
   information.SetProbeSerialNumber(ToAnsiString(EditProbeSerialNumber->text()));
   information.SetSequenceNumber(ToAnsiString(EditSequenceNumber->text()));
   // The dialog does not show the depth offset: setting it to 0 on OK would lose the offset that the drop's
-  // position came with (a stored drop's, or the GPS input's).
+  // position came with (a stored drop's, or the GPS input's), which its export data files carry.
   information.SetPositionAndDepth(latitude, longitude, depth, information.GetDepthOffset());
   information.ClearMemo();
   // An empty memo box is no memo line, not one empty line.

@@ -73,7 +73,13 @@ using CXCTDTSK01AirProbeDrop = CXCTDTSKProbeDrop;
 class CXCTDTSKProbeDropAcquisition;
 
 // A raw XCTD file that could not be read or held no word.
-class CXCTDTSKRawFileEmptyError : public CProbeDropError {
+class CXCTDTSKRawFileEmptyError : public CError {
+ public:
+  CXCTDTSKRawFileEmptyError() = default;
+  // Its line is its own: a copy must not take it over a second time.
+  CXCTDTSKRawFileEmptyError(const CXCTDTSKRawFileEmptyError&) : CError() {}
+  CXCTDTSKRawFileEmptyError& operator=(const CXCTDTSKRawFileEmptyError&) { return *this; }
+
  protected:
   void AddOwnMessages() const override;
 };

@@ -33,7 +33,7 @@ TEST(ProbeDepthFrame, LoadShowsTheConfiguration) {
   };
   const Case cases[] = {{1000.0, -1, "1000 meters", false, "1000"},
                         {1850.0, -1, "1850 meters", false, "1850"},
-                        {457.2, -1, "457.2 meters", false, "457.2"},  // no item: shown as it is
+                        {457.2, -1, "457.2 meters", false, "1500"},  // no item: the previous selection
                         {1000.0, kNoTerminationDepth, "1000 meters", true, "No termination"},
                         {1000.0, 2500.0, "1000 meters", true, "2500"},
                         {1000.0, 1234.5, "1000 meters", true, "1234.5"}};
