@@ -19,6 +19,8 @@
 #include <QTableView>
 #include <QVBoxLayout>
 #include <algorithm>
+#include <cmath>
+#include <cstdint>
 
 #include "dataset/data_set_manager.h"
 #include "dataset/data_wrapper.h"
@@ -583,7 +585,8 @@ void TProbeDropFrame::ShowXBPDecelerationGraph() {
 
 double TProbeDropFrame::GetDepthAxisMaximum() const {
   double depth = drop.GetProbeConfiguration().GetTerminalDepth();
-  if (!(depth >= 0.0) || depth > 1.0e6 || drop.GetProbeConfiguration().IsTerminationDisabled())
+  // Beyond a 32-bit whole number of metres (no termination among them) the rule has no integer to cut.
+  if (drop.GetProbeConfiguration().IsTerminationDisabled() || !(std::fabs(depth) < 2147483648.0))
     return kEndlessDepthAxisMaximum;
   // The terminal depth is one of the standard equation: a faster fall rate in use ends the curve deeper, and
   // an axis cut at the terminal depth would hide the end of the profile.
@@ -598,7 +601,7 @@ double TProbeDropFrame::GetDepthAxisMaximum() const {
       if (!IsInvalidOrAlternate(end) && end > depth && end <= 1.0e6) depth = end;
     }
   }
-  const long n = static_cast<long>(depth);
+  const std::int64_t n = static_cast<std::int32_t>(depth);
   return static_cast<double>(n - n % 100 + 100);
 }
 
@@ -905,31 +908,21 @@ void TProbeDropFrame::ShowPosition() {
 // ---- State texts
 
 QString TProbeDropFrame::GetStateText(CProbeDropAcquisition& acquisition) {
-  QString text;
   switch (acquisition.GetState()) {
     case StateVerifyingLaunch:
-      text = GetVerifyingLaunchText(acquisition);
-      break;
-    // A drop that has no position and can get none any more says so: its messages would go out without one,
-    // unnoticed. Records lost on their way from the unit are missing from its file and its messages: the state
-    // line says so after the termination text (which stays the reason alone), or the drop would look whole.
+      return GetVerifyingLaunchText(acquisition);
+    // Records lost on their way from the unit are missing from its file and its messages: the state line says
+    // so after the termination text (which stays the reason alone), or the drop would look whole.
     case StateTerminated:
-      text = ToQString(JoinInformationTexts({ToAnsiString(GetTerminationText(acquisition)),
-                                             acquisition.GetLostRecordsNote(), acquisition.GetPositionNote()}));
-      break;
+      return ToQString(
+          JoinInformationTexts({ToAnsiString(GetTerminationText(acquisition)), acquisition.GetLostRecordsNote()}));
     case StateError:
-      text = GetErrorText(acquisition);
-      break;
+      return GetErrorText(acquisition);
     default:
       // Records lost on their way from the unit are missing from the drop: said while it runs, as at its end.
-      text = ToQString(JoinInformationTexts({GetFixedStateText(acquisition.GetState()),
-                                             acquisition.GetLostRecordsNote(), acquisition.GetPositionNote()}));
-      break;
+      return ToQString(
+          JoinInformationTexts({GetFixedStateText(acquisition.GetState()), acquisition.GetLostRecordsNote()}));
   }
-  // A drop whose file could not be written says so in every state: a finished drop must not look saved.
-  const std::string unsaved = acquisition.GetUnsavedFilesNote();
-  if (!unsaved.empty()) text += (text.isEmpty() ? QString() : QStringLiteral(" - ")) + ToQString(unsaved);
-  return text;
 }
 
 QString TProbeDropFrame::GetErrorText(CProbeDropAcquisition& acquisition) {

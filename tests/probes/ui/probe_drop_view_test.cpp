@@ -254,6 +254,40 @@ TEST(ProbeDropView, RecordsLostOnTheirWayToTheDropAreOnTheStateBar) {
   view.ProcessPostedMessages();
 }
 
+// A drop without a position shows it missing in the information panel, and a file of the drop that could not
+// be written is told by the messaging list, the log and the close question: the state line keeps to the state.
+TEST(ProbeDropView, TheStateLineKeepsToTheStateWithoutAPositionOrWithAnUnwrittenFile) {
+  CViewRun view;
+  view.position.SetEnabled(false);
+  std::shared_ptr<CFakeLiveDrop> drop = view.StartDrop();
+  ASSERT_TRUE(drop);
+  TProbeDropAcquisitionFrame* frame = ViewOf(*drop);
+  ASSERT_NE(frame, nullptr);
+  drop->SetUnsavedFile(1, "T7_00001.edf");
+  struct Step {
+    std::int32_t phase;
+    const char* shown;
+  };
+  const Step steps[] = {
+      {CProbeDropProcessing::PhaseAwaitingLaunch, "Waiting for launch..."},
+      {CProbeDropProcessing::PhaseLaunched, "Probe drop in progress"},
+  };
+  for (const Step& step : steps) {
+    drop->processing.phase = step.phase;
+    drop->processing.records += 5;
+    drop->OnTick();
+    EXPECT_EQ(frame->PanelTop->text().toStdString(), step.shown);
+    EXPECT_EQ(frame->LabelLatitude->GetFullText(), "//");
+  }
+  frame->ButtonExit->click();
+  EXPECT_EQ(frame->PanelTop->text().toStdString(), "Probe drop terminated: by operator");
+  EXPECT_EQ(drop->GetUnsavedFilesNote(), "Not saved: T7_00001.edf");
+  drop->SetUnsavedFile(1, "");
+  view.run.application.GetProbeDropManager()->PostCloseProbeDrop(drop->GetId());
+  drop.reset();
+  view.ProcessPostedMessages();
+}
+
 TEST(ProbeDropView, TheInformationPanelShowsTheDropsInformation) {
   CViewRun view;
   fake_family::CFakeDrop drop(&view.run.application, *view.probe);
