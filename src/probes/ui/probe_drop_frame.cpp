@@ -66,9 +66,10 @@ QFont PixelFont(const char* family, int pixels, bool bold) {
   return font;
 }
 
-QLabel* MakeCaption(QWidget* parent, const char* text) {
-  auto* label = new QLabel(QString::fromLatin1(text), parent);
+TEllipsisLabel* MakeCaption(QWidget* parent, const char* text) {
+  auto* label = new TEllipsisLabel(parent);
   label->setFont(PixelFont("Tahoma", 11, true));
+  label->SetFullText(QString::fromLatin1(text));
   return label;
 }
 
@@ -98,8 +99,7 @@ void TEllipsisLabel::resizeEvent(QResizeEvent* event) {
   Elide();
 }
 
-// Points in the middle: a long path keeps its start and, what tells drops apart, its file name.
-void TEllipsisLabel::Elide() { setText(QFontMetrics(font()).elidedText(fullText, Qt::ElideMiddle, width())); }
+void TEllipsisLabel::Elide() { setText(QFontMetrics(font()).elidedText(fullText, Qt::ElideRight, width())); }
 
 // ---- TStateBarLabel
 
@@ -125,7 +125,7 @@ bool SplitInTwo(const QString& text, const QFontMetrics& metrics, int width, QSt
 QRect TStateBarLabel::TextArea() const {
   // A style sheet may set the margins anew, so the buttons on the bar (exit, launch, start) bound the text
   // themselves: it ends left of the leftmost one in the bar's right half.
-  QRect area = contentsRect();
+  QRect area = contentsRect().adjusted(margin(), margin(), -margin(), -margin());
   for (QObject* child : children()) {
     const auto* widget = qobject_cast<const QWidget*>(child);
     if (widget && !widget->isHidden() && widget->x() > area.center().x())
@@ -303,8 +303,8 @@ void TProbeDropFrame::BuildTop() {
   PanelTop = new TStateBarLabel(this);
   PanelTop->setObjectName(QStringLiteral("PanelTop"));
   PanelTop->setFixedHeight(44);
-  // The right margin keeps a long state text clear of the exit button.
-  PanelTop->setContentsMargins(5, 5, 170, 5);
+  // Its border: the frame's polish sets the contents margins anew, the label's own margin stays.
+  PanelTop->setMargin(5);
   PanelTop->setFont(PixelFont("Tahoma", 19, true));
   PanelTop->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
   PanelTop->setContextMenuPolicy(Qt::CustomContextMenu);
@@ -313,9 +313,15 @@ void TProbeDropFrame::BuildTop() {
   ButtonExit = new QPushButton(QStringLiteral("Exit Probe Drop"), PanelTop);
   ButtonExit->setObjectName(QStringLiteral("ButtonExit"));
   ButtonExit->setFont(PixelFont("Tahoma", 13, true));
-  ButtonExit->setGeometry(width() - 150 - 10, 5, 150, 33);
   ButtonExit->setIcon(style()->standardIcon(QStyle::SP_DialogCloseButton));
   ButtonExit->setIconSize(QSize(24, 24));
+  // 150 pixels wide, or the least width that shows either caption whole where Tahoma's substitute is wider.
+  int buttonWidth = 150;
+  for (const QString& caption : {QStringLiteral("End Probe Drop"), QStringLiteral("Exit Probe Drop")}) {
+    ButtonExit->setText(caption);
+    buttonWidth = std::max(buttonWidth, ButtonExit->sizeHint().width());
+  }
+  ButtonExit->setGeometry(width() - buttonWidth - 10, 5, buttonWidth, 33);
   connect(ButtonExit, &QPushButton::clicked, this, &TProbeDropFrame::ButtonExitClick);
 }
 
@@ -338,7 +344,7 @@ void TProbeDropFrame::BuildInformationPanel() {
 
   const QFont valueFont = PixelFont("Tahoma", 11, false);
   QWidget* box = ScrollContent;
-  auto row = [&](QLabel*& caption, TEllipsisLabel*& value, const char* text) {
+  auto row = [&](TEllipsisLabel*& caption, TEllipsisLabel*& value, const char* text) {
     caption = MakeCaption(box, text);
     value = MakeValue(box, valueFont);
   };
@@ -364,7 +370,7 @@ void TProbeDropFrame::BuildInformationPanel() {
   Memo->setFrameShape(QFrame::NoFrame);
   Memo->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
   Memo->setFont(PixelFont("Segoe UI", 12, false));
-  Memo->setFocusPolicy(Qt::NoFocus);
+  Memo->setFocusPolicy(Qt::ClickFocus);
   Memo->resize(Memo->width(), 89);
   ScrollBox->setWidget(ScrollContent);
 }
@@ -514,7 +520,9 @@ void TProbeDropFrame::LimitTableHeight() {
 
 void TProbeDropFrame::SetGraphView(QWidget* view) {
   if (!view || view == GraphView) return;
-  const QList<int> sizes = SplitterMain->sizes();
+  // Before the view is first shown the splitter has no sizes of its own: the table keeps its designed height.
+  const QList<int> sizes =
+      isVisible() ? SplitterMain->sizes() : QList<int>{700 - 44 - kListHeight - 5, kListHeight};
   const bool hidden = GraphView->isHidden();
   QWidget* old = SplitterMain->replaceWidget(0, view);
   if (old == graphFrame) graphFrame = nullptr;
