@@ -842,6 +842,7 @@ void TProbeDropFrame::ShowProbeDropInformation() {
   const CProbeDropProcessing& processing = drop.GetProcessing();
   CProbeDropInformation& information = drop.GetInformation();
 
+  // The short probe name is the configuration's display name: the probe model as the operator knows it.
   SetInformationText(LabelProbeTypeName, ToQString(probe.GetShortProbeName()));
   SetInformationText(LabelProbeSerialNumber, ToQString(information.GetProbeSerialNumber()));
   SetInformationText(LabelFileName, ToQString(information.GetFileName()));
@@ -849,6 +850,8 @@ void TProbeDropFrame::ShowProbeDropInformation() {
   SetInformationText(LabelSequenceNumber, ToQString(information.GetSequenceNumber()));
 
   const double duration = processing.GetDropDuration();
+  // The invalid value (a drop time not known) is a tiny positive number: taken as a duration it would show
+  // "00:00" for a drop whose duration nobody knows.
   const std::string dateTime =
       duration > 0 && !IsInvalidValue(duration)
           ? JoinInformationTexts({information.GetDropDateText(), information.GetDropTimeOfDayText(),

@@ -307,6 +307,20 @@ TEST(ProbeDropView, TheInformationPanelShowsTheDropsInformation) {
   EXPECT_EQ(frame.LabelProbeSerialNumber->toolTip(), "1234567");
   EXPECT_EQ(frame.LabelOperatorName->GetFullText(), "//");
   EXPECT_EQ(frame.LabelDateTime->GetFullText(), "2019/05/01 - 12:30:00");
+  // The drop's duration follows after a further dash when there is one; a duration not known adds nothing.
+  struct Duration {
+    double seconds;
+    const char* shown;
+  };
+  const Duration durations[] = {{75.0, "2019/05/01 - 12:30:00 - 01:15"},
+                                {InvalidValue, "2019/05/01 - 12:30:00"},
+                                {-1.0, "2019/05/01 - 12:30:00"},
+                                {0.0, "2019/05/01 - 12:30:00"}};
+  for (const Duration& d : durations) {
+    drop.processing.dropDuration = d.seconds;
+    frame.Refresh();
+    EXPECT_EQ(frame.LabelDateTime->GetFullText().toStdString(), d.shown) << d.seconds;
+  }
   EXPECT_EQ(frame.LabelDAQDescription->GetFullText(), "//");
   EXPECT_EQ(frame.LabelDAQName->GetFullText(), "Unit 1 - 000042");
   EXPECT_EQ(frame.LabelLatitude->GetFullText(), Text("-12°30'00.000\" (-12.50000000)"));
