@@ -28,9 +28,10 @@ class CProbeDropProcessing {
   virtual void ResetLaunch() = 0;
   // An index at or beyond GetRecordCount is ignored.
   virtual void SetLaunchRecord(std::int32_t index) = 0;
-  // A stored drop's records, from every row of its file. Each row taken counts on the progress display; the
-  // operator's Cancel there stops the taking, and the records are then incomplete (the drop is not to open).
-  virtual void LoadFromDropFile(CProbeDropFile& reader, CProbeDropFile::CProgressDisplay& progress) = 0;
+  // A stored drop's records, from every row of its file. Each row taken counts on the reader's progress
+  // display; the operator's Cancel there stops the taking, and the records are then incomplete (the drop is
+  // not to open).
+  virtual void LoadFromDropFile(CProbeDropFile& reader) = 0;
   virtual bool IsWaitingForData() const = 0;  // phase 0 or 1
   virtual bool IsLaunched() const = 0;        // phase 3
   virtual bool IsTerminated() const = 0;      // phase 4

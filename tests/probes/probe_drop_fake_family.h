@@ -43,7 +43,7 @@ class CFakeProcessing : public CProbeDropProcessing {
   void SetLaunchRecord(std::int32_t index) override {
     if (index >= 0 && static_cast<std::uint32_t>(index) < records) launchIndex = index;
   }
-  void LoadFromDropFile(CProbeDropFile&, CProbeDropFile::CProgressDisplay&) override {}
+  void LoadFromDropFile(CProbeDropFile&) override {}
   bool IsWaitingForData() const override { return phase == PhaseNoRecord || phase == PhaseAwaitingLaunch; }
   bool IsLaunched() const override { return phase == PhaseLaunched; }
   bool IsTerminated() const override { return phase == PhaseTerminated; }

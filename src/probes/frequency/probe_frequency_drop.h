@@ -30,7 +30,6 @@ class CFrequencyProbeDrop : public virtual CProbeDrop {
   // none: a file without its terminal depth keeps the model's fall rate too), its rows, and the launch time
   // back from the drop's duration.
   void SetInformation(CProbeDropFile& reader) override {
-    CProbeDropFile::CProgressDisplay& progress = reader.GetProgressDisplay();
     CProbeDrop::SetInformation(reader);
     double depth = reader.GetTerminalDepth();
     double b = reader.GetDepthCoefficientB();
@@ -46,7 +45,7 @@ class CFrequencyProbeDrop : public virtual CProbeDrop {
       configuration->SetCustomCoefficientB(b);
       configuration->SetCustomCoefficientC(c);
     }
-    processing.LoadFromDropFile(reader, progress);
+    processing.LoadFromDropFile(reader);
     // A profile without launch has no duration: the launch time stays as the file gave it.
     const double duration = processing.GetDropDuration();
     if (!IsInvalidOrAlternate(duration)) information.SetLaunchTimeFromOffset(duration);

@@ -19,6 +19,8 @@
 #include <QTableView>
 #include <QVBoxLayout>
 #include <algorithm>
+#include <cmath>
+#include <cstdint>
 
 #include "dataset/data_set_manager.h"
 #include "dataset/data_wrapper.h"
@@ -64,9 +66,10 @@ QFont PixelFont(const char* family, int pixels, bool bold) {
   return font;
 }
 
-QLabel* MakeCaption(QWidget* parent, const char* text) {
-  auto* label = new QLabel(QString::fromLatin1(text), parent);
+TEllipsisLabel* MakeCaption(QWidget* parent, const char* text) {
+  auto* label = new TEllipsisLabel(parent);
   label->setFont(PixelFont("Tahoma", 11, true));
+  label->SetFullText(QString::fromLatin1(text));
   return label;
 }
 
@@ -96,8 +99,7 @@ void TEllipsisLabel::resizeEvent(QResizeEvent* event) {
   Elide();
 }
 
-// Points in the middle: a long path keeps its start and, what tells drops apart, its file name.
-void TEllipsisLabel::Elide() { setText(QFontMetrics(font()).elidedText(fullText, Qt::ElideMiddle, width())); }
+void TEllipsisLabel::Elide() { setText(QFontMetrics(font()).elidedText(fullText, Qt::ElideRight, width())); }
 
 // ---- TStateBarLabel
 
@@ -123,7 +125,7 @@ bool SplitInTwo(const QString& text, const QFontMetrics& metrics, int width, QSt
 QRect TStateBarLabel::TextArea() const {
   // A style sheet may set the margins anew, so the buttons on the bar (exit, launch, start) bound the text
   // themselves: it ends left of the leftmost one in the bar's right half.
-  QRect area = contentsRect();
+  QRect area = contentsRect().adjusted(margin(), margin(), -margin(), -margin());
   for (QObject* child : children()) {
     const auto* widget = qobject_cast<const QWidget*>(child);
     if (widget && !widget->isHidden() && widget->x() > area.center().x())
@@ -301,8 +303,8 @@ void TProbeDropFrame::BuildTop() {
   PanelTop = new TStateBarLabel(this);
   PanelTop->setObjectName(QStringLiteral("PanelTop"));
   PanelTop->setFixedHeight(44);
-  // The right margin keeps a long state text clear of the exit button.
-  PanelTop->setContentsMargins(5, 5, 170, 5);
+  // Its border: the frame's polish sets the contents margins anew, the label's own margin stays.
+  PanelTop->setMargin(5);
   PanelTop->setFont(PixelFont("Tahoma", 19, true));
   PanelTop->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
   PanelTop->setContextMenuPolicy(Qt::CustomContextMenu);
@@ -311,9 +313,15 @@ void TProbeDropFrame::BuildTop() {
   ButtonExit = new QPushButton(QStringLiteral("Exit Probe Drop"), PanelTop);
   ButtonExit->setObjectName(QStringLiteral("ButtonExit"));
   ButtonExit->setFont(PixelFont("Tahoma", 13, true));
-  ButtonExit->setGeometry(width() - 150 - 10, 5, 150, 33);
   ButtonExit->setIcon(style()->standardIcon(QStyle::SP_DialogCloseButton));
   ButtonExit->setIconSize(QSize(24, 24));
+  // 150 pixels wide, or the least width that shows either caption whole where Tahoma's substitute is wider.
+  int buttonWidth = 150;
+  for (const QString& caption : {QStringLiteral("End Probe Drop"), QStringLiteral("Exit Probe Drop")}) {
+    ButtonExit->setText(caption);
+    buttonWidth = std::max(buttonWidth, ButtonExit->sizeHint().width());
+  }
+  ButtonExit->setGeometry(width() - buttonWidth - 10, 5, buttonWidth, 33);
   connect(ButtonExit, &QPushButton::clicked, this, &TProbeDropFrame::ButtonExitClick);
 }
 
@@ -336,7 +344,7 @@ void TProbeDropFrame::BuildInformationPanel() {
 
   const QFont valueFont = PixelFont("Tahoma", 11, false);
   QWidget* box = ScrollContent;
-  auto row = [&](QLabel*& caption, TEllipsisLabel*& value, const char* text) {
+  auto row = [&](TEllipsisLabel*& caption, TEllipsisLabel*& value, const char* text) {
     caption = MakeCaption(box, text);
     value = MakeValue(box, valueFont);
   };
@@ -362,7 +370,7 @@ void TProbeDropFrame::BuildInformationPanel() {
   Memo->setFrameShape(QFrame::NoFrame);
   Memo->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
   Memo->setFont(PixelFont("Segoe UI", 12, false));
-  Memo->setFocusPolicy(Qt::NoFocus);
+  Memo->setFocusPolicy(Qt::ClickFocus);
   Memo->resize(Memo->width(), 89);
   ScrollBox->setWidget(ScrollContent);
 }
@@ -512,7 +520,9 @@ void TProbeDropFrame::LimitTableHeight() {
 
 void TProbeDropFrame::SetGraphView(QWidget* view) {
   if (!view || view == GraphView) return;
-  const QList<int> sizes = SplitterMain->sizes();
+  // Before the view is first shown the splitter has no sizes of its own: the table keeps its designed height.
+  const QList<int> sizes =
+      isVisible() ? SplitterMain->sizes() : QList<int>{700 - 44 - kListHeight - 5, kListHeight};
   const bool hidden = GraphView->isHidden();
   QWidget* old = SplitterMain->replaceWidget(0, view);
   if (old == graphFrame) graphFrame = nullptr;
@@ -583,7 +593,8 @@ void TProbeDropFrame::ShowXBPDecelerationGraph() {
 
 double TProbeDropFrame::GetDepthAxisMaximum() const {
   double depth = drop.GetProbeConfiguration().GetTerminalDepth();
-  if (!(depth >= 0.0) || depth > 1.0e6 || drop.GetProbeConfiguration().IsTerminationDisabled())
+  // Beyond a 32-bit whole number of metres (no termination among them) the rule has no integer to cut.
+  if (drop.GetProbeConfiguration().IsTerminationDisabled() || !(std::fabs(depth) < 2147483648.0))
     return kEndlessDepthAxisMaximum;
   // The terminal depth is one of the standard equation: a faster fall rate in use ends the curve deeper, and
   // an axis cut at the terminal depth would hide the end of the profile.
@@ -598,7 +609,7 @@ double TProbeDropFrame::GetDepthAxisMaximum() const {
       if (!IsInvalidOrAlternate(end) && end > depth && end <= 1.0e6) depth = end;
     }
   }
-  const long n = static_cast<long>(depth);
+  const std::int64_t n = static_cast<std::int32_t>(depth);
   return static_cast<double>(n - n % 100 + 100);
 }
 
@@ -831,6 +842,7 @@ void TProbeDropFrame::ShowProbeDropInformation() {
   const CProbeDropProcessing& processing = drop.GetProcessing();
   CProbeDropInformation& information = drop.GetInformation();
 
+  // The short probe name is the configuration's display name: the probe model as the operator knows it.
   SetInformationText(LabelProbeTypeName, ToQString(probe.GetShortProbeName()));
   SetInformationText(LabelProbeSerialNumber, ToQString(information.GetProbeSerialNumber()));
   SetInformationText(LabelFileName, ToQString(information.GetFileName()));
@@ -838,6 +850,8 @@ void TProbeDropFrame::ShowProbeDropInformation() {
   SetInformationText(LabelSequenceNumber, ToQString(information.GetSequenceNumber()));
 
   const double duration = processing.GetDropDuration();
+  // The invalid value (a drop time not known) is a tiny positive number: taken as a duration it would show
+  // "00:00" for a drop whose duration nobody knows.
   const std::string dateTime =
       duration > 0 && !IsInvalidValue(duration)
           ? JoinInformationTexts({information.GetDropDateText(), information.GetDropTimeOfDayText(),
@@ -905,31 +919,21 @@ void TProbeDropFrame::ShowPosition() {
 // ---- State texts
 
 QString TProbeDropFrame::GetStateText(CProbeDropAcquisition& acquisition) {
-  QString text;
   switch (acquisition.GetState()) {
     case StateVerifyingLaunch:
-      text = GetVerifyingLaunchText(acquisition);
-      break;
-    // A drop that has no position and can get none any more says so: its messages would go out without one,
-    // unnoticed. Records lost on their way from the unit are missing from its file and its messages: the state
-    // line says so after the termination text (which stays the reason alone), or the drop would look whole.
+      return GetVerifyingLaunchText(acquisition);
+    // Records lost on their way from the unit are missing from its file and its messages: the state line says
+    // so after the termination text (which stays the reason alone), or the drop would look whole.
     case StateTerminated:
-      text = ToQString(JoinInformationTexts({ToAnsiString(GetTerminationText(acquisition)),
-                                             acquisition.GetLostRecordsNote(), acquisition.GetPositionNote()}));
-      break;
+      return ToQString(
+          JoinInformationTexts({ToAnsiString(GetTerminationText(acquisition)), acquisition.GetLostRecordsNote()}));
     case StateError:
-      text = GetErrorText(acquisition);
-      break;
+      return GetErrorText(acquisition);
     default:
       // Records lost on their way from the unit are missing from the drop: said while it runs, as at its end.
-      text = ToQString(JoinInformationTexts({GetFixedStateText(acquisition.GetState()),
-                                             acquisition.GetLostRecordsNote(), acquisition.GetPositionNote()}));
-      break;
+      return ToQString(
+          JoinInformationTexts({GetFixedStateText(acquisition.GetState()), acquisition.GetLostRecordsNote()}));
   }
-  // A drop whose file could not be written says so in every state: a finished drop must not look saved.
-  const std::string unsaved = acquisition.GetUnsavedFilesNote();
-  if (!unsaved.empty()) text += (text.isEmpty() ? QString() : QStringLiteral(" - ")) + ToQString(unsaved);
-  return text;
 }
 
 QString TProbeDropFrame::GetErrorText(CProbeDropAcquisition& acquisition) {

@@ -28,8 +28,8 @@ class QTableView;
 class TGraphGeneratorFrame;
 class TProbeDropFrame;
 
-// A fixed-size label that shows its text cut with an ellipsis where it does not fit, and the whole text as
-// its hint.
+// A fixed-size label that shows its text cut at its end with an ellipsis where it does not fit, and the whole
+// text as its hint.
 class TEllipsisLabel : public QLabel {
   Q_OBJECT
  public:
@@ -45,7 +45,8 @@ class TEllipsisLabel : public QLabel {
   QString fullText;
 };
 
-// A drop view's state bar: the whole state text is its text (and tool tip); it is drawn at the label's own
+// A drop view's state bar: the whole state text is its text (and tool tip), drawn inside a border of 5 pixels
+// (the label's margin); it is drawn at the label's own
 // size when that fits, else smaller down to kMinPixels, then over two lines, and only then cut with an
 // ellipsis, so that a long reason stays readable in a narrow view.
 class TStateBarLabel : public QLabel {
@@ -244,31 +245,31 @@ class TProbeDropFrame : public TSystemElementFrame {
   CProbeDropTableModel* ListModel;
 
   // Information panel: caption and value label of each row.
-  QLabel* LabelProbeTypeNameLabel;
+  TEllipsisLabel* LabelProbeTypeNameLabel;
   TEllipsisLabel* LabelProbeTypeName;
-  QLabel* LabelDateTimeLabel;
+  TEllipsisLabel* LabelDateTimeLabel;
   TEllipsisLabel* LabelDateTime;
-  QLabel* LabelFileNameLabel;
+  TEllipsisLabel* LabelFileNameLabel;
   TEllipsisLabel* LabelFileName;
-  QLabel* LabelProbeSerialNumberLabel;
+  TEllipsisLabel* LabelProbeSerialNumberLabel;
   TEllipsisLabel* LabelProbeSerialNumber;
-  QLabel* LabelLatitudeLabel;
+  TEllipsisLabel* LabelLatitudeLabel;
   TEllipsisLabel* LabelLatitude;
-  QLabel* LabelLongitudeLabel;
+  TEllipsisLabel* LabelLongitudeLabel;
   TEllipsisLabel* LabelLongitude;
-  QLabel* LabelOceanDepthLabel;
+  TEllipsisLabel* LabelOceanDepthLabel;
   TEllipsisLabel* LabelOceanDepth;
-  QLabel* LabelOperatorNameLabel;
+  TEllipsisLabel* LabelOperatorNameLabel;
   TEllipsisLabel* LabelOperatorName;
-  QLabel* LabelSequenceNumberLabel;
+  TEllipsisLabel* LabelSequenceNumberLabel;
   TEllipsisLabel* LabelSequenceNumber;
-  QLabel* LabelDAQDescriptionLabel;
+  TEllipsisLabel* LabelDAQDescriptionLabel;
   TEllipsisLabel* LabelDAQDescription;
-  QLabel* LabelDAQNameLabel;
+  TEllipsisLabel* LabelDAQNameLabel;
   TEllipsisLabel* LabelDAQName;
   std::array<TEllipsisLabel*, 16> LabelCustomFieldLabel{};
   std::array<TEllipsisLabel*, 16> LabelCustomField{};
-  QLabel* LabelMemoLabel;
+  TEllipsisLabel* LabelMemoLabel;
   QPlainTextEdit* Memo;
 
   QMenu* PopupMenu;

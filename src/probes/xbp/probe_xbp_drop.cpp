@@ -26,10 +26,9 @@ bool CXBPProbeDrop::EditConfigurationAndReprocess() {
 }
 
 void CXBPProbeDrop::SetInformation(CProbeDropFile& reader) {
-  CProbeDropFile::CProgressDisplay& progress = reader.GetProgressDisplay();
   CProbeDrop::SetInformation(reader);
   configuration->CopyFromDropFile(reader);
-  processing.LoadFromDropFile(reader, progress);
+  processing.LoadFromDropFile(reader);
   information.SetLaunchTimeFromOffset(processing.GetDropDuration());
 }
 

@@ -213,7 +213,8 @@ void CXBPProcessing::AddStoredRow(double value, bool voltage, std::uint32_t samp
 // - rows without depths (ZR12A data files) follow each other at the rate the file gives, launched at the
 //   first; a file that gives none holds inflection points whose times it does not keep: each is one row
 //   of the table, one sample after the other at the unit's rate.
-void CXBPProcessing::LoadFromDropFile(CProbeDropFile& reader, CProbeDropFile::CProgressDisplay& progress) {
+void CXBPProcessing::LoadFromDropFile(CProbeDropFile& reader) {
+  CProbeDropFile::CProgressDisplay& progress = reader.GetProgressDisplay();
   const bool voltages = reader.HasXBPVoltageData();
   if (!voltages && !reader.HasXBPDecelerationData()) return;
   // Not launched while the rows come in, whatever a drop loaded before held.

@@ -52,7 +52,7 @@ class CXBPProcessing final : public CProbeDropProcessing {
   void ProcessAll();
   // The launch at reduced record i; the stored launch stays as it was.
   void SetLaunchRecord(std::int32_t index) override;
-  void LoadFromDropFile(CProbeDropFile& reader, CProbeDropFile::CProgressDisplay& progress) override;
+  void LoadFromDropFile(CProbeDropFile& reader) override;
   bool IsWaitingForData() const override { return GetState() <= PhaseAwaitingLaunch; }
   bool IsLaunched() const override { return GetState() == PhaseLaunched; }
   bool IsTerminated() const override { return GetState() == PhaseTerminated; }

@@ -86,7 +86,6 @@ bool CXBTModelProbeDrop::EditThermistorCalibrationWithError(int lookupResult) {
 }
 
 void CXBTModelProbeDrop::SetInformation(CProbeDropFile& reader) {
-  CProbeDropFile::CProgressDisplay& progress = reader.GetProgressDisplay();
   CProbeDrop::SetInformation(reader);
   CXBTModelProbeConfiguration& c = *modelConfiguration;
   double depth = reader.GetTerminalDepth();
@@ -111,7 +110,7 @@ void CXBTModelProbeDrop::SetInformation(CProbeDropFile& reader) {
   if (!IsInvalidValue(calibration[3])) c.SetResistanceCalibrationA(calibration[3]);
   if (!IsInvalidValue(calibration[4])) c.SetResistanceCalibrationB(calibration[4]);
   if (!IsInvalidValue(calibration[5])) c.SetResistanceCalibrationC(calibration[5]);
-  processing.LoadFromDropFile(reader, progress);
+  processing.LoadFromDropFile(reader);
   information.CopyFrom(reader);
   information.SetLaunchTimeFromOffset(processing.GetDropDuration());
 }

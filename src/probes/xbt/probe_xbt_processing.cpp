@@ -321,7 +321,8 @@ void CXBTProcessing::Relaunch(std::int32_t a, bool keepStoredDepths) {
   if (wasTerminated) TerminateAtLastRecord();
 }
 
-void CXBTProcessing::LoadFromDropFile(CProbeDropFile& reader, CProbeDropFile::CProgressDisplay& progress) {
+void CXBTProcessing::LoadFromDropFile(CProbeDropFile& reader) {
+  CProbeDropFile::CProgressDisplay& progress = reader.GetProgressDisplay();
   Clear();
   // A stored profile is shown as it was stored, never cut at the terminal depth.
   keepsStoredDepth = true;

@@ -83,7 +83,7 @@ class CXBTProcessing final : public CProbeDropProcessing {
   void Reprocess() override;
   void ResetLaunch() override { Reprocess(); }
   void SetLaunchRecord(std::int32_t index) override;
-  void LoadFromDropFile(CProbeDropFile& reader, CProbeDropFile::CProgressDisplay& progress) override;
+  void LoadFromDropFile(CProbeDropFile& reader) override;
   bool IsWaitingForData() const override { return GetState() <= PhaseAwaitingLaunch; }
   bool IsLaunched() const override { return GetState() == PhaseLaunched; }
   bool IsTerminated() const override { return GetState() == PhaseTerminated; }

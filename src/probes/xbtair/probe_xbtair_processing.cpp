@@ -3,7 +3,8 @@
 #include "dropfiles/probe_drop_file.h"
 #include "dropfiles/probe_drop_file_launch.h"
 
-void CXBTAirProcessing::LoadFromDropFile(CProbeDropFile& reader, CProbeDropFile::CProgressDisplay& progress) {
+void CXBTAirProcessing::LoadFromDropFile(CProbeDropFile& reader) {
+  CProbeDropFile::CProgressDisplay& progress = reader.GetProgressDisplay();
   Clear();
   auto read = [](double value) { return CXBTAirRecord::IsInvalid(value) ? InvalidValue : value; };
   const std::int32_t launch = FindStoredLaunchRow(reader);

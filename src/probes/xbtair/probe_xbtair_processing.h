@@ -16,7 +16,7 @@ class CXBTAirProcessing : public CFrequencyProcessing<CXBTAirRecord, CXBTAirProb
 
   // The stored drop's rows as they were stored (depth, temperature, sound velocity); the launch at the
   // first row with a depth of 0 or more. Ends the profile at the last row.
-  void LoadFromDropFile(CProbeDropFile& reader, CProbeDropFile::CProgressDisplay& progress) override;
+  void LoadFromDropFile(CProbeDropFile& reader) override;
   // The newest finished record has reached the terminal depth; false without one.
   virtual bool IsAtTerminalDepth() const {
     return !GetRecordQueue().empty() && GetRecordQueue().back().ReachedTerminalDepth(configuration);

@@ -125,7 +125,7 @@ void CXCPProbeDrop::SetInformation(CProbeDropFile& reader) {
   }
   CProbeDrop::SetInformation(reader);
   configuration->LoadFromProbeDropFile(reader);
-  processing.LoadFromDropFile(reader, progress);
+  processing.LoadFromDropFile(reader);
   information.SetLaunchTimeFromOffset(processing.GetDropDuration());
   // A zero field gives no velocities: the drop opens, but the operator must hear why its currents are missing.
   // A file of processed values shows its own, which no field changes. A drop the operator cancelled does

@@ -196,7 +196,8 @@ double CXCPProcessing::GetDropDuration() const {
   return records_[static_cast<std::size_t>(terminationIndex_)].GetDropTime();
 }
 
-void CXCPProcessing::LoadFromDropFile(CProbeDropFile& reader, CProbeDropFile::CProgressDisplay& progress) {
+void CXCPProcessing::LoadFromDropFile(CProbeDropFile& reader) {
+  CProbeDropFile::CProgressDisplay& progress = reader.GetProgressDisplay();
   if (!HoldsRawXCPData(reader)) {
     LoadProcessedValues(reader, progress);
     return;

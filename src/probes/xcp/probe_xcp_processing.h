@@ -30,7 +30,7 @@ class CXCPProcessing : public CProbeDropProcessing {
   void Reprocess() override { ProcessNewRecords(); }
   void ResetLaunch() override { ProcessAll(); }
   void SetLaunchRecord(std::int32_t index) override;
-  void LoadFromDropFile(CProbeDropFile& reader, CProbeDropFile::CProgressDisplay& progress) override;
+  void LoadFromDropFile(CProbeDropFile& reader) override;
   bool IsWaitingForData() const override { return GetState() == PhaseNoRecord || GetState() == PhaseAwaitingLaunch; }
   bool IsLaunched() const override { return GetState() == PhaseLaunched; }
   bool IsTerminated() const override { return GetState() == PhaseTerminated; }

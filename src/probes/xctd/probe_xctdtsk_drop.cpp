@@ -40,7 +40,6 @@ bool CXCTDTSKProbeDrop::EditProbeCalibration() {
 }
 
 void CXCTDTSKProbeDrop::SetInformation(CProbeDropFile& reader) {
-  CProbeDropFile::CProgressDisplay& progress = reader.GetProgressDisplay();
   CProbeDrop::SetInformation(reader);
   configuration->LoadFromProbeDropFile(reader);
   const bool raw = reader.HasRawXCTDFrames() && reader.AreXCTDFramesSynchronized();
@@ -50,7 +49,7 @@ void CXCTDTSKProbeDrop::SetInformation(CProbeDropFile& reader) {
     processing->Initialize();
   else
     information.CopyFrom(reader);
-  processing->LoadFromDropFile(reader, progress);
+  processing->LoadFromDropFile(reader);
   if (raw) {
     information.SetFileName(reader.GetFileName());
     information.SetProbeSerialNumber(processing->GetEEPROMImage().GetSerialNumber());

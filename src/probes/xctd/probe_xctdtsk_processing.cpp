@@ -277,7 +277,8 @@ std::uint32_t FrameWordAt(CProbeDropFile& reader, unsigned index) {
 }
 }  // namespace
 
-void CXCTDTSKProcessing::LoadFromDropFile(CProbeDropFile& reader, CProbeDropFile::CProgressDisplay& progress) {
+void CXCTDTSKProcessing::LoadFromDropFile(CProbeDropFile& reader) {
+  CProbeDropFile::CProgressDisplay& progress = reader.GetProgressDisplay();
   // A raw XCTD file holds the unit's stream as it came: each word takes the live path (an air processing
   // synchronises it). Stored words of earlier versions are frames already, taken after the synchroniser.
   if (reader.HasRawXCTDFrames() && reader.AreXCTDFramesSynchronized())

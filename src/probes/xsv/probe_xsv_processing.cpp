@@ -23,7 +23,8 @@ void CXSVProcessing::Replay(const CXSVRecord& record) {
     AddRawRecord(record.GetRawRecord());
 }
 
-void CXSVProcessing::LoadFromDropFile(CProbeDropFile& reader, CProbeDropFile::CProgressDisplay& progress) {
+void CXSVProcessing::LoadFromDropFile(CProbeDropFile& reader) {
+  CProbeDropFile::CProgressDisplay& progress = reader.GetProgressDisplay();
   Clear();
   // The launch the file stores, not one found again from the frequencies: the operator may have launched
   // before they entered the window, and a file's frequencies need not lie in this configuration's window.

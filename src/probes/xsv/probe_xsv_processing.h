@@ -17,7 +17,7 @@ class CXSVProcessing : public CFrequencyProcessing<CXSVRecord, CXSVProbeConfigur
   // The stored drop's rows, launched at the file's first depth; ends the profile at the last row. A row
   // whose frequency gives no sound velocity keeps the one stored with it. Velocities in feet per second are
   // converted with the velocity unit; a missing velocity stays missing.
-  void LoadFromDropFile(CProbeDropFile& reader, CProbeDropFile::CProgressDisplay& progress) override;
+  void LoadFromDropFile(CProbeDropFile& reader) override;
 
  protected:
   void ComputeMeasurement(CXSVRecord& record) override { record.ComputeSoundVelocity(configuration); }

@@ -252,10 +252,10 @@ class CUpdates : public CDataSetMessageHandler {
 };
 
 // The GPS comes back only once the drop is in progress. A fix after the launch is no launch position, and the
-// drop keeps none; its window says so and how to give one. The operator gives one with "Edit Probe Drop
+// drop keeps none; its information panel shows the position missing. The operator gives one with "Edit Probe Drop
 // Information..." while the drop runs, and the FM 63 report sent at the drop's end carries it. The unit runs
 // on the test's clock, held while the test looks, so that the drop's ticks see each step.
-TEST(XCPProgramRun, AFixAfterTheLaunchIsNotTakenAndTheWindowSaysHowToGiveOne) {
+TEST(XCPProgramRun, AFixAfterTheLaunchIsNotTakenAndThePanelShowsItMissing) {
   app_test::UseFreshDocumentsFolder();
   ZR40Timing::CScaleGuard timing{1, 30000};
   unitsim::SimulatorOptions options;
@@ -283,6 +283,7 @@ TEST(XCPProgramRun, AFixAfterTheLaunchIsNotTakenAndTheWindowSaysHowToGiveOne) {
   Step step = Step::Start;
   int updatesAtFix = 0;
   QString lineWithoutPosition, lineWithPosition, lineAtEnd, shownLatitude = QStringLiteral("<not shown>");
+  QString panelLatitudeWithout, panelLatitudeWith;
   double latitudeAfterFix = 0.0, latitudeAtEnd = 0.0, longitudeAtEnd = 0.0;
   std::string report;
   CProgramRun hooks;
@@ -356,6 +357,7 @@ TEST(XCPProgramRun, AFixAfterTheLaunchIsNotTakenAndTheWindowSaysHowToGiveOne) {
           if (updates.count < updatesAtFix + 2) return;
           latitudeAfterFix = drop->GetInformation().GetLatitude();
           lineWithoutPosition = window->PanelTop->text();
+          panelLatitudeWithout = window->LabelLatitude->GetFullText();
           script = std::make_unique<ModalScript>();
           script->Then<TProbeDropInformationForm>([&](TProbeDropInformationForm* dialog) {
             shownLatitude = dialog->FrameLatitude->EditLocation->text();
@@ -370,6 +372,7 @@ TEST(XCPProgramRun, AFixAfterTheLaunchIsNotTakenAndTheWindowSaysHowToGiveOne) {
           QTimer::singleShot(0, window, [&] {
             window->MenuEditProbeDropInformation->trigger();
             lineWithPosition = window->PanelTop->text();
+            panelLatitudeWith = window->LabelLatitude->GetFullText();
             step = Step::ToEnd;
           });
           return;
@@ -397,16 +400,16 @@ TEST(XCPProgramRun, AFixAfterTheLaunchIsNotTakenAndTheWindowSaysHowToGiveOne) {
   EXPECT_EQ(script->Unexpected(), 0);
   ASSERT_EQ(step, Step::Report) << "the run stopped early";
 
-  // The fix came after the launch: not taken, and the window said so and how to give a position.
+  // The fix came after the launch: not taken; the information panel shows the position missing and the state
+  // line keeps to the state.
   EXPECT_TRUE(IsInvalidValue(latitudeAfterFix)) << latitudeAfterFix;
-  EXPECT_TRUE(lineWithoutPosition.startsWith("Probe drop in progress - No position (no GPS fix before the launch)"))
-      << lineWithoutPosition.toStdString();
-  EXPECT_TRUE(lineWithoutPosition.contains("\"Edit Probe Drop Information...\" before the drop ends"))
-      << lineWithoutPosition.toStdString();
+  EXPECT_EQ(lineWithoutPosition.toStdString(), "Probe drop in progress");
+  EXPECT_EQ(panelLatitudeWithout.toStdString(), "//");
   EXPECT_EQ(shownLatitude, "");
-  // Given while the drop ran, the position is the drop's, the note is gone and the report carries it.
+  // Given while the drop ran, the position is the drop's, the panel shows it and the report carries it.
   EXPECT_EQ(lineWithPosition.toStdString(), "Probe drop in progress");
-  EXPECT_FALSE(lineAtEnd.contains("No position")) << lineAtEnd.toStdString();
+  EXPECT_NE(panelLatitudeWith.toStdString(), "//");
+  EXPECT_TRUE(lineAtEnd.startsWith("Probe drop terminated: ")) << lineAtEnd.toStdString();
   EXPECT_EQ(latitudeAtEnd, 36.75);
   EXPECT_EQ(longitudeAtEnd, -121.5);
   const fm63_test::Report r = fm63_test::Decode(report);

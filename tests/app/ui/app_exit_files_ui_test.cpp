@@ -258,7 +258,8 @@ void CheckDropFileRun(const FileCase& c) {
 
   EXPECT_TRUE(run.owedSeen);
   EXPECT_NE(run.stateWhenOwed.find("Probe drop terminated: "), std::string::npos) << run.stateWhenOwed;
-  EXPECT_NE(run.stateWhenOwed.find("Not saved: " + run.edfName), std::string::npos) << run.stateWhenOwed;
+  // The messaging list and the log tell the unwritten file; the state line keeps to the drop's state.
+  EXPECT_EQ(run.stateWhenOwed.find("Not saved"), std::string::npos) << run.stateWhenOwed;
   EXPECT_EQ(run.statusWhenOwed, "Terminated - not saved");
   EXPECT_NE(run.fileColumnWhenOwed.find("(not saved: write failed)"), std::string::npos) << run.fileColumnWhenOwed;
   if (c.fault == Fault::DiskFills) {

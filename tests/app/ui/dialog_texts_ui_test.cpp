@@ -478,9 +478,12 @@ TEST(DialogTexts, EveryFamilysDropViewShowsItsTextsWhole) {
         cut.push_back(std::string(file) + ": a view of " + std::to_string(frame->width()) + " x " +
                       std::to_string(frame->height()) + " instead of 800 x 700");
       if (auto* drop = view->findChild<TProbeDropFrame*>()) {
-        // A path too long for the panel keeps both its ends, the file's extension included, in sight.
-        if (!drop->LabelFileName->text().endsWith(QStringLiteral(".edf")))
-          cut.push_back(std::string(file) + ": file path shown as " + drop->LabelFileName->text().toStdString());
+        // A path too long for the panel is cut at its end with an ellipsis; its hint is the whole path.
+        const QString path = drop->LabelFileName->GetFullText();
+        const QString shown = drop->LabelFileName->text();
+        if (!path.endsWith(QString::fromLatin1(file)) || drop->LabelFileName->toolTip() != path ||
+            !(shown == path || (shown.endsWith(QChar(0x2026)) && path.startsWith(shown.chopped(1)))))
+          cut.push_back(std::string(file) + ": file path shown as " + shown.toStdString());
       }
       if (const char* folder = std::getenv("PELAGON_SCREENSHOT_DIR"))
         form.grab().save(QString::fromLocal8Bit(folder) + "/view_" + file + ".png");

@@ -8,8 +8,10 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QScrollArea>
+#include <QScrollBar>
 #include <QSplitter>
 #include <QTableView>
+#include <algorithm>
 #include <cstdlib>
 #include <memory>
 #include <string>
@@ -254,6 +256,40 @@ TEST(ProbeDropView, RecordsLostOnTheirWayToTheDropAreOnTheStateBar) {
   view.ProcessPostedMessages();
 }
 
+// A drop without a position shows it missing in the information panel, and a file of the drop that could not
+// be written is told by the messaging list, the log and the close question: the state line keeps to the state.
+TEST(ProbeDropView, TheStateLineKeepsToTheStateWithoutAPositionOrWithAnUnwrittenFile) {
+  CViewRun view;
+  view.position.SetEnabled(false);
+  std::shared_ptr<CFakeLiveDrop> drop = view.StartDrop();
+  ASSERT_TRUE(drop);
+  TProbeDropAcquisitionFrame* frame = ViewOf(*drop);
+  ASSERT_NE(frame, nullptr);
+  drop->SetUnsavedFile(1, "T7_00001.edf");
+  struct Step {
+    std::int32_t phase;
+    const char* shown;
+  };
+  const Step steps[] = {
+      {CProbeDropProcessing::PhaseAwaitingLaunch, "Waiting for launch..."},
+      {CProbeDropProcessing::PhaseLaunched, "Probe drop in progress"},
+  };
+  for (const Step& step : steps) {
+    drop->processing.phase = step.phase;
+    drop->processing.records += 5;
+    drop->OnTick();
+    EXPECT_EQ(frame->PanelTop->text().toStdString(), step.shown);
+    EXPECT_EQ(frame->LabelLatitude->GetFullText(), "//");
+  }
+  frame->ButtonExit->click();
+  EXPECT_EQ(frame->PanelTop->text().toStdString(), "Probe drop terminated: by operator");
+  EXPECT_EQ(drop->GetUnsavedFilesNote(), "Not saved: T7_00001.edf");
+  drop->SetUnsavedFile(1, "");
+  view.run.application.GetProbeDropManager()->PostCloseProbeDrop(drop->GetId());
+  drop.reset();
+  view.ProcessPostedMessages();
+}
+
 TEST(ProbeDropView, TheInformationPanelShowsTheDropsInformation) {
   CViewRun view;
   fake_family::CFakeDrop drop(&view.run.application, *view.probe);
@@ -271,6 +307,20 @@ TEST(ProbeDropView, TheInformationPanelShowsTheDropsInformation) {
   EXPECT_EQ(frame.LabelProbeSerialNumber->toolTip(), "1234567");
   EXPECT_EQ(frame.LabelOperatorName->GetFullText(), "//");
   EXPECT_EQ(frame.LabelDateTime->GetFullText(), "2019/05/01 - 12:30:00");
+  // The drop's duration follows after a further dash when there is one; a duration not known adds nothing.
+  struct Duration {
+    double seconds;
+    const char* shown;
+  };
+  const Duration durations[] = {{75.0, "2019/05/01 - 12:30:00 - 01:15"},
+                                {InvalidValue, "2019/05/01 - 12:30:00"},
+                                {-1.0, "2019/05/01 - 12:30:00"},
+                                {0.0, "2019/05/01 - 12:30:00"}};
+  for (const Duration& d : durations) {
+    drop.processing.dropDuration = d.seconds;
+    frame.Refresh();
+    EXPECT_EQ(frame.LabelDateTime->GetFullText().toStdString(), d.shown) << d.seconds;
+  }
   EXPECT_EQ(frame.LabelDAQDescription->GetFullText(), "//");
   EXPECT_EQ(frame.LabelDAQName->GetFullText(), "Unit 1 - 000042");
   EXPECT_EQ(frame.LabelLatitude->GetFullText(), Text("-12°30'00.000\" (-12.50000000)"));
@@ -323,6 +373,125 @@ TEST(ProbeDropView, TheInformationPanelShowsTheDropsInformation) {
       EXPECT_EQ(frame.GetInformationScrollRange(), frame.GetFirstCustomFieldTop() + 35 * c.shownRows);
     }
   }
+}
+
+// The drop view's form: sizes, places, fonts and borders of its panels and controls, and the information
+// panel's rows at their pitch, each caption and value label fixed in size with the whole text as its hint.
+TEST(ProbeDropView, TheFormHasItsDesignedPanelsControlsAndFonts) {
+  CViewRun view;
+  fake_family::CFakeDrop drop(&view.run.application, *view.probe);
+  TProbeDropFrame frame(drop);
+  frame.show();
+  view.ProcessPostedMessages();
+  frame.Refresh();
+
+  EXPECT_EQ(frame.size(), QSize(800, 700));
+  struct Control {
+    const char* name;
+    QWidget* widget;
+    int width, height;  // -1: not designed
+    const char* family;
+    int pixels;
+    bool bold;
+  };
+  const Control controls[] = {
+      {"PanelTop", frame.PanelTop, 800, 44, "Tahoma", 19, true},
+      {"ButtonExit", frame.ButtonExit, -1, 33, "Tahoma", 13, true},
+      {"PanelLeft", frame.PanelLeft, 250, -1, nullptr, 0, false},
+      {"ScrollBox", frame.ScrollBox, 250, -1, nullptr, 0, false},
+      {"ListView", frame.ListView, -1, 200, "Segoe UI", 11, false},
+      {"Memo", frame.Memo, 220, -1, "Segoe UI", 12, false},
+      {"LabelProbeTypeNameLabel", frame.LabelProbeTypeNameLabel, 220, 15, "Tahoma", 11, true},
+      {"LabelProbeTypeName", frame.LabelProbeTypeName, 220, 15, "Tahoma", 11, false},
+      {"LabelCustomField1Label", frame.LabelCustomFieldLabel[0], 220, 15, "Tahoma", 11, true},
+      {"LabelCustomField1", frame.LabelCustomField[0], 220, 15, "Tahoma", 11, false},
+      {"LabelMemoLabel", frame.LabelMemoLabel, 220, 15, "Tahoma", 11, true},
+  };
+  for (const Control& c : controls) {
+    SCOPED_TRACE(c.name);
+    if (c.width >= 0) EXPECT_EQ(c.widget->width(), c.width);
+    if (c.height >= 0) EXPECT_EQ(c.widget->height(), c.height);
+    if (c.family) {
+      EXPECT_EQ(c.widget->font().family(), QString::fromLatin1(c.family));
+      EXPECT_EQ(c.widget->font().pixelSize(), c.pixels);
+      EXPECT_EQ(c.widget->font().bold(), c.bold);
+    }
+  }
+  EXPECT_EQ(frame.ButtonExit->text(), "Exit Probe Drop");
+  EXPECT_EQ(frame.ButtonExit->iconSize(), QSize(24, 24));
+  // 150 pixels wide where the captions fit, never less; wider only by what a wider substitute font needs.
+  int needed = 0;
+  for (const char* caption : {"Exit Probe Drop", "End Probe Drop"}) {
+    frame.ButtonExit->setText(QString::fromLatin1(caption));
+    needed = std::max(needed, frame.ButtonExit->sizeHint().width());
+    EXPECT_LE(frame.ButtonExit->sizeHint().width(), frame.ButtonExit->width()) << caption << " shows whole";
+  }
+  EXPECT_EQ(frame.ButtonExit->width(), std::max(150, needed));
+  EXPECT_EQ(frame.ButtonExit->x(), 800 - frame.ButtonExit->width() - 10);
+  frame.ButtonExit->setText(QStringLiteral("Exit Probe Drop"));
+  // A border of 5 pixels round the state text.
+  auto* bar = dynamic_cast<TStateBarLabel*>(frame.PanelTop);
+  ASSERT_TRUE(bar);
+  EXPECT_EQ(bar->TextArea().left(), 5);
+  EXPECT_EQ(bar->TextArea().top(), 5);
+  EXPECT_EQ(bar->TextArea().bottom(), 44 - 5 - 1);
+  EXPECT_TRUE(frame.PanelTop->alignment() & Qt::AlignLeft);
+  EXPECT_EQ(frame.ScrollBox->frameShape(), QFrame::NoFrame);
+  EXPECT_EQ(frame.ScrollBox->horizontalScrollBarPolicy(), Qt::ScrollBarAlwaysOff);
+  EXPECT_TRUE(frame.ScrollBox->verticalScrollBar()->hasTracking());
+  EXPECT_TRUE(frame.Memo->isReadOnly());
+  EXPECT_EQ(frame.Memo->frameShape(), QFrame::NoFrame);
+  EXPECT_EQ(frame.Memo->verticalScrollBarPolicy(), Qt::ScrollBarAlwaysOn);
+  EXPECT_FALSE(frame.Memo->focusPolicy() & Qt::TabFocus) << "not a tab stop";
+  EXPECT_EQ(frame.SplitterMain->handleWidth(), 5);
+  EXPECT_EQ(frame.SplitterMain->handle(1)->cursor().shape(), Qt::SplitVCursor);
+  EXPECT_EQ(frame.ListView->selectionBehavior(), QAbstractItemView::SelectRows);
+  EXPECT_EQ(frame.ListView->editTriggers(), QAbstractItemView::NoEditTriggers);
+
+  // The rows: caption at left 2, its value 15 pixels lower, the next row 35 pixels lower.
+  const std::vector<std::pair<QLabel*, QLabel*>> rows = {
+      {frame.LabelProbeTypeNameLabel, frame.LabelProbeTypeName},
+      {frame.LabelDateTimeLabel, frame.LabelDateTime},
+      {frame.LabelFileNameLabel, frame.LabelFileName},
+      {frame.LabelProbeSerialNumberLabel, frame.LabelProbeSerialNumber},
+      {frame.LabelLatitudeLabel, frame.LabelLatitude},
+      {frame.LabelLongitudeLabel, frame.LabelLongitude},
+      {frame.LabelOceanDepthLabel, frame.LabelOceanDepth},
+      {frame.LabelOperatorNameLabel, frame.LabelOperatorName},
+      {frame.LabelSequenceNumberLabel, frame.LabelSequenceNumber},
+      {frame.LabelDAQDescriptionLabel, frame.LabelDAQDescription},
+      {frame.LabelDAQNameLabel, frame.LabelDAQName},
+  };
+  const char* captions[] = {"Probe Type",          "Date/Time (UTC)/Duration of Drop",
+                            "Probe Drop File",     "Probe Serial Number",
+                            "Latitude",            "Longitude",
+                            "Ocean Depth",         "Operator Name",
+                            "Sequence Number",     "Device Description",
+                            "Device Name/Serial Number"};
+  for (std::size_t i = 0; i < rows.size(); ++i) {
+    SCOPED_TRACE(captions[i]);
+    auto* caption = dynamic_cast<TEllipsisLabel*>(rows[i].first);
+    auto* value = dynamic_cast<TEllipsisLabel*>(rows[i].second);
+    ASSERT_TRUE(caption && value) << "both cut with an ellipsis where they do not fit";
+    EXPECT_EQ(caption->GetFullText(), captions[i]);
+    EXPECT_EQ(caption->toolTip(), captions[i]);
+    EXPECT_EQ(caption->geometry(), QRect(2, 35 * static_cast<int>(i), caption->width(), 15));
+    EXPECT_EQ(value->geometry(), QRect(2, 35 * static_cast<int>(i) + 15, 220, 15));
+    // The caption shows whole, in the substitute font too.
+    EXPECT_EQ(caption->text(), captions[i]);
+    EXPECT_LE(QFontMetrics(caption->font()).horizontalAdvance(caption->GetFullText()), caption->width());
+  }
+  EXPECT_EQ(frame.GetFirstCustomFieldTop(), 35 * 11);
+  EXPECT_EQ(frame.LabelCustomFieldLabel[15]->y(), 35 * 26);
+
+  // A value too long for its label ends in an ellipsis; its hint is the whole text.
+  const QString longName = QStringLiteral("a_very_long_probe_drop_file_name_that_does_not_fit_T7_00001.edf");
+  drop.information.SetFileName(longName.toStdString());
+  frame.Refresh();
+  EXPECT_EQ(frame.LabelFileName->toolTip(), longName);
+  EXPECT_EQ(frame.LabelFileName->size(), QSize(220, 15)) << "a fixed size";
+  EXPECT_TRUE(frame.LabelFileName->text().endsWith(QChar(0x2026))) << frame.LabelFileName->text().toStdString();
+  EXPECT_TRUE(frame.LabelFileName->text().startsWith(QStringLiteral("a_very"))) << frame.LabelFileName->text().toStdString();
 }
 
 // A family view with three columns over the fake processing's records, as the probe families build theirs.

@@ -16,6 +16,7 @@
 #include <fstream>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "app/app_fakes.h"
@@ -225,6 +226,24 @@ int CurvePixels(const TProbeDropFrame& frame) {
 // The view opens on temperature and conductivity against depth; each "Graphical Display" item shows its
 // profile and ticks itself alone, the data modes keep the kind of graph, and "Set Default Scaling" brings the
 // depth axis back to -25 m and below the terminal depth.
+// An XCTD terminal depth may lie above the surface (down to -100 m): the depth axis still ends at whole hundreds
+// plus 100, as for any other depth.
+TEST(XCTDDropView, TheDepthAxisOfATerminalDepthAboveTheSurface) {
+  app_test::CHeadlessRun run;
+  CProbeDropConfiguration configuration(&run.application);
+  auto drop = NewDrop(run, XCTDTSKModels::XCTD01, configuration);
+  TXCTDTSKProbeDropFrame frame(*drop);
+  const std::pair<double, double> depths[] = {{-50.0, 100.0}, {-99.5, 100.0}, {-0.5, 100.0}, {0.0, 100.0},
+                                              {760.0, 800.0}, {1830.0, 1900.0}};
+  for (const auto& [terminal, axis] : depths) {
+    ASSERT_TRUE(drop->GetXCTDConfiguration().SetCustomTerminalDepth(terminal)) << terminal;
+    EXPECT_EQ(frame.GetDepthAxisMaximum(), axis) << terminal;
+  }
+  frame.ResetDepthAxes();
+  for (auto it = frame.GetGraphDisplay().ProfilesBegin(); it != frame.GetGraphDisplay().ProfilesEnd(); ++it)
+    EXPECT_EQ((*it)->GetConfiguration().GetVerticalMaximum(), 1900.0);
+}
+
 TEST(XCTDDropView, TheGraphMenuChoosesTheProfile) {
   app_test::CHeadlessRun run;
   auto probe = NewXCTDTSKPrototype(XCTDTSKModels::XCTD01);

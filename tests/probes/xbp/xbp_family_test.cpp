@@ -448,7 +448,8 @@ TEST_F(XBPProcessing, StoredDrops) {
   xbp_test::CFakeDropFile file;
   file.voltages.assign(10, -524.288);
   file.voltages[3] = InvalidValue;
-  processing.LoadFromDropFile(file, progress);
+  file.SetProgressDisplay(progress);
+  processing.LoadFromDropFile(file);
   EXPECT_EQ(processing.GetRecordCount(), 10u);
   EXPECT_EQ(processing.GetLaunchIndex(), 0);
   EXPECT_EQ(processing.GetTerminationIndex(), 9);
@@ -457,11 +458,13 @@ TEST_F(XBPProcessing, StoredDrops) {
   EXPECT_EQ(processing.GetDropDuration(), 9.0 / 16000.0);
   xbp_test::CFakeDropFile decelerations;
   decelerations.decelerations = {1.0, 2.0, 4.0};
-  processing.LoadFromDropFile(decelerations, progress);
+  decelerations.SetProgressDisplay(progress);
+  processing.LoadFromDropFile(decelerations);
   EXPECT_EQ(processing.GetRecordCount(), 3u);
   EXPECT_DOUBLE_EQ(processing.GetRecordList()[2].GetVoltage(), 4.0 / configuration.GetGain());
   xbp_test::CFakeDropFile empty;
-  processing.LoadFromDropFile(empty, progress);
+  empty.SetProgressDisplay(progress);
+  processing.LoadFromDropFile(empty);
   EXPECT_EQ(processing.GetRecordCount(), 3u);
 }
 

@@ -267,7 +267,8 @@ TEST(XBTProcessing, StoredDropsAreRebuiltWhole) {
       }
     }
     CXBTProcessing p(&configuration);
-    p.LoadFromDropFile(file, progress);
+    file.SetProgressDisplay(progress);
+    p.LoadFromDropFile(file);
     EXPECT_EQ(p.GetState(), 4);
     ASSERT_EQ(p.GetRecordCount(), n);
     EXPECT_GT(p.GetRecordContainer().back().GetDepth(), 500.0);
@@ -299,7 +300,8 @@ TEST(XBTProcessing, AShortStoredDropOpensAtItsStoredLaunch) {
     file.depths.push_back(i < launch ? InvalidValue : 0.65 * static_cast<double>(i - launch));
   }
   CXBTProcessing p(&configuration);
-  p.LoadFromDropFile(file, progress);
+  file.SetProgressDisplay(progress);
+  p.LoadFromDropFile(file);
   ASSERT_EQ(p.GetRecordCount(), n);
   EXPECT_EQ(p.GetLaunchIndex(), static_cast<std::int32_t>(launch));
   for (std::size_t i = launch; i < n; ++i) {
@@ -333,7 +335,8 @@ TEST(XBTProcessing, ANewTerminalDepthMovesOnlyTheTermination) {
       RunFeeds(p, {{5, 1000}});
       p.TerminateAtLastRecord();
     } else {
-      p.LoadFromDropFile(file, progress);
+      file.SetProgressDisplay(progress);
+      p.LoadFromDropFile(file);
     }
     const std::vector<CXBTRecord> before(p.GetRecordContainer().begin(), p.GetRecordContainer().end());
     ASSERT_EQ(before.size(), 1005u);

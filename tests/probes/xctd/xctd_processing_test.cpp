@@ -300,7 +300,8 @@ TEST(XCTDProcessingLoad, ValuesOnlyFile) {
   CXCTDTSK01ProbeConfiguration configuration;
   CXCTDTSKSeaProcessing processing(&configuration);
   ValuesFile file;
-  processing.LoadFromDropFile(file, progress);
+  file.SetProgressDisplay(progress);
+  processing.LoadFromDropFile(file);
   EXPECT_EQ(processing.GetState(), CXCTDTSKProcessing::PhaseTerminated);
   EXPECT_EQ(processing.GetLaunchIndex(), 0);
   EXPECT_EQ(processing.GetTerminationIndex(), 99);
@@ -323,7 +324,8 @@ TEST(XCTDProcessingLoad, ReprocessKeepsTheStoredLaunch) {
   CXCTDTSK01ProbeConfiguration configuration;
   CXCTDTSKSeaProcessing processing(&configuration);
   MessageValuesFile file;
-  processing.LoadFromDropFile(file, progress);
+  file.SetProgressDisplay(progress);
+  processing.LoadFromDropFile(file);
   processing.Reprocess();
   EXPECT_EQ(processing.GetLaunchIndex(), 0);
   EXPECT_EQ(processing.GetState(), CXCTDTSKProcessing::PhaseTerminated);
