@@ -115,7 +115,7 @@ void CXCTDTSKRawFileEmptyError::AddOwnMessages() const {
 
 // ---- Bridge
 
-void CXCTDTSKAcquisitionBridgeImpl::AddFrame(std::uint32_t frame) { acquisition->AddRawWord(frame); }
+void CXCTDTSKAcquisitionBridgeImpl::AddRawWord(std::uint32_t word) { acquisition->AddRawWord(word); }
 void CXCTDTSKAcquisitionBridgeImpl::SetLinkBroken(bool broken) { acquisition->SetLinkBroken(broken); }
 
 void CXCTDTSKAcquisitionBridgeImpl::AddLostRecords(std::uint32_t count) { acquisition->AddLostRecords(count); }
@@ -129,10 +129,10 @@ bool CXCTDTSKAcquisitionBridgeImpl::IsEnded() { return !acquisition->IsActive();
 bool CXCTDTSKAcquisitionBridgeImpl::IsWaitingForLaunch() {
   return !acquisition->IsAirLaunched() && acquisition->GetState() == StateWaitingForLaunch;
 }
-bool CXCTDTSKAcquisitionBridgeImpl::HasLaunched() {
+bool CXCTDTSKAcquisitionBridgeImpl::IsInProgress() {
   return !acquisition->IsAirLaunched() && acquisition->GetState() == StateInProgress;
 }
-void CXCTDTSKAcquisitionBridgeImpl::ResetState() { acquisition->ResetState(); }
+void CXCTDTSKAcquisitionBridgeImpl::SetStateIdle() { acquisition->ResetState(); }
 void CXCTDTSKAcquisitionBridgeImpl::SetStateSpentCanister() { acquisition->SetSpentCanisterState(); }
 void CXCTDTSKAcquisitionBridgeImpl::SetStateLoadProbe() { acquisition->SetLoadProbeState(); }
 void CXCTDTSKAcquisitionBridgeImpl::SetStateInitializing() { acquisition->SetInitializingState(); }
@@ -151,16 +151,16 @@ void CXCTDTSKAcquisitionBridgeImpl::SetDeviceInformation(std::string name, std::
   information.SetDevicePartNumber(partNumber);
   information.SetDeviceSerialNumber(serialNumber);
 }
-void CXCTDTSKAcquisitionBridgeImpl::SetStateInitializingAir() { acquisition->SetInitializingState(); }
-void CXCTDTSKAcquisitionBridgeImpl::NotifyThresholdTransferFailed() {
+void CXCTDTSKAcquisitionBridgeImpl::SetStateAirInitializing() { acquisition->SetInitializingState(); }
+void CXCTDTSKAcquisitionBridgeImpl::OnThresholdTransferFailed() {
   acquisition->TerminateThresholdTransferFailed();
 }
-void CXCTDTSKAcquisitionBridgeImpl::SetStateWaitingForLaunchAir() { acquisition->SetWaitingForLaunchState(); }
+void CXCTDTSKAcquisitionBridgeImpl::SetStateAirWaitingForLaunch() { acquisition->SetWaitingForLaunchState(); }
 bool CXCTDTSKAcquisitionBridgeImpl::SetLaunchDetected() {
   auto* air = dynamic_cast<CXCTDTSKAirProcessing*>(&acquisition->GetXCTDProcessing());
   return air != nullptr && (air->SignalLaunch() || air->IsLaunchSignalled());
 }
-bool CXCTDTSKAcquisitionBridgeImpl::HasCompleteProbeData() {
+bool CXCTDTSKAcquisitionBridgeImpl::HasCalibrationData() {
   return !acquisition->GetXCTDProcessing().IsEEPROMIncomplete();
 }
 namespace {

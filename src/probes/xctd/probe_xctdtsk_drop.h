@@ -80,19 +80,16 @@ class CXCTDTSKRawFileEmptyError : public CProbeDropError {
 
 // What the unit's XCTD tasks (sea, test device and air) tell a live drop. One bridge serves sea and air
 // because the one drop class it forwards to serves both: the air calls are simply never made at sea.
-class CXCTDTSKAcquisitionBridgeImpl : public CXCTDTSKAirAcquisitionBridge {
+class CXCTDTSKAcquisitionBridgeImpl : public CXCTDTSKAirAcquisitionBridge, public CXCTDTSKLinkReports {
  public:
   explicit CXCTDTSKAcquisitionBridgeImpl(CXCTDTSKProbeDropAcquisition* acquisition) : acquisition(acquisition) {}
-  void SetLinkBroken(bool broken) override;
-  void AddLostRecords(std::uint32_t count) override;
-  void AddRecordGap(std::uint32_t count, std::uint32_t bound) override;
-  void AddFrame(std::uint32_t frame) override;
+  void AddRawWord(std::uint32_t word) override;
   void AddProbeLoadPhase(std::string text) override;
   void TerminateWithMessage(std::string text) override;
   bool IsEnded() override;
   bool IsWaitingForLaunch() override;
-  bool HasLaunched() override;
-  void ResetState() override;
+  bool IsInProgress() override;
+  void SetStateIdle() override;
   void SetStateSpentCanister() override;
   void SetStateLoadProbe() override;
   void SetStateInitializing() override;
@@ -103,15 +100,19 @@ class CXCTDTSKAcquisitionBridgeImpl : public CXCTDTSKAirAcquisitionBridge {
   std::string GetDropText() override;
   void SetDeviceInformation(std::string name, std::string typeName, std::string partNumber,
                             std::string serialNumber) override;
-  void SetStateInitializingAir() override;
-  void NotifyThresholdsTransferred() override {}
-  void NotifyThresholdTransferFailed() override;
-  void SetStateWaitingForLaunchAir() override;
+  void SetStateAirInitializing() override;
+  void OnThresholdsTransferred() override {}
+  void OnThresholdTransferFailed() override;
+  void SetStateAirWaitingForLaunch() override;
   bool SetLaunchDetected() override;
-  bool HasCompleteProbeData() override;
+  bool HasCalibrationData() override;
   unsigned GetInitialSignalLevel() override;
   unsigned GetLaunchReductionFactor() override;
   unsigned GetLaunchTone() override;
+
+  void AddLostRecords(std::uint32_t count) override;
+  void AddRecordGap(std::uint32_t count, std::uint32_t bound) override;
+  void SetLinkBroken(bool broken) override;
 
  private:
   CXCTDTSKProbeDropAcquisition* acquisition;  // the drop that owns this bridge

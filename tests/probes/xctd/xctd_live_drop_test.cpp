@@ -42,7 +42,7 @@ class CXCTDUnit : public app_test::CFakeUnit {
   bool Send(const std::vector<std::uint32_t>& words) {
     auto b = bridge.lock();
     if (!b) return false;
-    for (std::uint32_t w : words) b->AddFrame(w);
+    for (std::uint32_t w : words) b->AddRawWord(w);
     return !b->IsEnded();
   }
   bool Send(std::uint32_t word, int count) { return Send(std::vector<std::uint32_t>(count, word)); }
@@ -94,6 +94,29 @@ TEST(XCTDLiveDrop, TheUnitIsHandedTheBridgeItself) {
   EXPECT_TRUE((std::is_same_v<decltype(&Sea::StartXCTDProbeDrop), SeaStart>));
   EXPECT_TRUE((std::is_same_v<decltype(&Sea::StartXCTDTestDeviceDrop), SeaStart>));
   EXPECT_TRUE((std::is_same_v<decltype(&Air::StartXCTDAirProbeDrop), AirStart>));
+}
+
+// What the unit's link reports beside the task's calls (records lost, their places, a broken link) reaches a
+// sea and an air drop through the bridge the unit was handed, though the bridges' own tables do not hold it.
+TEST(XCTDLiveDrop, TheLinkReportsReachTheDropThroughItsBridge) {
+  for (const XCTDTSKModel* model : {&XCTDTSKModels::XCTD01, &XCTDTSKModels::XCTD01Air}) {
+    SCOPED_TRACE(model->typeName);
+    XCTDRun run;
+    auto drop = run.LiveDrop(*model);
+    ASSERT_TRUE(drop->Start(false));
+    std::shared_ptr<CXCTDTSKAcquisitionBridge> bridge = run.unit->bridge.lock();
+    ASSERT_TRUE(bridge);
+    bridge->AddLostRecords(4);
+    EXPECT_EQ(drop->GetInformation().GetLostRecordCount(), 4u);
+    bridge->AddRecordGap(3, 0);
+    EXPECT_EQ(drop->GetXCTDProcessing().GetRawWords().size(), 3u);
+    EXPECT_TRUE(drop->GetLinkNote().empty());
+    bridge->SetLinkBroken(true);
+    EXPECT_FALSE(drop->GetLinkNote().empty());
+    EXPECT_EQ(drop->GetInformation().GetProbeLoadPhases().back(), "link to the unit lost, trying again");
+    bridge->SetLinkBroken(false);
+    EXPECT_TRUE(drop->GetLinkNote().empty());
+  }
 }
 
 TEST(XCTDLiveDrop, ABusyUnitIsAFailedStart) {
