@@ -12,7 +12,7 @@
 
 namespace {
 std::unique_ptr<CXCTDTSKProcessing> NewProcessing(CXCTDTSKProbeConfiguration* configuration) {
-  if (&configuration->GetModel() == &XCTDTSKModels::XCTD01Air)
+  if (&XCTDTSKModelOf(*configuration) == &XCTDTSKModels::XCTD01Air)
     return std::make_unique<CXCTDTSKAirProcessing>(configuration);
   return std::make_unique<CXCTDTSKSeaProcessing>(configuration);
 }
@@ -28,7 +28,7 @@ const char* const CXCTDTSKProbeDropAcquisition::kLaunchQuestion =
 
 CXCTDTSKProbeDrop::CXCTDTSKProbeDrop(CVerudUvizezApplication* application,
                                      const CXCTDTSKProbeConfiguration& source)
-    : CProbeDrop(application), configuration(source.CloneXCTD()), processing(NewProcessing(configuration.get())) {}
+    : CProbeDrop(application), configuration(source.CloneXCTDTSK()), processing(NewProcessing(configuration.get())) {}
 
 CXCTDTSKProbeDrop::~CXCTDTSKProbeDrop() = default;
 
@@ -103,7 +103,7 @@ void CXCTDTSKProbeDrop::GetAttributeDouble(int id, double* out) {
 }
 
 void CXCTDTSKProbeDrop::GetAttributeBool(int id, bool* out) {
-  if (id == XCTDAttribute::ProbeKindXCTD || id == configuration->GetModel().modelId)
+  if (id == XCTDAttribute::ProbeKindXCTD || id == XCTDTSKModelOf(*configuration).modelId)
     *out = true;
   else
     CProbeDrop::GetAttributeBool(id, out);

@@ -44,7 +44,7 @@ class CXCTDTSKProbeDrop : public virtual CProbeDrop {
   CXCTDTSKProbeConfiguration& GetXCTDConfiguration() { return *configuration; }
   CXCTDTSKProcessing& GetXCTDProcessing() { return *processing; }
   const CXCTDTSKProcessing& GetXCTDProcessing() const { return *processing; }
-  bool IsAirLaunched() const { return &configuration->GetModel() == &XCTDTSKModels::XCTD01Air; }
+  bool IsAirLaunched() const { return &XCTDTSKModelOf(*configuration) == &XCTDTSKModels::XCTD01Air; }
 
   // The calibration dialog on the drop's configuration; when accepted every record is processed anew.
   virtual bool EditProbeCalibration();
@@ -183,7 +183,7 @@ class CXCTDTSKProbeDropAcquisition : public CXCTDTSKProbeDrop, public CProbeDrop
   CXCTDTSKProbeConfiguration& GetAirConfiguration() { return GetXCTDConfiguration(); }
 
   bool IsConnected() const { return unit.IsConnected(); }
-  bool IsTestDevice() { return &GetXCTDConfiguration().GetModel() == &XCTDTSKModels::TestDevice; }
+  bool IsTestDevice() { return &XCTDTSKModelOf(GetXCTDConfiguration()) == &XCTDTSKModels::TestDevice; }
 
  private:
   // False, with the operator told, when no unit took the drop.
