@@ -24,6 +24,6 @@ class CXCTDTSKAirAcquisitionBridge : public CXCTDTSKAcquisitionBridge {
 class CXCTDTSKAirProbeDropDevice {
  public:
   virtual ~CXCTDTSKAirProbeDropDevice() = default;
-  virtual void CheckReadyForXCTDAirProbeDrop() = 0;
+  virtual void CheckReadyForProbeDrop() = 0;
   virtual CEventToken StartXCTDAirProbeDrop(std::shared_ptr<CXCTDTSKAirAcquisitionBridge> bridge) = 0;
 };

@@ -71,7 +71,7 @@ class CXCTDTSKAcquisitionBridge {
 class CXCTDTSKProbeDropDevice {
  public:
   virtual ~CXCTDTSKProbeDropDevice() = default;
-  virtual void CheckReadyForXCTDProbeDrop() = 0;
+  virtual void CheckReadyForProbeDrop() = 0;
   virtual CEventToken StartXCTDProbeDrop(std::shared_ptr<CXCTDTSKAcquisitionBridge> bridge,
                                          std::uint8_t skipLauncherChecks) = 0;
   virtual CEventToken StartXCTDTestDeviceDrop(std::shared_ptr<CXCTDTSKAcquisitionBridge> bridge,

@@ -372,7 +372,7 @@ void CXCTDTSKSeaProbeDropAcquisition::ConnectNamedDeviceOrThrow(std::string name
   CXCTDTSKProbeDropDevice* device = nullptr;
   if (devices != nullptr) device = IsTestDevice() ? devices->FindXCTDTestDevice(name) : devices->FindXCTDDevice(name);
   if (device == nullptr) ThrowError<CProbeDropDeviceNotFoundError>(name);
-  device->CheckReadyForXCTDProbeDrop();
+  device->CheckReadyForProbeDrop();
   Connect(device, 0, true);
 }
 
@@ -420,7 +420,7 @@ void CXCTDTSKAirProbeDropAcquisition::ConnectNamedDeviceOrThrow(std::string name
   CVerudUvizezDataAcquisitionDevices* devices = GetApplication()->GetDataAcquisitionDeviceList();
   CXCTDTSKAirProbeDropDevice* device = devices != nullptr ? devices->FindXCTDAirDevice(name) : nullptr;
   if (device == nullptr) ThrowError<CProbeDropDeviceNotFoundError>(name);
-  device->CheckReadyForXCTDAirProbeDrop();
+  device->CheckReadyForProbeDrop();
   Connect(device, true);
 }
 

@@ -94,6 +94,9 @@ TEST(XCTDLiveDrop, TheUnitIsHandedTheBridgeItself) {
   EXPECT_TRUE((std::is_same_v<decltype(&Sea::StartXCTDProbeDrop), SeaStart>));
   EXPECT_TRUE((std::is_same_v<decltype(&Sea::StartXCTDTestDeviceDrop), SeaStart>));
   EXPECT_TRUE((std::is_same_v<decltype(&Air::StartXCTDAirProbeDrop), AirStart>));
+  // Both ask the unit whether it is ready by one name, which the unit answers once for both.
+  EXPECT_TRUE((std::is_same_v<decltype(&Sea::CheckReadyForProbeDrop), void (Sea::*)()>));
+  EXPECT_TRUE((std::is_same_v<decltype(&Air::CheckReadyForProbeDrop), void (Air::*)()>));
 }
 
 // Each model's configuration makes the live drop of its own class, sea or air, which answers its model id, the
