@@ -214,11 +214,7 @@ CXCTDTSKProbeConfiguration::Editor CXCTDTSKProbeConfiguration::GetEditor(bool ai
 
 bool CXCTDTSKProbeConfiguration::EditSettings() { return xctdEditor != nullptr && xctdEditor(*this, false); }
 
-int CXCTDTSKProbeConfiguration::ShowReadOnly() {
-  if (xctdEditor == nullptr) return 0;
-  auto copy = CloneXCTDTSK();
-  return xctdEditor(*copy, true) ? 1 : 0;
-}
+int CXCTDTSKProbeConfiguration::ShowReadOnly() { return xctdEditor != nullptr && xctdEditor(*this, true) ? 1 : 0; }
 
 bool CXCTDTSKProbeConfiguration::EditCalibration() {
   return xctdCalibrationEditor != nullptr && xctdCalibrationEditor(*this, false);
@@ -332,9 +328,7 @@ std::unique_ptr<CProbeConfiguration> CXCTDTSK01AirProbeConfiguration::Clone() {
 
 int CXCTDTSK01AirProbeConfiguration::ShowReadOnly() {
   Editor editor = GetEditor(true);
-  if (editor == nullptr) return 0;
-  auto copy = CloneXCTDTSK();
-  return editor(*copy, true) ? 1 : 0;
+  return editor != nullptr && editor(*this, true) ? 1 : 0;
 }
 
 bool CXCTDTSK01AirProbeConfiguration::EditSettings() {

@@ -89,7 +89,7 @@ class CXCTDTSKProbeConfiguration : public CProbeConfiguration {
   double GetStandardCoefficientA() override { return 0.0; }
   double GetStandardCoefficientB() override { return 3.425432; }
   double GetStandardCoefficientC() override { return -0.0004703; }
-  // The configuration dialog on this very object; true on OK. ShowReadOnly shows it on a copy.
+  // The configuration dialog on this very object (read-only: nothing is stored); true on OK.
   int ShowReadOnly() override;
   bool EditSettings() override;
 

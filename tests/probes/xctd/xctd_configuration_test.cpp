@@ -103,13 +103,16 @@ TEST(XCTDModels, IdentityDepthsAndFallRates) {
 }
 
 // Configure edits a copy of the model's own class, in the air form for the air model and in the XCTD form for
-// the others, and takes the copy's name and values over only on OK.
+// the others, and takes the copy's name and values over only on OK; ShowReadOnly shows the configuration itself.
 TEST(XCTDModels, ConfigureEditsACopyInTheModelsFormAndKeepsItOnlyOnOK) {
   static std::vector<std::string> forms;
   static bool accept = false;
   static const std::type_info* edited = nullptr;
-  auto edit = [](const char* form, CXCTDTSKProbeConfiguration& c) {
+  static const CXCTDTSKProbeConfiguration* shown = nullptr;
+  auto edit = [](const char* form, CXCTDTSKProbeConfiguration& c, bool readOnly) {
     forms.push_back(form);
+    shown = &c;
+    if (readOnly) return accept;
     edited = &typeid(c);
     c.SetName("edited");
     c.SetMinimumConductivity(22.0);
@@ -117,8 +120,8 @@ TEST(XCTDModels, ConfigureEditsACopyInTheModelsFormAndKeepsItOnlyOnOK) {
     return accept;
   };
   static decltype(edit) editor = edit;
-  CXCTDTSKProbeConfiguration::SetEditor([](CXCTDTSKProbeConfiguration& c, bool) { return editor("xctd", c); });
-  CXCTDTSKProbeConfiguration::SetAirEditor([](CXCTDTSKProbeConfiguration& c, bool) { return editor("air", c); });
+  CXCTDTSKProbeConfiguration::SetEditor([](CXCTDTSKProbeConfiguration& c, bool r) { return editor("xctd", c, r); });
+  CXCTDTSKProbeConfiguration::SetAirEditor([](CXCTDTSKProbeConfiguration& c, bool r) { return editor("air", c, r); });
   struct Case {
     const XCTDTSKModel* model;
     const char* form;
@@ -134,6 +137,7 @@ TEST(XCTDModels, ConfigureEditsACopyInTheModelsFormAndKeepsItOnlyOnOK) {
       accept = ok;
       EXPECT_EQ(c->Configure(), ok);
       EXPECT_EQ(forms, std::vector<std::string>{k.form});
+      EXPECT_NE(shown, c.get());
       const CXCTDTSKProbeConfiguration& configured = *c;
       EXPECT_EQ(*edited, typeid(configured));
       EXPECT_EQ(c->GetName(), ok ? "edited" : std::string(k.model->elementName));
@@ -142,6 +146,7 @@ TEST(XCTDModels, ConfigureEditsACopyInTheModelsFormAndKeepsItOnlyOnOK) {
       forms.clear();
       EXPECT_EQ(c->ShowReadOnly(), ok ? 1 : 0);
       EXPECT_EQ(forms, std::vector<std::string>{k.form});
+      EXPECT_EQ(shown, c.get());
     }
     EXPECT_EQ(&XCTDTSKModelOf(*c), k.model);
   }
