@@ -142,21 +142,21 @@ void CPelagonXCTDTSKAirProbeDropTask::ReportProgress(const std::string& text) {
 
 void CPelagonXCTDTSKAirProbeDropTask::OnInitializing() {
   if (auto bridge = Bridge()) {
-    bridge->SetStateInitializingAir();
+    bridge->SetStateAirInitializing();
     ReportProgress("intializing system for xctd air probe drop");
   }
 }
 
 void CPelagonXCTDTSKAirProbeDropTask::OnThresholdsTransferred() {
   if (auto bridge = Bridge()) {
-    bridge->NotifyThresholdsTransferred();
+    bridge->OnThresholdsTransferred();
     ReportProgress("successfully transferred xctd air signal thresholds");
   }
 }
 
 void CPelagonXCTDTSKAirProbeDropTask::OnWaitingForLaunch() {
   if (auto bridge = Bridge()) {
-    bridge->SetStateWaitingForLaunchAir();
+    bridge->SetStateAirWaitingForLaunch();
     ReportProgress("waiting for probe launch");
   }
 }
@@ -165,7 +165,7 @@ void CPelagonXCTDTSKAirProbeDropTask::OnLaunchDetected() {
   // Reports the worker posted before it saw the acceptance are taken like the first: the drop keeps the
   // launch record it took first.
   if (auto bridge = Bridge()) {
-    if (!bridge->HasCompleteProbeData()) return;
+    if (!bridge->HasCalibrationData()) return;
     // The probe's first data frames may still wait in the rings behind this report: a launch the drop could
     // not take is not accepted, and the unit reports it again at its next poll. Accepting it anyway would
     // leave the drop waiting for a launch for ever.
@@ -179,7 +179,7 @@ void CPelagonXCTDTSKAirProbeDropTask::OnFrame(std::uint32_t frame) {
   if (auto bridge = Bridge()) {
     TellLostRecords(*bridge, *this);
     PlaceLostRecords(*bridge, GetGapBefore());
-    bridge->AddFrame(frame);
+    bridge->AddRawWord(frame);
     CountDropRecord(*bridge, counter_, *this);
   }
 }

@@ -116,11 +116,11 @@ void CPelagonXCTDTSKProbeDropTask::OnFrame(std::uint32_t frame) {
   if (auto bridge = Bridge()) {
     TellLostRecords(*bridge, *this);
     PlaceLostRecords(*bridge, GetGapBefore());
-    bridge->AddFrame(frame);
+    bridge->AddRawWord(frame);
     if (!CountDropRecord(*bridge, counter_, *this)) return;
     if (bridge->IsWaitingForLaunch())
       NoteProbeReady();
-    else if (bridge->HasLaunched())
+    else if (bridge->IsInProgress())
       NoteLaunchSeen();
   }
 }

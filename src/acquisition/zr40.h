@@ -139,15 +139,14 @@ class CZR40Impl : public CZR40, public CZR40TaskControllerEventHandler {
   virtual std::string GetCurrentTaskName() { return currentTaskName_; }
   virtual void SetFirmwareCheckEnabled(bool on) { firmwareCheck_ = on; }
 
-  // Readiness: the first failing condition is raised as a shared_ptr<CError>.
-  virtual void CheckReadyForProbeDrop();
+  // Readiness: the first failing condition is raised as a shared_ptr<CError>. The XCTD devices (sea and air)
+  // ask for it by this name.
+  void CheckReadyForProbeDrop() override;
   void CheckReadyForXBPProbeDrop() override { CheckReadyForProbeDrop(); }
   void CheckReadyForXBTProbeDrop() override { CheckReadyForProbeDrop(); }
   void CheckReadyForXBTAirProbeDrop() override { CheckReadyForProbeDrop(); }
   void CheckReadyForUnsupportedFrequencyProbeDrop() override { CheckReadyForProbeDrop(); }
   void CheckReadyForXCPProbeDrop() override { CheckReadyForProbeDrop(); }
-  void CheckReadyForXCTDProbeDrop() override { CheckReadyForProbeDrop(); }
-  void CheckReadyForXCTDAirProbeDrop() override { CheckReadyForProbeDrop(); }
   void CheckReadyForXSVProbeDrop() override { CheckReadyForProbeDrop(); }
 
   // Probe drop starts: the token of the drop task's end event, empty when nothing was queued (a foreground

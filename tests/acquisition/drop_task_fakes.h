@@ -202,18 +202,24 @@ class CFakeXBPDrop : public CFakeLauncherDropOf<CXBPAcquisitionBridge> {
   std::vector<std::vector<double>> packets;
 };
 
+// The XCTD bridges ask for the launch as "in progress" and name the reset "idle".
 template <class Bridge>
-class CFakeXCTDDropOf : public CFakeLauncherDropOf<Bridge> {
+class CFakeXCTDDropOf : public CFakeDropOf<Bridge> {
  public:
-  void AddFrame(std::uint32_t frame) override {
-    this->received.push_back(
-        {static_cast<std::uint16_t>(frame >> 16), static_cast<std::uint16_t>(frame & 0xFFFFu)});
+  void AddRawWord(std::uint32_t word) override {
+    this->received.push_back({static_cast<std::uint16_t>(word >> 16), static_cast<std::uint16_t>(word & 0xFFFFu)});
   }
   // The drop waits for the launch until it has seen launchAfter frames, then is in progress.
   bool IsWaitingForLaunch() override { return !this->Launched(); }
-  void ResetState() override { this->states.push_back("reset"); }
+  bool IsInProgress() override { return this->Launched(); }
+  void SetStateIdle() override { this->states.push_back("reset"); }
+  void SetStateSpentCanister() override { this->states.push_back("spent canister"); }
+  void SetStateLoadProbe() override { this->states.push_back("load probe"); }
   void SetStateInitializing() override { this->states.push_back("initializing"); }
   void SetStateWaitingForData() override { this->states.push_back("waiting for data"); }
+  void SetStateWaitingForLaunch() override { this->states.push_back("waiting for launch"); }
+  void SetStateInProgress() override { this->states.push_back("in progress"); }
+  void SetStateTerminated() override { this->states.push_back("terminated"); }
 };
 
 class CFakeXCTDDrop : public CFakeXCTDDropOf<CXCTDTSKAcquisitionBridge> {
@@ -237,17 +243,17 @@ class CFakeXCTDAirDrop : public CFakeXCTDDropOf<CXCTDTSKAirAcquisitionBridge> {
   }
   std::string GetDropText() override { return {}; }
   bool IsWaitingForLaunch() override { return false; }
-  bool HasLaunched() override { return false; }
-  void SetStateInitializingAir() override { states.push_back("initializing"); }
-  void NotifyThresholdsTransferred() override { states.push_back("thresholds transferred"); }
-  void NotifyThresholdTransferFailed() override { states.push_back("threshold transfer failed"); }
-  void SetStateWaitingForLaunchAir() override { states.push_back("waiting for launch"); }
+  bool IsInProgress() override { return false; }
+  void SetStateAirInitializing() override { states.push_back("initializing"); }
+  void OnThresholdsTransferred() override { states.push_back("thresholds transferred"); }
+  void OnThresholdTransferFailed() override { states.push_back("threshold transfer failed"); }
+  void SetStateAirWaitingForLaunch() override { states.push_back("waiting for launch"); }
   bool SetLaunchDetected() override {
     if (!takesLaunch) return false;
     ++launchesTaken;
     return true;
   }
-  bool HasCompleteProbeData() override { return received.size() >= completeAfter; }
+  bool HasCalibrationData() override { return received.size() >= completeAfter; }
   unsigned GetInitialSignalLevel() override { return levels[0]; }
   unsigned GetLaunchReductionFactor() override { return levels[1]; }
   unsigned GetLaunchTone() override { return levels[2]; }

@@ -132,14 +132,12 @@ class CFakeUnit : public CZR40 {
   CEventToken StartXCPProbeDrop(std::weak_ptr<CXCPAcquisitionBridge>) override { return {}; }
   void CheckReadyForXBPProbeDrop() override {}
   CEventToken StartXBPProbeDrop(std::weak_ptr<CXBPAcquisitionBridge>) override { return {}; }
-  void CheckReadyForXCTDProbeDrop() override {}
-  CEventToken StartXCTDProbeDrop(std::shared_ptr<CXCTDTSKAcquisitionBridge>, std::uint8_t) override {
-    return {};
-  }
+  // Both XCTD devices (sea and air).
+  void CheckReadyForProbeDrop() override {}
+  CEventToken StartXCTDProbeDrop(std::shared_ptr<CXCTDTSKAcquisitionBridge>, std::uint8_t) override { return {}; }
   CEventToken StartXCTDTestDeviceDrop(std::shared_ptr<CXCTDTSKAcquisitionBridge>, std::uint8_t) override {
     return {};
   }
-  void CheckReadyForXCTDAirProbeDrop() override {}
   CEventToken StartXCTDAirProbeDrop(std::shared_ptr<CXCTDTSKAirAcquisitionBridge>) override { return {}; }
   void CheckReadyForXSVProbeDrop() override {}
   void CheckReadyForXBTAirProbeDrop() override {}

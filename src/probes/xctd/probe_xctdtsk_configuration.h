@@ -12,7 +12,8 @@
 class CXCTDTSKEEPROMImage;
 class CProbeDropFile;
 
-// Catalogue constants of one XCTD model.
+// Catalogue constants of one XCTD model: what its configuration class answers through its own operations
+// (and what a drop of it answers as its model), never stored in a configuration.
 struct XCTDTSKModel {
   std::string_view typeName;  // also the long name
   std::string_view shortName;
@@ -23,7 +24,6 @@ struct XCTDTSKModel {
   int modelId;                   // the boolean drop attribute a drop of this model answers
   double terminalDepth;
   double fallRate[4];  // A, B, C, D
-  bool takesRawFiles;  // also opens ".raw_xctd" files
 };
 
 namespace XCTDTSKModels {
@@ -34,6 +34,11 @@ extern const XCTDTSKModel XCTD01, TestDevice, XCTD01Air, XCTD02, XCTD03;
 // conductivity: the operator's custom ones (stored), the probe's own from its EEPROM or a stored drop (never
 // stored) and the standard ones; each coefficient falls through on its own. A value holding the invalid
 // value is unset. GUI thread only.
+// The probe configuration operations bear the names of the probe configuration base, which specifies them:
+// GetProbeName is the long name, GetShortProbeName the short name, GetProbeDescription the name with the
+// part number, GetProbeFamilyName the probe kind name, GetAvailableDataText the measurements text,
+// GetPartNumberText the part number, GetStandardCoefficientA to C the standard fall-rate coefficients,
+// HandlesFileExtension and EditSettings the file-extension test and the edit.
 class CXCTDTSKProbeConfiguration : public CProbeConfiguration {
  public:
   static constexpr double kDefaultMinimumConductivity = 15.0;
@@ -41,40 +46,24 @@ class CXCTDTSKProbeConfiguration : public CProbeConfiguration {
   CXCTDTSKProbeConfiguration();
   ~CXCTDTSKProbeConfiguration() override;
 
-  // Every value (the 26 XCTD values and the model's own); the element name is not copied.
-  virtual void CopySettings(const CXCTDTSKProbeConfiguration& other);
-  virtual const XCTDTSKModel& GetModel() const = 0;
-  // A new object of the same class with this one's name and values.
-  virtual std::unique_ptr<CXCTDTSKProbeConfiguration> CloneXCTD() const = 0;
-
   void WriteTo(std::ostream& stream) override;
   // Present keys are taken as stored, without the setters' checks; absent ones leave their values alone.
   void ReadFrom(std::istream& stream) override;
 
-  // Identity, from the model.
-  std::string GetTypeName() override { return std::string(GetModel().typeName); }
-  std::string GetProbeName() override { return GetTypeName(); }
-  std::string GetShortProbeName() override { return std::string(GetModel().shortName); }
-  std::string GetProbeDescription() override { return GetNameWithPartNumber(); }
-  std::string GetNameWithPartNumber() { return GetTypeName() + " (part number " + GetPartNumber() + ")"; }
-  std::string GetPartNumber() const { return std::string(GetModel().partNumber); }
-  std::string GetPartNumberText() override { return GetPartNumber(); }
+  std::shared_ptr<CProbeDrop> CreateProbeDrop(CVerudUvizezApplication* application) override = 0;
+  std::shared_ptr<CProbeDropAcquisition> CreateProbeDropAcquisition(
+      CVerudUvizezApplication* application, CProbeDropConfiguration& dropConfiguration) override = 0;
+  std::unique_ptr<CProbeConfiguration> Clone() override = 0;
+  int GetProbeTypeId() override = 0;
+  std::string GetProbeDescription() override = 0;
   std::string GetProbeFamilyName() override { return "XCTD"; }
   std::string GetAvailableDataText() override { return "Temperature, Conductivity"; }
-  std::string GetFileExtension() override { return GetProbeFileExtension(); }
-  std::string GetProbeFileExtension() override { return std::string(GetModel().extension); }
-  std::string GetFileNamePrefix() override { return std::string(GetModel().prefix); }
-  int GetProbeTypeId() override;
-  bool HandlesFileExtension(const std::string& extension) override;
-  void AddFileFilters(MetFileIO::CFileFilter& filter) override;
-  std::unique_ptr<CProbeConfiguration> Clone() override { return CloneXCTD(); }
-  std::shared_ptr<CProbeDrop> CreateProbeDrop(CVerudUvizezApplication* application) override;
-  std::shared_ptr<CProbeDropAcquisition> CreateProbeDropAcquisition(
-      CVerudUvizezApplication* application, CProbeDropConfiguration& dropConfiguration) override;
-
+  std::string GetProbeFileExtension() override = 0;
+  std::string GetFileNamePrefix() override = 0;
+  std::string GetPartNumberText() override = 0;
   // Terminal depth.
   double GetTerminalDepth() override;
-  double GetStandardTerminalDepth() override { return GetModel().terminalDepth; }
+  double GetStandardTerminalDepth() override { return 1000.0; }
   bool UsesStandardTerminalDepth() override { return IsInvalidValue(customTerminalDepth); }
   void UseStandardTerminalDepth() override { customTerminalDepth = InvalidValue; }
   // Any depth above -100 m (4294967295.0 disables termination; the invalid value sets the standard depth back).
@@ -94,16 +83,32 @@ class CXCTDTSKProbeConfiguration : public CProbeConfiguration {
   bool SetCustomCoefficientC(double c) override { return SetChecked(probeDepth[2], c); }
   // All three checked first; probe D becomes set too (its value, else the standard D).
   bool SetFallRateCoefficients(double a, double b, double c);
-  double GetFallRateCoefficientA() override { return Pick(probeDepth[0], GetModel().fallRate[0]); }
-  double GetFallRateCoefficientB() override { return Pick(probeDepth[1], GetModel().fallRate[1]); }
-  double GetFallRateCoefficientC() override { return Pick(probeDepth[2], GetModel().fallRate[2]); }
-  double GetStandardCoefficientA() override { return GetModel().fallRate[0]; }
-  double GetStandardCoefficientB() override { return GetModel().fallRate[1]; }
-  double GetStandardCoefficientC() override { return GetModel().fallRate[2]; }
-  double GetStandardFallRateCoefficientA() const { return GetModel().fallRate[0]; }
-  double GetStandardFallRateCoefficientB() const { return GetModel().fallRate[1]; }
-  double GetStandardFallRateCoefficientC() const { return GetModel().fallRate[2]; }
-  double GetStandardFallRateCoefficientD() const { return GetModel().fallRate[3]; }
+  double GetFallRateCoefficientA() override { return Pick(probeDepth[0], GetStandardCoefficientA()); }
+  double GetFallRateCoefficientB() override { return Pick(probeDepth[1], GetStandardCoefficientB()); }
+  double GetFallRateCoefficientC() override { return Pick(probeDepth[2], GetStandardCoefficientC()); }
+  double GetStandardCoefficientA() override { return 0.0; }
+  double GetStandardCoefficientB() override { return 3.425432; }
+  double GetStandardCoefficientC() override { return -0.0004703; }
+  // The configuration dialog on this very object (read-only: nothing is stored); true on OK.
+  int ShowReadOnly() override;
+  bool EditSettings() override;
+
+  double GetStandardFallRateCoefficientA() { return GetStandardCoefficientA(); }
+  double GetStandardFallRateCoefficientB() { return GetStandardCoefficientB(); }
+  double GetStandardFallRateCoefficientC() { return GetStandardCoefficientC(); }
+  virtual double GetStandardFallRateCoefficientD() { return 0.0; }
+  // Every value unset (the air model also resets its signal levels).
+  virtual void SetDefaults();
+  // The calibration dialog on this very object; true on OK.
+  virtual bool EditCalibration();
+  // Takes each complete coefficient group of a probe's EEPROM image into the probe tier, in the order depth,
+  // temperature, conductivity; an incomplete group keeps the tier it had.
+  virtual void LoadProbeCoefficients(const CXCTDTSKEEPROMImage& image);
+
+  std::string GetNameWithPartNumber() { return GetProbeDescription(); }
+  std::string GetPartNumber() { return GetPartNumberText(); }
+  // A copy of the same model class, as Clone.
+  std::unique_ptr<CXCTDTSKProbeConfiguration> CloneXCTDTSK() const;
 
   // Fixed values of the family's processing.
   double GetFrameRate() const { return 25.0; }
@@ -190,12 +195,6 @@ class CXCTDTSKProbeConfiguration : public CProbeConfiguration {
 
   void ClearProbeCoefficients();
   void ClearCustomCoefficients();
-  // Every value unset (the air model also resets its signal levels).
-  virtual void SetDefaults();
-
-  // Takes each complete coefficient group of a probe's EEPROM image into the probe tier, in the order depth,
-  // temperature, conductivity; an incomplete group keeps the tier it had. True when every group was complete.
-  bool LoadProbeCoefficients(const CXCTDTSKEEPROMImage& image);
 
   // A stored drop's values, over the defaults: its terminal depth and depth coefficients A-D only when the
   // file holds all five (in metres), its calibration coefficients 1-8 as probe temperature and conductivity
@@ -205,24 +204,34 @@ class CXCTDTSKProbeConfiguration : public CProbeConfiguration {
   // The invalid value or strictly between -100 and 100.
   static bool IsValidCoefficient(double value);
 
-  // The configuration dialog on a working copy, committed (name and values) only when accepted.
-  bool Configure() override;
-  bool EditSettings() override { return Configure(); }
-  int ShowReadOnly() override;
-  // The calibration dialog on this very object; true on OK.
-  bool EditCalibration();
-
-  // The screens install the dialogs; without them nothing is edited and the answer is false.
+  // The screens install the dialogs (the XCTD form, the air form, the calibration form); without them nothing
+  // is edited and the answer is false.
   using Editor = bool (*)(CXCTDTSKProbeConfiguration& configuration, bool readOnly);
   static void SetEditor(Editor editor);
+  static void SetAirEditor(Editor editor);
   static void SetCalibrationEditor(Editor editor);
 
  protected:
+  // Every XCTD value of the other configuration (not the element's name, not a model's own values).
+  void CopyXCTDValues(const CXCTDTSKProbeConfiguration& other);
+  // A copy of this configuration after the operator accepted it in EditSettings, else none.
+  std::unique_ptr<CXCTDTSKProbeConfiguration> EditedCopy();
+  // The name with the part number: the long name, " (part number ", the part number and ")".
+  std::string NameWithPartNumber() { return GetProbeName() + " (part number " + GetPartNumberText() + ")"; }
+  // The part number's digits as one decimal integer.
+  static int TypeIdOf(std::string_view partNumber);
+  // The model's own file and its raw XCTD files (XCTD-01 and the test device).
+  bool HandlesOwnOrRawFileExtension(const std::string& extension);
+  void AddOwnAndRawFileFilters(MetFileIO::CFileFilter& filter);
+  static Editor GetEditor(bool air);
+
   static constexpr double kIdentity[4] = {0.0, 1.0, 0.0, 0.0};
   static double Pick(double value, double fallback) { return IsInvalidValue(value) ? fallback : value; }
   static bool SetChecked(double& member, double value);
 
  private:
+  double StandardDepthCoefficient(int i) const;
+
   double minimumConductivity;
   double customTerminalDepth;
   double probeDepth[4];
@@ -233,39 +242,77 @@ class CXCTDTSKProbeConfiguration : public CProbeConfiguration {
   double customConductivity[4];
 };
 
+// XCTD-01: also opens raw XCTD files.
 class CXCTDTSK01ProbeConfiguration : public CXCTDTSKProbeConfiguration {
  public:
-  const XCTDTSKModel& GetModel() const override { return XCTDTSKModels::XCTD01; }
-  std::unique_ptr<CXCTDTSKProbeConfiguration> CloneXCTD() const override;
+  bool Configure() override;
+  std::string GetFileExtension() override;
+  std::string GetTypeName() override;
+  std::shared_ptr<CProbeDrop> CreateProbeDrop(CVerudUvizezApplication* application) override;
+  std::shared_ptr<CProbeDropAcquisition> CreateProbeDropAcquisition(
+      CVerudUvizezApplication* application, CProbeDropConfiguration& dropConfiguration) override;
+  std::unique_ptr<CProbeConfiguration> Clone() override;
+  int GetProbeTypeId() override;
+  std::string GetProbeName() override;
+  std::string GetShortProbeName() override;
+  std::string GetProbeDescription() override;
+  std::string GetProbeFileExtension() override;
+  std::string GetFileNamePrefix() override;
+  std::string GetPartNumberText() override;
+  double GetStandardTerminalDepth() override;
+  double GetStandardCoefficientA() override;
+  double GetStandardCoefficientB() override;
+  double GetStandardCoefficientC() override;
+  bool HandlesFileExtension(const std::string& extension) override;
+  void AddFileFilters(MetFileIO::CFileFilter& filter) override;
+  double GetStandardFallRateCoefficientD() override;
 };
 
+// The XCTD-01 test device: its own identity over every other XCTD-01 answer.
 class CXCTDTSKTestDeviceProbeConfiguration : public CXCTDTSK01ProbeConfiguration {
  public:
-  const XCTDTSKModel& GetModel() const override { return XCTDTSKModels::TestDevice; }
-  std::unique_ptr<CXCTDTSKProbeConfiguration> CloneXCTD() const override;
-};
-
-class CXCTDTSK02ProbeConfiguration : public CXCTDTSKProbeConfiguration {
- public:
-  const XCTDTSKModel& GetModel() const override { return XCTDTSKModels::XCTD02; }
-  std::unique_ptr<CXCTDTSKProbeConfiguration> CloneXCTD() const override;
-};
-
-class CXCTDTSK03ProbeConfiguration : public CXCTDTSKProbeConfiguration {
- public:
-  const XCTDTSKModel& GetModel() const override { return XCTDTSKModels::XCTD03; }
-  std::unique_ptr<CXCTDTSKProbeConfiguration> CloneXCTD() const override;
+  std::string GetFileExtension() override;
+  std::string GetTypeName() override;
+  std::shared_ptr<CProbeDrop> CreateProbeDrop(CVerudUvizezApplication* application) override;
+  std::shared_ptr<CProbeDropAcquisition> CreateProbeDropAcquisition(
+      CVerudUvizezApplication* application, CProbeDropConfiguration& dropConfiguration) override;
+  std::unique_ptr<CProbeConfiguration> Clone() override;
+  int GetProbeTypeId() override;
+  std::string GetProbeName() override;
+  std::string GetShortProbeName() override;
+  std::string GetProbeDescription() override;
+  std::string GetProbeFileExtension() override;
+  std::string GetFileNamePrefix() override;
+  std::string GetPartNumberText() override;
 };
 
 // The air-launched model adds three signal levels in hundredths (1-100) that the unit's air task takes.
 class CXCTDTSK01AirProbeConfiguration : public CXCTDTSKProbeConfiguration {
  public:
   CXCTDTSK01AirProbeConfiguration() { SetSignalLevelDefaults(); }
-  const XCTDTSKModel& GetModel() const override { return XCTDTSKModels::XCTD01Air; }
-  std::unique_ptr<CXCTDTSKProbeConfiguration> CloneXCTD() const override;
-  void CopySettings(const CXCTDTSKProbeConfiguration& other) override;
+  bool Configure() override;
   void WriteTo(std::ostream& stream) override;
   void ReadFrom(std::istream& stream) override;
+  std::string GetFileExtension() override;
+  std::string GetTypeName() override;
+  std::shared_ptr<CProbeDrop> CreateProbeDrop(CVerudUvizezApplication* application) override;
+  std::shared_ptr<CProbeDropAcquisition> CreateProbeDropAcquisition(
+      CVerudUvizezApplication* application, CProbeDropConfiguration& dropConfiguration) override;
+  std::unique_ptr<CProbeConfiguration> Clone() override;
+  int GetProbeTypeId() override;
+  std::string GetProbeName() override;
+  std::string GetShortProbeName() override;
+  std::string GetProbeDescription() override;
+  std::string GetProbeFileExtension() override;
+  std::string GetFileNamePrefix() override;
+  std::string GetPartNumberText() override;
+  double GetStandardTerminalDepth() override;
+  double GetStandardCoefficientA() override;
+  double GetStandardCoefficientB() override;
+  double GetStandardCoefficientC() override;
+  int ShowReadOnly() override;
+  bool EditSettings() override;
+  double GetStandardFallRateCoefficientD() override;
   void SetDefaults() override;
 
   std::uint32_t GetInitialSignalLevel() const { return initialSignalLevel; }
@@ -280,10 +327,62 @@ class CXCTDTSK01AirProbeConfiguration : public CXCTDTSKProbeConfiguration {
   static void SetLevel(std::uint32_t& member, std::uint32_t v) {
     if (v >= 1 && v <= 100) member = v;
   }
+  void CopySignalLevels(const CXCTDTSK01AirProbeConfiguration& other);
+
   std::uint32_t initialSignalLevel = 5;
   std::uint32_t launchReductionFactor = 100;
   std::uint32_t launchTone = 5;
 };
 
+// XCTD-02: a deeper standard terminal depth.
+class CXCTDTSK02ProbeConfiguration : public CXCTDTSKProbeConfiguration {
+ public:
+  bool Configure() override;
+  std::string GetFileExtension() override;
+  std::string GetTypeName() override;
+  std::shared_ptr<CProbeDrop> CreateProbeDrop(CVerudUvizezApplication* application) override;
+  std::shared_ptr<CProbeDropAcquisition> CreateProbeDropAcquisition(
+      CVerudUvizezApplication* application, CProbeDropConfiguration& dropConfiguration) override;
+  std::unique_ptr<CProbeConfiguration> Clone() override;
+  int GetProbeTypeId() override;
+  std::string GetProbeName() override;
+  std::string GetShortProbeName() override;
+  std::string GetProbeDescription() override;
+  std::string GetProbeFileExtension() override;
+  std::string GetFileNamePrefix() override;
+  std::string GetPartNumberText() override;
+  double GetStandardTerminalDepth() override;
+  double GetStandardCoefficientA() override;
+  double GetStandardCoefficientB() override;
+  double GetStandardCoefficientC() override;
+  double GetStandardFallRateCoefficientD() override;
+};
+
+// XCTD-03.
+class CXCTDTSK03ProbeConfiguration : public CXCTDTSKProbeConfiguration {
+ public:
+  bool Configure() override;
+  std::string GetFileExtension() override;
+  std::string GetTypeName() override;
+  std::shared_ptr<CProbeDrop> CreateProbeDrop(CVerudUvizezApplication* application) override;
+  std::shared_ptr<CProbeDropAcquisition> CreateProbeDropAcquisition(
+      CVerudUvizezApplication* application, CProbeDropConfiguration& dropConfiguration) override;
+  std::unique_ptr<CProbeConfiguration> Clone() override;
+  int GetProbeTypeId() override;
+  std::string GetProbeName() override;
+  std::string GetShortProbeName() override;
+  std::string GetProbeDescription() override;
+  std::string GetProbeFileExtension() override;
+  std::string GetFileNamePrefix() override;
+  std::string GetPartNumberText() override;
+  double GetStandardTerminalDepth() override;
+  double GetStandardCoefficientA() override;
+  double GetStandardCoefficientB() override;
+  double GetStandardCoefficientC() override;
+  double GetStandardFallRateCoefficientD() override;
+};
+
 // The five built-in XCTD configurations in their order, each named with its element name.
 std::unique_ptr<CXCTDTSKProbeConfiguration> NewXCTDTSKPrototype(const XCTDTSKModel& model);
+// The catalogue row of a configuration's model class.
+const XCTDTSKModel& XCTDTSKModelOf(const CXCTDTSKProbeConfiguration& configuration);

@@ -12,7 +12,7 @@
 
 namespace {
 std::unique_ptr<CXCTDTSKProcessing> NewProcessing(CXCTDTSKProbeConfiguration* configuration) {
-  if (&configuration->GetModel() == &XCTDTSKModels::XCTD01Air)
+  if (&XCTDTSKModelOf(*configuration) == &XCTDTSKModels::XCTD01Air)
     return std::make_unique<CXCTDTSKAirProcessing>(configuration);
   return std::make_unique<CXCTDTSKSeaProcessing>(configuration);
 }
@@ -28,7 +28,7 @@ const char* const CXCTDTSKProbeDropAcquisition::kLaunchQuestion =
 
 CXCTDTSKProbeDrop::CXCTDTSKProbeDrop(CVerudUvizezApplication* application,
                                      const CXCTDTSKProbeConfiguration& source)
-    : CProbeDrop(application), configuration(source.CloneXCTD()), processing(NewProcessing(configuration.get())) {}
+    : CProbeDrop(application), configuration(source.CloneXCTDTSK()), processing(NewProcessing(configuration.get())) {}
 
 CXCTDTSKProbeDrop::~CXCTDTSKProbeDrop() = default;
 
@@ -102,7 +102,7 @@ void CXCTDTSKProbeDrop::GetAttributeDouble(int id, double* out) {
 }
 
 void CXCTDTSKProbeDrop::GetAttributeBool(int id, bool* out) {
-  if (id == XCTDAttribute::ProbeKindXCTD || id == configuration->GetModel().modelId)
+  if (id == XCTDAttribute::ProbeKindXCTD || id == XCTDTSKModelOf(*configuration).modelId)
     *out = true;
   else
     CProbeDrop::GetAttributeBool(id, out);
@@ -112,109 +112,128 @@ void CXCTDTSKRawFileEmptyError::AddOwnMessages() const {
   AddMessage("The file cannot be read or holds no raw XCTD words.");
 }
 
-// ---- Bridge
+// ---- Bridges
 
-void CXCTDTSKAcquisitionBridgeImpl::AddFrame(std::uint32_t frame) { acquisition->AddRawWord(frame); }
-void CXCTDTSKAcquisitionBridgeImpl::SetLinkBroken(bool broken) { acquisition->SetLinkBroken(broken); }
-
-void CXCTDTSKAcquisitionBridgeImpl::AddLostRecords(std::uint32_t count) { acquisition->AddLostRecords(count); }
-void CXCTDTSKAcquisitionBridgeImpl::AddRecordGap(std::uint32_t count, std::uint32_t) {
-  acquisition->GetXCTDProcessing().AddLostFrames(count);
+template <class Interface, class Drop>
+void CXCTDTSKAcquisitionBridgeImplOf<Interface, Drop>::AddRawWord(std::uint32_t word) {
+  acquisition->AddRawWord(word);
 }
-
-void CXCTDTSKAcquisitionBridgeImpl::AddProbeLoadPhase(std::string text) { acquisition->AddProbeLoadPhase(text); }
-void CXCTDTSKAcquisitionBridgeImpl::TerminateWithMessage(std::string text) { acquisition->TerminateWithMessage(text); }
-bool CXCTDTSKAcquisitionBridgeImpl::IsEnded() { return !acquisition->IsActive(); }
-bool CXCTDTSKAcquisitionBridgeImpl::IsWaitingForLaunch() {
-  return !acquisition->IsAirLaunched() && acquisition->GetState() == StateWaitingForLaunch;
+template <class Interface, class Drop>
+void CXCTDTSKAcquisitionBridgeImplOf<Interface, Drop>::AddProbeLoadPhase(std::string text) {
+  acquisition->AddProbeLoadPhase(text);
 }
-bool CXCTDTSKAcquisitionBridgeImpl::HasLaunched() {
-  return !acquisition->IsAirLaunched() && acquisition->GetState() == StateInProgress;
+template <class Interface, class Drop>
+void CXCTDTSKAcquisitionBridgeImplOf<Interface, Drop>::TerminateWithMessage(std::string text) {
+  acquisition->TerminateWithMessage(text);
 }
-void CXCTDTSKAcquisitionBridgeImpl::ResetState() { acquisition->ResetState(); }
-void CXCTDTSKAcquisitionBridgeImpl::SetStateSpentCanister() { acquisition->SetSpentCanisterState(); }
-void CXCTDTSKAcquisitionBridgeImpl::SetStateLoadProbe() { acquisition->SetLoadProbeState(); }
-void CXCTDTSKAcquisitionBridgeImpl::SetStateInitializing() { acquisition->SetInitializingState(); }
-void CXCTDTSKAcquisitionBridgeImpl::SetStateWaitingForData() { acquisition->SetWaitingForDataState(); }
-void CXCTDTSKAcquisitionBridgeImpl::SetStateWaitingForLaunch() { acquisition->SetWaitingForLaunchState(); }
-void CXCTDTSKAcquisitionBridgeImpl::SetStateInProgress() { acquisition->SetInProgressState(); }
-void CXCTDTSKAcquisitionBridgeImpl::SetStateTerminated() { acquisition->SetTerminatedState(); }
-std::string CXCTDTSKAcquisitionBridgeImpl::GetDropText() {
-  return acquisition->IsAirLaunched() ? std::string() : acquisition->GetXCTDConfiguration().GetNameWithPartNumber();
+template <class Interface, class Drop>
+bool CXCTDTSKAcquisitionBridgeImplOf<Interface, Drop>::IsEnded() {
+  return !acquisition->IsActive();
 }
-void CXCTDTSKAcquisitionBridgeImpl::SetDeviceInformation(std::string name, std::string typeName,
-                                                         std::string partNumber, std::string serialNumber) {
+template <class Interface, class Drop>
+void CXCTDTSKAcquisitionBridgeImplOf<Interface, Drop>::SetStateIdle() {
+  acquisition->ResetState();
+}
+template <class Interface, class Drop>
+void CXCTDTSKAcquisitionBridgeImplOf<Interface, Drop>::SetStateSpentCanister() {
+  acquisition->SetSpentCanisterState();
+}
+template <class Interface, class Drop>
+void CXCTDTSKAcquisitionBridgeImplOf<Interface, Drop>::SetStateLoadProbe() {
+  acquisition->SetLoadProbeState();
+}
+template <class Interface, class Drop>
+void CXCTDTSKAcquisitionBridgeImplOf<Interface, Drop>::SetStateInitializing() {
+  acquisition->SetInitializingState();
+}
+template <class Interface, class Drop>
+void CXCTDTSKAcquisitionBridgeImplOf<Interface, Drop>::SetStateWaitingForData() {
+  acquisition->SetWaitingForDataState();
+}
+template <class Interface, class Drop>
+void CXCTDTSKAcquisitionBridgeImplOf<Interface, Drop>::SetStateWaitingForLaunch() {
+  acquisition->SetWaitingForLaunchState();
+}
+template <class Interface, class Drop>
+void CXCTDTSKAcquisitionBridgeImplOf<Interface, Drop>::SetStateInProgress() {
+  acquisition->SetInProgressState();
+}
+template <class Interface, class Drop>
+void CXCTDTSKAcquisitionBridgeImplOf<Interface, Drop>::SetStateTerminated() {
+  acquisition->SetTerminatedState();
+}
+template <class Interface, class Drop>
+void CXCTDTSKAcquisitionBridgeImplOf<Interface, Drop>::SetDeviceInformation(std::string name, std::string typeName,
+                                                                            std::string partNumber,
+                                                                            std::string serialNumber) {
   CProbeDropInformation& information = acquisition->GetInformation();
   information.SetDeviceName(name);
   information.SetDeviceTypeName(typeName);
   information.SetDevicePartNumber(partNumber);
   information.SetDeviceSerialNumber(serialNumber);
 }
-void CXCTDTSKAcquisitionBridgeImpl::SetStateInitializingAir() { acquisition->SetInitializingState(); }
-void CXCTDTSKAcquisitionBridgeImpl::NotifyThresholdTransferFailed() {
-  acquisition->TerminateThresholdTransferFailed();
+template <class Interface, class Drop>
+void CXCTDTSKAcquisitionBridgeImplOf<Interface, Drop>::AddLostRecords(std::uint32_t count) {
+  acquisition->AddLostRecords(count);
 }
-void CXCTDTSKAcquisitionBridgeImpl::SetStateWaitingForLaunchAir() { acquisition->SetWaitingForLaunchState(); }
-bool CXCTDTSKAcquisitionBridgeImpl::SetLaunchDetected() {
-  auto* air = dynamic_cast<CXCTDTSKAirProcessing*>(&acquisition->GetXCTDProcessing());
-  return air != nullptr && (air->SignalLaunch() || air->IsLaunchSignalled());
+template <class Interface, class Drop>
+void CXCTDTSKAcquisitionBridgeImplOf<Interface, Drop>::AddRecordGap(std::uint32_t count, std::uint32_t) {
+  acquisition->GetXCTDProcessing().AddLostFrames(count);
 }
-bool CXCTDTSKAcquisitionBridgeImpl::HasCompleteProbeData() {
-  return !acquisition->GetXCTDProcessing().IsEEPROMIncomplete();
+template <class Interface, class Drop>
+void CXCTDTSKAcquisitionBridgeImplOf<Interface, Drop>::SetLinkBroken(bool broken) {
+  acquisition->SetLinkBroken(broken);
 }
-namespace {
-const CXCTDTSK01AirProbeConfiguration* AirConfiguration(CXCTDTSKProbeDropAcquisition* acquisition) {
-  return dynamic_cast<const CXCTDTSK01AirProbeConfiguration*>(&acquisition->GetXCTDConfiguration());
+
+template class CXCTDTSKAcquisitionBridgeImplOf<CXCTDTSKAcquisitionBridge, CXCTDTSKProbeDropAcquisition>;
+template class CXCTDTSKAcquisitionBridgeImplOf<CXCTDTSKAirAcquisitionBridge, CXCTDTSKAirProbeDropAcquisition>;
+
+bool CXCTDTSKAcquisitionBridgeImpl::IsWaitingForLaunch() {
+  return acquisition->GetState() == StateWaitingForLaunch;
 }
-}  // namespace
-unsigned CXCTDTSKAcquisitionBridgeImpl::GetInitialSignalLevel() {
-  const auto* air = AirConfiguration(acquisition);
-  return air ? air->GetInitialSignalLevel() : 5;
+bool CXCTDTSKAcquisitionBridgeImpl::IsInProgress() { return acquisition->GetState() == StateInProgress; }
+std::string CXCTDTSKAcquisitionBridgeImpl::GetDropText() {
+  return acquisition->GetXCTDConfiguration().GetNameWithPartNumber();
 }
-unsigned CXCTDTSKAcquisitionBridgeImpl::GetLaunchReductionFactor() {
-  const auto* air = AirConfiguration(acquisition);
-  return air ? air->GetLaunchReductionFactor() : 100;
+
+void CXCTDTSKAirAcquisitionBridgeImpl::SetStateAirInitializing() { acquisition->SetInitializingState(); }
+void CXCTDTSKAirAcquisitionBridgeImpl::OnThresholdTransferFailed() { acquisition->TerminateThresholdTransferFailed(); }
+void CXCTDTSKAirAcquisitionBridgeImpl::SetStateAirWaitingForLaunch() { acquisition->SetWaitingForLaunchState(); }
+bool CXCTDTSKAirAcquisitionBridgeImpl::SetLaunchDetected() {
+  CXCTDTSKAirProcessing& air = acquisition->GetAirProcessing();
+  return air.SignalLaunch() || air.IsLaunchSignalled();
 }
-unsigned CXCTDTSKAcquisitionBridgeImpl::GetLaunchTone() {
-  const auto* air = AirConfiguration(acquisition);
-  return air ? air->GetLaunchTone() : 5;
+bool CXCTDTSKAirAcquisitionBridgeImpl::HasCalibrationData() {
+  return !acquisition->GetAirProcessing().IsEEPROMIncomplete();
+}
+unsigned CXCTDTSKAirAcquisitionBridgeImpl::GetInitialSignalLevel() {
+  return acquisition->GetAirConfiguration().GetInitialSignalLevel();
+}
+unsigned CXCTDTSKAirAcquisitionBridgeImpl::GetLaunchReductionFactor() {
+  return acquisition->GetAirConfiguration().GetLaunchReductionFactor();
+}
+unsigned CXCTDTSKAirAcquisitionBridgeImpl::GetLaunchTone() {
+  return acquisition->GetAirConfiguration().GetLaunchTone();
 }
 
 // ---- Live drop
 
-CXCTDTSKProbeDropAcquisition::CXCTDTSKProbeDropAcquisition(CVerudUvizezApplication* application,
-                                                           const CXCTDTSKProbeConfiguration& configuration,
-                                                           const CProbeDropConfiguration& dropConfiguration)
-    : CProbeDrop(application),
-      CXCTDTSKProbeDrop(application, configuration),
-      CProbeDropAcquisition(application, dropConfiguration) {}
+CXCTDTSKProbeDropAcquisition::CXCTDTSKProbeDropAcquisition(CVerudUvizezApplication*, const CProbeDropConfiguration&) {}
+CXCTDTSKProbeDropAcquisition::~CXCTDTSKProbeDropAcquisition() = default;
 
 void CXCTDTSKProbeDropAcquisition::AddRawWord(std::uint32_t word) { GetXCTDProcessing().AddFrameWord(word); }
 
-bool CXCTDTSKProbeDropAcquisition::IsCalibrationAcquired() {
-  return IsAirLaunched() || GetXCTDProcessing().GetFrameState() != CXCTDTSKProcessing::EEPROMFailed;
+void CXCTDTSKProbeDropAcquisition::AddProbeLoadPhase(const std::string& text) {
+  CProbeDropAcquisition::AddProbeLoadPhase(text);
 }
 
-void CXCTDTSKProbeDropAcquisition::ManualLaunch() {
-  if (!IsAirLaunched()) return;
-  static_cast<CXCTDTSKAirProcessing&>(GetXCTDProcessing()).SignalLaunch();
-  RefreshFrame();
-  NotifyChanged();
-}
-
-std::string CXCTDTSKProbeDropAcquisition::GetErrorText() {
-  switch (GetTerminationCode()) {
-    case kThresholdTransferFailure: return IsAirLaunched() ? kThresholdText : std::string();
-    case kCalibrationFailure: return kCalibrationText;
-    default: return {};
-  }
-}
-
-std::string CXCTDTSKProbeDropAcquisition::GetRemainingLaunchTimeText() const {
-  return boost::posix_time::to_simple_string(boost::posix_time::seconds(GetRemainingLaunchSeconds()));
+void CXCTDTSKProbeDropAcquisition::TerminateWithMessage(const std::string& text) {
+  CProbeDropAcquisition::TerminateWithMessage(text);
 }
 
 CElementFrame* CXCTDTSKProbeDropAcquisition::CreateFrame() { return CXCTDTSKProbeDrop::CreateFrame(); }
+
+bool CXCTDTSKProbeDropAcquisition::IsCalibrationAcquired() { return true; }
 
 void CXCTDTSKProbeDropAcquisition::GetIndexedAttributeBool(int id, int index, bool* out) {
   if (id == XCTDAttribute::CalibrationFailed)
@@ -223,63 +242,32 @@ void CXCTDTSKProbeDropAcquisition::GetIndexedAttributeBool(int id, int index, bo
     CProbeDropAcquisition::GetIndexedAttributeBool(id, index, out);
 }
 
-void CXCTDTSKProbeDropAcquisition::GetAttributeBool(int id, bool* out) { CXCTDTSKProbeDrop::GetAttributeBool(id, out); }
-
-bool CXCTDTSKProbeDropAcquisition::Connect(CXCTDTSKProbeDropDevice* seaDevice, CXCTDTSKAirProbeDropDevice* airDevice,
-                                           std::uint8_t restart, bool throwWhenBusy) {
-  if (seaDevice == nullptr && airDevice == nullptr) return false;
-  const bool testDevice = IsTestDevice();
-  return unit.Connect(
-      this,
-      [&](const std::shared_ptr<CXCTDTSKAcquisitionBridgeImpl>& bridge) {
-        if (airDevice != nullptr) return airDevice->StartXCTDAirProbeDrop(bridge);
-        if (testDevice) return seaDevice->StartXCTDTestDeviceDrop(bridge, restart);
-        return seaDevice->StartXCTDProbeDrop(bridge, restart);
-      },
-      throwWhenBusy);
+void CXCTDTSKProbeDropAcquisition::GetAttributeBool(int id, bool* out) {
+  if (id == XCTDAttribute::ProbeKindXCTD)
+    *out = true;
+  else
+    CProbeDrop::GetAttributeBool(id, out);
 }
 
-bool CXCTDTSKProbeDropAcquisition::ConnectSelectedDevice() {
-  CVerudUvizezDataAcquisitionDevices* devices = GetApplication()->GetDataAcquisitionDeviceList();
-  if (devices == nullptr) return false;
-  if (IsAirLaunched()) return Connect(nullptr, devices->SelectXCTDAirDevice(), 0, false);
-  return Connect(IsTestDevice() ? devices->SelectXCTDTestDevice() : devices->SelectXCTDDevice(), nullptr, 0, false);
+boost::posix_time::time_duration CXCTDTSKProbeDropAcquisition::GetLaunchTimeLimit() {
+  return boost::posix_time::time_duration(0, 0, kLaunchTimeLimitSeconds);
 }
 
-bool CXCTDTSKProbeDropAcquisition::ConnectNamedDevice(std::string name) {
-  CVerudUvizezDataAcquisitionDevices* devices = GetApplication()->GetDataAcquisitionDeviceList();
-  if (devices == nullptr) return false;
-  if (IsAirLaunched()) return Connect(nullptr, devices->SelectXCTDAirDevice(name), 0, false);
-  return Connect(IsTestDevice() ? devices->SelectXCTDTestDevice(name) : devices->SelectXCTDDevice(name), nullptr, 0,
-                 false);
+void CXCTDTSKProbeDropAcquisition::ManualLaunch() {}
+
+int CXCTDTSKProbeDropAcquisition::GetRemainingLaunchSeconds() {
+  return static_cast<int>(GetLaunchTimeLimit().total_seconds()) - launchWaitTicks;
 }
 
-void CXCTDTSKProbeDropAcquisition::ConnectNamedDeviceOrThrow(std::string name) {
-  CVerudUvizezDataAcquisitionDevices* devices = GetApplication()->GetDataAcquisitionDeviceList();
-  if (IsAirLaunched()) {
-    CXCTDTSKAirProbeDropDevice* device = devices != nullptr ? devices->FindXCTDAirDevice(name) : nullptr;
-    if (device == nullptr) ThrowError<CProbeDropDeviceNotFoundError>(name);
-    device->CheckReadyForXCTDAirProbeDrop();
-    Connect(nullptr, device, 0, true);
-    return;
-  }
-  CXCTDTSKProbeDropDevice* device = nullptr;
-  if (devices != nullptr) device = IsTestDevice() ? devices->FindXCTDTestDevice(name) : devices->FindXCTDDevice(name);
-  if (device == nullptr) ThrowError<CProbeDropDeviceNotFoundError>(name);
-  device->CheckReadyForXCTDProbeDrop();
-  Connect(device, nullptr, 0, true);
+std::string CXCTDTSKProbeDropAcquisition::GetRemainingLaunchTimeText() {
+  return boost::posix_time::to_simple_string(boost::posix_time::seconds(GetRemainingLaunchSeconds()));
 }
 
-bool CXCTDTSKProbeDropAcquisition::ConnectDevice() {
-  if (IsAirLaunched()) return ConnectConfiguredDevice();
-  CVerudUvizezDataAcquisitionDevices* devices = GetApplication()->GetDataAcquisitionDeviceList();
-  if (devices == nullptr) return false;
-  const std::string name = GetInformation().GetDeviceName();
-  CXCTDTSKProbeDropDevice* device = IsTestDevice() ? devices->FindXCTDTestDevice(name) : devices->FindXCTDDevice(name);
-  return Connect(device, nullptr, 1, false);
+bool CXCTDTSKProbeDropAcquisition::IsConnected() {
+  if (auto* sea = dynamic_cast<CXCTDTSKSeaProbeDropAcquisition*>(this)) return sea->IsConnected();
+  if (auto* air = dynamic_cast<CXCTDTSKAirProbeDropAcquisition*>(this)) return air->IsConnected();
+  return false;
 }
-
-void CXCTDTSKProbeDropAcquisition::DisconnectDevice() { unit.Disconnect(); }
 
 void CXCTDTSKProbeDropAcquisition::ResetProcessing() {
   CProbeDropAcquisition::ResetProcessing();
@@ -337,7 +325,6 @@ void CXCTDTSKProbeDropAcquisition::PollProcessing() {
 }
 
 void CXCTDTSKProbeDropAcquisition::CheckLaunchTime() {
-  if (IsAirLaunched()) return;
   ++launchWaitTicks;
   if (GetRemainingLaunchSeconds() != 0 || !GetConfiguration().IsInteractive()) return;
   TerminateLaunchTimeExpired();
@@ -346,4 +333,224 @@ void CXCTDTSKProbeDropAcquisition::CheckLaunchTime() {
 
 void CXCTDTSKProbeDropAcquisition::AskToProceedPastLaunchLimit() {
   if (::AskYesNo(kLaunchQuestion)) Restart();
+}
+
+// ---- Sea drops
+
+CXCTDTSKSeaProbeDropAcquisition::CXCTDTSKSeaProbeDropAcquisition(CVerudUvizezApplication*,
+                                                                 const CProbeDropConfiguration&) {}
+CXCTDTSKSeaProbeDropAcquisition::~CXCTDTSKSeaProbeDropAcquisition() = default;
+
+bool CXCTDTSKSeaProbeDropAcquisition::Connect(CXCTDTSKProbeDropDevice* device, std::uint8_t restart,
+                                              bool throwWhenBusy) {
+  if (device == nullptr) return false;
+  const bool testDevice = IsTestDevice();
+  return unit.Connect(
+      this,
+      [&](const std::shared_ptr<CXCTDTSKAcquisitionBridgeImpl>& bridge) {
+        if (testDevice) return device->StartXCTDTestDeviceDrop(bridge, restart);
+        return device->StartXCTDProbeDrop(bridge, restart);
+      },
+      throwWhenBusy);
+}
+
+bool CXCTDTSKSeaProbeDropAcquisition::ConnectSelectedDevice() {
+  CVerudUvizezDataAcquisitionDevices* devices = GetApplication()->GetDataAcquisitionDeviceList();
+  if (devices == nullptr) return false;
+  return Connect(IsTestDevice() ? devices->SelectXCTDTestDevice() : devices->SelectXCTDDevice(), 0, false);
+}
+
+bool CXCTDTSKSeaProbeDropAcquisition::ConnectNamedDevice(std::string name) {
+  CVerudUvizezDataAcquisitionDevices* devices = GetApplication()->GetDataAcquisitionDeviceList();
+  if (devices == nullptr) return false;
+  return Connect(IsTestDevice() ? devices->SelectXCTDTestDevice(name) : devices->SelectXCTDDevice(name), 0, false);
+}
+
+void CXCTDTSKSeaProbeDropAcquisition::ConnectNamedDeviceOrThrow(std::string name) {
+  CVerudUvizezDataAcquisitionDevices* devices = GetApplication()->GetDataAcquisitionDeviceList();
+  CXCTDTSKProbeDropDevice* device = nullptr;
+  if (devices != nullptr) device = IsTestDevice() ? devices->FindXCTDTestDevice(name) : devices->FindXCTDDevice(name);
+  if (device == nullptr) ThrowError<CProbeDropDeviceNotFoundError>(name);
+  device->CheckReadyForProbeDrop();
+  Connect(device, 0, true);
+}
+
+bool CXCTDTSKSeaProbeDropAcquisition::ConnectDevice() {
+  CVerudUvizezDataAcquisitionDevices* devices = GetApplication()->GetDataAcquisitionDeviceList();
+  if (devices == nullptr) return false;
+  const std::string name = GetInformation().GetDeviceName();
+  CXCTDTSKProbeDropDevice* device = IsTestDevice() ? devices->FindXCTDTestDevice(name) : devices->FindXCTDDevice(name);
+  return Connect(device, 1, false);
+}
+
+void CXCTDTSKSeaProbeDropAcquisition::DisconnectDevice() { unit.Disconnect(); }
+
+bool CXCTDTSKSeaProbeDropAcquisition::IsCalibrationAcquired() {
+  return GetSeaProcessing().GetFrameState() != CXCTDTSKProcessing::EEPROMFailed;
+}
+
+// ---- Air drops
+
+CXCTDTSKAirProbeDropAcquisition::CXCTDTSKAirProbeDropAcquisition(CVerudUvizezApplication*,
+                                                                 const CProbeDropConfiguration&) {}
+CXCTDTSKAirProbeDropAcquisition::~CXCTDTSKAirProbeDropAcquisition() = default;
+
+bool CXCTDTSKAirProbeDropAcquisition::Connect(CXCTDTSKAirProbeDropDevice* device, bool throwWhenBusy) {
+  if (device == nullptr) return false;
+  return unit.Connect(
+      this,
+      [&](const std::shared_ptr<CXCTDTSKAirAcquisitionBridgeImpl>& bridge) {
+        return device->StartXCTDAirProbeDrop(bridge);
+      },
+      throwWhenBusy);
+}
+
+bool CXCTDTSKAirProbeDropAcquisition::ConnectSelectedDevice() {
+  CVerudUvizezDataAcquisitionDevices* devices = GetApplication()->GetDataAcquisitionDeviceList();
+  return devices != nullptr && Connect(devices->SelectXCTDAirDevice(), false);
+}
+
+bool CXCTDTSKAirProbeDropAcquisition::ConnectNamedDevice(std::string name) {
+  CVerudUvizezDataAcquisitionDevices* devices = GetApplication()->GetDataAcquisitionDeviceList();
+  return devices != nullptr && Connect(devices->SelectXCTDAirDevice(name), false);
+}
+
+void CXCTDTSKAirProbeDropAcquisition::ConnectNamedDeviceOrThrow(std::string name) {
+  CVerudUvizezDataAcquisitionDevices* devices = GetApplication()->GetDataAcquisitionDeviceList();
+  CXCTDTSKAirProbeDropDevice* device = devices != nullptr ? devices->FindXCTDAirDevice(name) : nullptr;
+  if (device == nullptr) ThrowError<CProbeDropDeviceNotFoundError>(name);
+  device->CheckReadyForProbeDrop();
+  Connect(device, true);
+}
+
+void CXCTDTSKAirProbeDropAcquisition::DisconnectDevice() { unit.Disconnect(); }
+
+void CXCTDTSKAirProbeDropAcquisition::TerminateThresholdTransferFailed() {
+  TerminateWithCode(kThresholdTransferFailure);
+}
+
+std::string CXCTDTSKAirProbeDropAcquisition::GetTerminationCodeText() {
+  return GetTerminationCode() == kThresholdTransferFailure ? kThresholdText : std::string();
+}
+
+void CXCTDTSKAirProbeDropAcquisition::GetAttributeBool(int id, bool* out) {
+  if (id == kAirModelId)
+    *out = true;
+  else
+    CXCTDTSKProbeDropAcquisition::GetAttributeBool(id, out);
+}
+
+void CXCTDTSKAirProbeDropAcquisition::CheckLaunchTime() {}
+
+void CXCTDTSKAirProbeDropAcquisition::ManualLaunch() {
+  GetAirProcessing().SignalLaunch();
+  RefreshFrame();
+  NotifyChanged();
+}
+
+// ---- Models
+
+CXCTDTSK01ProbeDropAcquisition::CXCTDTSK01ProbeDropAcquisition(CVerudUvizezApplication* application,
+                                                               const CXCTDTSK01ProbeConfiguration& configuration,
+                                                               const CProbeDropConfiguration& dropConfiguration)
+    : CProbeDrop(application),
+      CXCTDTSKProbeDrop(application, configuration),
+      CProbeDropAcquisition(application, dropConfiguration),
+      CXCTDTSKProbeDropAcquisition(application, dropConfiguration),
+      CXCTDTSKSeaProbeDropAcquisition(application, dropConfiguration) {}
+CXCTDTSK01ProbeDropAcquisition::~CXCTDTSK01ProbeDropAcquisition() = default;
+const CXCTDTSKSeaProcessing& CXCTDTSK01ProbeDropAcquisition::GetSeaProcessing() const {
+  return static_cast<const CXCTDTSKSeaProcessing&>(GetXCTDProcessing());
+}
+CXCTDTSKSeaProcessing& CXCTDTSK01ProbeDropAcquisition::GetSeaProcessing() {
+  return static_cast<CXCTDTSKSeaProcessing&>(GetXCTDProcessing());
+}
+void CXCTDTSK01ProbeDropAcquisition::GetAttributeBool(int id, bool* out) {
+  if (id == kModelId)
+    *out = true;
+  else
+    CXCTDTSKProbeDropAcquisition::GetAttributeBool(id, out);
+}
+
+CXCTDTSKTestDeviceProbeDropAcquisition::CXCTDTSKTestDeviceProbeDropAcquisition(
+    CVerudUvizezApplication* application, const CXCTDTSKTestDeviceProbeConfiguration& configuration,
+    const CProbeDropConfiguration& dropConfiguration)
+    : CProbeDrop(application),
+      CXCTDTSKProbeDrop(application, configuration),
+      CProbeDropAcquisition(application, dropConfiguration),
+      CXCTDTSKProbeDropAcquisition(application, dropConfiguration),
+      CXCTDTSKSeaProbeDropAcquisition(application, dropConfiguration),
+      CXCTDTSK01ProbeDropAcquisition(application, configuration, dropConfiguration) {}
+CXCTDTSKTestDeviceProbeDropAcquisition::~CXCTDTSKTestDeviceProbeDropAcquisition() = default;
+void CXCTDTSKTestDeviceProbeDropAcquisition::GetAttributeBool(int id, bool* out) {
+  if (id == kModelId)
+    *out = true;
+  else
+    CXCTDTSKProbeDropAcquisition::GetAttributeBool(id, out);
+}
+
+CXCTDTSK02ProbeDropAcquisition::CXCTDTSK02ProbeDropAcquisition(CVerudUvizezApplication* application,
+                                                               const CXCTDTSK02ProbeConfiguration& configuration,
+                                                               const CProbeDropConfiguration& dropConfiguration)
+    : CProbeDrop(application),
+      CXCTDTSKProbeDrop(application, configuration),
+      CProbeDropAcquisition(application, dropConfiguration),
+      CXCTDTSKProbeDropAcquisition(application, dropConfiguration),
+      CXCTDTSKSeaProbeDropAcquisition(application, dropConfiguration) {}
+CXCTDTSK02ProbeDropAcquisition::~CXCTDTSK02ProbeDropAcquisition() = default;
+const CXCTDTSKSeaProcessing& CXCTDTSK02ProbeDropAcquisition::GetSeaProcessing() const {
+  return static_cast<const CXCTDTSKSeaProcessing&>(GetXCTDProcessing());
+}
+CXCTDTSKSeaProcessing& CXCTDTSK02ProbeDropAcquisition::GetSeaProcessing() {
+  return static_cast<CXCTDTSKSeaProcessing&>(GetXCTDProcessing());
+}
+void CXCTDTSK02ProbeDropAcquisition::GetAttributeBool(int id, bool* out) {
+  if (id == kModelId)
+    *out = true;
+  else
+    CXCTDTSKProbeDropAcquisition::GetAttributeBool(id, out);
+}
+
+CXCTDTSK03ProbeDropAcquisition::CXCTDTSK03ProbeDropAcquisition(CVerudUvizezApplication* application,
+                                                               const CXCTDTSK03ProbeConfiguration& configuration,
+                                                               const CProbeDropConfiguration& dropConfiguration)
+    : CProbeDrop(application),
+      CXCTDTSKProbeDrop(application, configuration),
+      CProbeDropAcquisition(application, dropConfiguration),
+      CXCTDTSKProbeDropAcquisition(application, dropConfiguration),
+      CXCTDTSKSeaProbeDropAcquisition(application, dropConfiguration) {}
+CXCTDTSK03ProbeDropAcquisition::~CXCTDTSK03ProbeDropAcquisition() = default;
+const CXCTDTSKSeaProcessing& CXCTDTSK03ProbeDropAcquisition::GetSeaProcessing() const {
+  return static_cast<const CXCTDTSKSeaProcessing&>(GetXCTDProcessing());
+}
+CXCTDTSKSeaProcessing& CXCTDTSK03ProbeDropAcquisition::GetSeaProcessing() {
+  return static_cast<CXCTDTSKSeaProcessing&>(GetXCTDProcessing());
+}
+void CXCTDTSK03ProbeDropAcquisition::GetAttributeBool(int id, bool* out) {
+  if (id == kModelId)
+    *out = true;
+  else
+    CXCTDTSKProbeDropAcquisition::GetAttributeBool(id, out);
+}
+
+CXCTDTSK01AirProbeDropAcquisition::CXCTDTSK01AirProbeDropAcquisition(
+    CVerudUvizezApplication* application, const CXCTDTSK01AirProbeConfiguration& configuration,
+    const CProbeDropConfiguration& dropConfiguration)
+    : CProbeDrop(application),
+      CXCTDTSKProbeDrop(application, configuration),
+      CProbeDropAcquisition(application, dropConfiguration),
+      CXCTDTSKProbeDropAcquisition(application, dropConfiguration),
+      CXCTDTSKAirProbeDropAcquisition(application, dropConfiguration) {}
+CXCTDTSK01AirProbeDropAcquisition::~CXCTDTSK01AirProbeDropAcquisition() = default;
+const CXCTDTSKAirProcessing& CXCTDTSK01AirProbeDropAcquisition::GetAirProcessing() const {
+  return static_cast<const CXCTDTSKAirProcessing&>(GetXCTDProcessing());
+}
+CXCTDTSKAirProcessing& CXCTDTSK01AirProbeDropAcquisition::GetAirProcessing() {
+  return static_cast<CXCTDTSKAirProcessing&>(GetXCTDProcessing());
+}
+const CXCTDTSK01AirProbeConfiguration& CXCTDTSK01AirProbeDropAcquisition::GetAirConfiguration() const {
+  return static_cast<const CXCTDTSK01AirProbeConfiguration&>(GetProbeConfiguration());
+}
+CXCTDTSK01AirProbeConfiguration& CXCTDTSK01AirProbeDropAcquisition::GetAirConfiguration() {
+  return static_cast<CXCTDTSK01AirProbeConfiguration&>(GetXCTDConfiguration());
 }

@@ -2,6 +2,8 @@
 #include <memory>
 #include <string>
 
+#include <boost/date_time/posix_time/posix_time_types.hpp>
+
 #include "acquisition/xctd_air_probe_drop_device.h"
 #include "acquisition/xctd_probe_drop_device.h"
 #include "foundation/event.h"
@@ -44,7 +46,7 @@ class CXCTDTSKProbeDrop : public virtual CProbeDrop {
   CXCTDTSKProbeConfiguration& GetXCTDConfiguration() { return *configuration; }
   CXCTDTSKProcessing& GetXCTDProcessing() { return *processing; }
   const CXCTDTSKProcessing& GetXCTDProcessing() const { return *processing; }
-  bool IsAirLaunched() const { return &configuration->GetModel() == &XCTDTSKModels::XCTD01Air; }
+  bool IsAirLaunched() const { return &XCTDTSKModelOf(*configuration) == &XCTDTSKModels::XCTD01Air; }
 
   // The calibration dialog on the drop's configuration; when accepted every record is processed anew.
   virtual bool EditProbeCalibration();
@@ -84,21 +86,18 @@ class CXCTDTSKRawFileEmptyError : public CError {
   void AddOwnMessages() const override;
 };
 
-// What the unit's XCTD tasks (sea, test device and air) tell a live drop. One bridge serves sea and air
-// because the one drop class it forwards to serves both: the air calls are simply never made at sea.
-class CXCTDTSKAcquisitionBridgeImpl : public CXCTDTSKAirAcquisitionBridge {
+class CXCTDTSKAirProbeDropAcquisition;
+
+// What the sea and the air bridge hand on alike to their live drop (Drop), the link's reports included.
+template <class Interface, class Drop>
+class CXCTDTSKAcquisitionBridgeImplOf : public Interface, public CXCTDTSKLinkReports {
  public:
-  explicit CXCTDTSKAcquisitionBridgeImpl(CXCTDTSKProbeDropAcquisition* acquisition) : acquisition(acquisition) {}
-  void SetLinkBroken(bool broken) override;
-  void AddLostRecords(std::uint32_t count) override;
-  void AddRecordGap(std::uint32_t count, std::uint32_t bound) override;
-  void AddFrame(std::uint32_t frame) override;
+  explicit CXCTDTSKAcquisitionBridgeImplOf(Drop* acquisition) : acquisition(acquisition) {}
+  void AddRawWord(std::uint32_t word) override;
   void AddProbeLoadPhase(std::string text) override;
   void TerminateWithMessage(std::string text) override;
   bool IsEnded() override;
-  bool IsWaitingForLaunch() override;
-  bool HasLaunched() override;
-  void ResetState() override;
+  void SetStateIdle() override;
   void SetStateSpentCanister() override;
   void SetStateLoadProbe() override;
   void SetStateInitializing() override;
@@ -106,30 +105,54 @@ class CXCTDTSKAcquisitionBridgeImpl : public CXCTDTSKAirAcquisitionBridge {
   void SetStateWaitingForLaunch() override;
   void SetStateInProgress() override;
   void SetStateTerminated() override;
-  std::string GetDropText() override;
   void SetDeviceInformation(std::string name, std::string typeName, std::string partNumber,
                             std::string serialNumber) override;
-  void SetStateInitializingAir() override;
-  void NotifyThresholdsTransferred() override {}
-  void NotifyThresholdTransferFailed() override;
-  void SetStateWaitingForLaunchAir() override;
+
+  void AddLostRecords(std::uint32_t count) override;
+  void AddRecordGap(std::uint32_t count, std::uint32_t bound) override;
+  void SetLinkBroken(bool broken) override;
+
+ protected:
+  Drop* acquisition;  // the drop that owns this bridge
+};
+
+// What the unit's XCTD tasks for probes and for the test device tell a sea drop.
+class CXCTDTSKAcquisitionBridgeImpl
+    : public CXCTDTSKAcquisitionBridgeImplOf<CXCTDTSKAcquisitionBridge, CXCTDTSKProbeDropAcquisition> {
+ public:
+  using CXCTDTSKAcquisitionBridgeImplOf::CXCTDTSKAcquisitionBridgeImplOf;
+  bool IsWaitingForLaunch() override;
+  bool IsInProgress() override;
+  std::string GetDropText() override;
+};
+
+// What the unit's air XCTD task tells an air drop; the drop text stays the interface's empty one.
+class CXCTDTSKAirAcquisitionBridgeImpl
+    : public CXCTDTSKAcquisitionBridgeImplOf<CXCTDTSKAirAcquisitionBridge, CXCTDTSKAirProbeDropAcquisition> {
+ public:
+  using CXCTDTSKAcquisitionBridgeImplOf::CXCTDTSKAcquisitionBridgeImplOf;
+  bool IsWaitingForLaunch() override { return false; }
+  bool IsInProgress() override { return false; }
+  void SetStateAirInitializing() override;
+  void OnThresholdsTransferred() override {}
+  void OnThresholdTransferFailed() override;
+  void SetStateAirWaitingForLaunch() override;
   bool SetLaunchDetected() override;
-  bool HasCompleteProbeData() override;
+  bool HasCalibrationData() override;
   unsigned GetInitialSignalLevel() override;
   unsigned GetLaunchReductionFactor() override;
   unsigned GetLaunchTone() override;
-
- private:
-  CXCTDTSKProbeDropAcquisition* acquisition;  // the drop that owns this bridge
 };
-using CXCTDTSKAirAcquisitionBridgeImpl = CXCTDTSKAcquisitionBridgeImpl;
 
-// The live XCTD drop (sea, test device or air by its model): starts the unit's XCTD task through the
-// bridge, hands it every word, copies the probe's serial number, ends the drop when the calibration data
-// did not come, at the launch time limit (sea), when the unit sends nothing, or when the word store is full.
-// One class serves sea, test device and air, which it tells apart by the model; the names after the class
-// are this class.
-class CXCTDTSKProbeDropAcquisition : public CXCTDTSKProbeDrop, public CProbeDropAcquisition {
+// The live part of every XCTD drop: hands each word of the unit's XCTD task to the processing, copies the
+// probe's serial number, ends the drop when the calibration data did not come, at the launch time limit, when
+// the unit sends nothing or when the word store is full. Abstract: the sea and air classes connect it to a
+// unit, the model classes below them complete it. Every class of the tree derives its parent virtually, so
+// that the most derived class builds the one CProbeDrop, CXCTDTSKProbeDrop and CProbeDropAcquisition.
+// The live drop base's operations keep the names its own specification gives them: ConnectSelectedDevice
+// is the default-device connect, ConnectNamedDeviceOrThrow the unattended one, GetTerminationCodeText the error
+// text.
+class CXCTDTSKProbeDropAcquisition : public virtual CXCTDTSKProbeDrop, public virtual CProbeDropAcquisition {
  public:
   static constexpr int kCalibrationFailure = 10001;
   static constexpr int kThresholdTransferFailure = 10000;
@@ -139,62 +162,42 @@ class CXCTDTSKProbeDropAcquisition : public CXCTDTSKProbeDrop, public CProbeDrop
   static constexpr std::uint32_t kLaunchQuestionDelayMs = 5000;
   static constexpr const char* kBusyText = CProbeUnitBusyError::kText;
   static constexpr const char* kThresholdText = "Failed to transfer XCTD Air signal thresholds";
-  static constexpr const char* kCalibrationText = "XCTD calibration data not acquired";
   static const char* const kCalibrationQuestion;
   static const char* const kLaunchQuestion;
 
-  CXCTDTSKProbeDropAcquisition(CVerudUvizezApplication* application, const CXCTDTSKProbeConfiguration& configuration,
-                               const CProbeDropConfiguration& dropConfiguration);
+  // The drop configuration goes to CProbeDropAcquisition, which the most derived class builds.
+  CXCTDTSKProbeDropAcquisition(CVerudUvizezApplication* application, const CProbeDropConfiguration& dropConfiguration);
+  ~CXCTDTSKProbeDropAcquisition() override;
 
-  void AddRawWord(std::uint32_t word);
-  bool IsCalibrationAcquired();
-  // Air: the launch the operator sees; sea: nothing.
-  void ManualLaunch();
-  void TerminateThresholdTransferFailed() { TerminateWithCode(kThresholdTransferFailure); }
-  std::string GetErrorText();
-  // In whole seconds.
-  static int GetLaunchTimeLimit() { return kLaunchTimeLimitSeconds; }
+  virtual void AddRawWord(std::uint32_t word);
+  virtual void AddProbeLoadPhase(const std::string& text);
+  void TerminateWithMessage(const std::string& text) override;
+  CElementFrame* CreateFrame() override;
+  virtual bool IsCalibrationAcquired();
+  void GetIndexedAttributeBool(int id, int index, bool* out) override;
+  void GetAttributeBool(int id, bool* out) override;
+  virtual boost::posix_time::time_duration GetLaunchTimeLimit();
+  // Nothing here; the air drop's launch the operator sees.
+  virtual void ManualLaunch();
+  void ResetProcessing() override;
+  void PollProcessing() override;
+  virtual void CheckLaunchTime();
+
   // Whole seconds left before the launch time limit (negative past it) and the same as "hh:mm:ss".
-  void GetRemainingLaunchTime(int& seconds, std::string& text) const {
+  void GetRemainingLaunchTime(int& seconds, std::string& text) {
     seconds = GetRemainingLaunchSeconds();
     text = GetRemainingLaunchTimeText();
   }
-  int GetRemainingLaunchSeconds() const { return GetLaunchTimeLimit() - launchWaitTicks; }
-  std::string GetRemainingLaunchTimeText() const;
+  int GetRemainingLaunchSeconds();
+  std::string GetRemainingLaunchTimeText();
   // The question whether to go on past the launch time limit is still to come.
   bool IsLaunchQuestionPending() const { return launchQuestion.IsArmed(); }
-
-  CElementFrame* CreateFrame() override;
-  std::string GetTerminationCodeText() override { return GetErrorText(); }
-  void GetIndexedAttributeBool(int id, int index, bool* out) override;
-  void GetAttributeBool(int id, bool* out) override;
-
-  bool ConnectSelectedDevice() override;
-  bool ConnectNamedDevice(std::string name) override;
-  void ConnectNamedDeviceOrThrow(std::string name) override;
-  void DisconnectDevice() override;
-  // A restart: sea drops reconnect the unit they ran on, without its launcher checks.
-  bool ConnectDevice() override;
-  void PollProcessing() override;
   void CopyProbeSerialNumber();
-  void ResetProcessing() override;
-
-  // One processing and one configuration serve sea and air, told apart by the model: the sea and air
-  // accessors are the XCTD ones.
-  CXCTDTSKProcessing& GetSeaProcessing() { return GetXCTDProcessing(); }
-  const CXCTDTSKProcessing& GetSeaProcessing() const { return GetXCTDProcessing(); }
-  CXCTDTSKProcessing& GetAirProcessing() { return GetXCTDProcessing(); }
-  const CXCTDTSKProcessing& GetAirProcessing() const { return GetXCTDProcessing(); }
-  CXCTDTSKProbeConfiguration& GetAirConfiguration() { return GetXCTDConfiguration(); }
-
-  bool IsConnected() const { return unit.IsConnected(); }
-  bool IsTestDevice() { return &GetXCTDConfiguration().GetModel() == &XCTDTSKModels::TestDevice; }
+  // The sea or air part holds a unit.
+  bool IsConnected();
+  bool IsTestDevice() { return &XCTDTSKModelOf(GetXCTDConfiguration()) == &XCTDTSKModels::TestDevice; }
 
  private:
-  // False, with the operator told, when no unit took the drop.
-  bool Connect(CXCTDTSKProbeDropDevice* seaDevice, CXCTDTSKAirProbeDropDevice* airDevice, std::uint8_t restart,
-               bool throwWhenBusy);
-  void CheckLaunchTime();
   void AskToProceedPastLaunchLimit();
 
   // Asks the launch question once, a while after the drop ended, so that the operator first sees it end.
@@ -213,7 +216,6 @@ class CXCTDTSKProbeDropAcquisition : public CXCTDTSKProbeDrop, public CProbeDrop
     CTimerWithTarget timer;
   };
 
-  CProbeUnitLink<CXCTDTSKAcquisitionBridgeImpl> unit;  // ends the unit's task when the drop goes
   bool serialCopied = false;
   int launchWaitTicks = 0;
   CLaunchQuestion launchQuestion{*this};
@@ -221,10 +223,132 @@ class CXCTDTSKProbeDropAcquisition : public CXCTDTSKProbeDrop, public CProbeDrop
   int noGrowthTicks = 0;
 };
 
-using CXCTDTSKSeaProbeDropAcquisition = CXCTDTSKProbeDropAcquisition;
-using CXCTDTSKAirProbeDropAcquisition = CXCTDTSKProbeDropAcquisition;
-using CXCTDTSK01ProbeDropAcquisition = CXCTDTSKProbeDropAcquisition;
-using CXCTDTSKTestDeviceProbeDropAcquisition = CXCTDTSKProbeDropAcquisition;
-using CXCTDTSK02ProbeDropAcquisition = CXCTDTSKProbeDropAcquisition;
-using CXCTDTSK03ProbeDropAcquisition = CXCTDTSKProbeDropAcquisition;
-using CXCTDTSK01AirProbeDropAcquisition = CXCTDTSKProbeDropAcquisition;
+// XCTD drops from a ship (and on the test device): the unit's XCTD probe-drop device, and the check that the
+// probe's calibration data came. The test device reaches its unit through the same four operations, with the
+// test device's look-ups and start.
+class CXCTDTSKSeaProbeDropAcquisition : public virtual CXCTDTSKProbeDropAcquisition {
+ public:
+  CXCTDTSKSeaProbeDropAcquisition(CVerudUvizezApplication* application,
+                                  const CProbeDropConfiguration& dropConfiguration);
+  ~CXCTDTSKSeaProbeDropAcquisition() override;
+
+  bool ConnectSelectedDevice() override;
+  bool ConnectNamedDevice(std::string name) override;
+  void ConnectNamedDeviceOrThrow(std::string name) override;
+  // A restart: the unit the drop ran on, without its launcher checks.
+  bool ConnectDevice() override;
+  void DisconnectDevice() override;
+  bool IsCalibrationAcquired() override;
+  virtual const CXCTDTSKSeaProcessing& GetSeaProcessing() const = 0;
+  virtual CXCTDTSKSeaProcessing& GetSeaProcessing() = 0;
+
+  bool IsConnected() const { return unit.IsConnected(); }
+
+ private:
+  // The unit's start with a new bridge on this drop; false, with the operator told, when no unit took it.
+  bool Connect(CXCTDTSKProbeDropDevice* device, std::uint8_t restart, bool throwWhenBusy);
+
+  // The unit task's end event and the drop's only owning reference to its bridge; ends the task when the drop
+  // disconnects or goes.
+  CProbeUnitLink<CXCTDTSKAcquisitionBridgeImpl> unit;
+};
+
+// Air-launched XCTD drops: the unit's air probe-drop device, the signal-threshold failure and its error text,
+// the manual launch, and no launch time limit.
+class CXCTDTSKAirProbeDropAcquisition : public virtual CXCTDTSKProbeDropAcquisition {
+ public:
+  static constexpr int kAirModelId = 2116;
+
+  CXCTDTSKAirProbeDropAcquisition(CVerudUvizezApplication* application,
+                                  const CProbeDropConfiguration& dropConfiguration);
+  ~CXCTDTSKAirProbeDropAcquisition() override;
+
+  bool ConnectSelectedDevice() override;
+  bool ConnectNamedDevice(std::string name) override;
+  void ConnectNamedDeviceOrThrow(std::string name) override;
+  void DisconnectDevice() override;
+  virtual void TerminateThresholdTransferFailed();
+  std::string GetTerminationCodeText() override;
+  void GetAttributeBool(int id, bool* out) override;
+  void CheckLaunchTime() override;
+  void ManualLaunch() override;
+  virtual const CXCTDTSKAirProcessing& GetAirProcessing() const = 0;
+  virtual CXCTDTSKAirProcessing& GetAirProcessing() = 0;
+  virtual const CXCTDTSK01AirProbeConfiguration& GetAirConfiguration() const = 0;
+  virtual CXCTDTSK01AirProbeConfiguration& GetAirConfiguration() = 0;
+
+  bool IsConnected() const { return unit.IsConnected(); }
+
+ private:
+  // The unit's start with a new bridge on this drop; false, with the operator told, when no unit took it.
+  bool Connect(CXCTDTSKAirProbeDropDevice* device, bool throwWhenBusy);
+
+  // The unit task's end event and the drop's only owning reference to its bridge; ends the task when the drop
+  // disconnects or goes.
+  CProbeUnitLink<CXCTDTSKAirAcquisitionBridgeImpl> unit;
+};
+
+// The models. Each answers its model id and gives the typed views of the drop's configuration copy and
+// processing, which the family drop holds.
+class CXCTDTSK01ProbeDropAcquisition : public virtual CXCTDTSKSeaProbeDropAcquisition {
+ public:
+  static constexpr int kModelId = 2112;
+  CXCTDTSK01ProbeDropAcquisition(CVerudUvizezApplication* application,
+                                 const CXCTDTSK01ProbeConfiguration& configuration,
+                                 const CProbeDropConfiguration& dropConfiguration);
+  ~CXCTDTSK01ProbeDropAcquisition() override;
+  const CXCTDTSKSeaProcessing& GetSeaProcessing() const override;
+  CXCTDTSKSeaProcessing& GetSeaProcessing() override;
+  void GetAttributeBool(int id, bool* out) override;
+};
+
+// The test device's configuration accessors return the copy its processing uses, as the other models' do: an
+// object of their own would take an edit of the drop's configuration (its calibration, its terminal depth) that
+// its records never see.
+class CXCTDTSKTestDeviceProbeDropAcquisition : public virtual CXCTDTSK01ProbeDropAcquisition {
+ public:
+  static constexpr int kModelId = 2117;
+  CXCTDTSKTestDeviceProbeDropAcquisition(CVerudUvizezApplication* application,
+                                         const CXCTDTSKTestDeviceProbeConfiguration& configuration,
+                                         const CProbeDropConfiguration& dropConfiguration);
+  ~CXCTDTSKTestDeviceProbeDropAcquisition() override;
+  // Straight to the XCTD answers: a test device drop is no XCTD-01 drop (2112).
+  void GetAttributeBool(int id, bool* out) override;
+};
+
+class CXCTDTSK02ProbeDropAcquisition : public virtual CXCTDTSKSeaProbeDropAcquisition {
+ public:
+  static constexpr int kModelId = 2113;
+  CXCTDTSK02ProbeDropAcquisition(CVerudUvizezApplication* application,
+                                 const CXCTDTSK02ProbeConfiguration& configuration,
+                                 const CProbeDropConfiguration& dropConfiguration);
+  ~CXCTDTSK02ProbeDropAcquisition() override;
+  const CXCTDTSKSeaProcessing& GetSeaProcessing() const override;
+  CXCTDTSKSeaProcessing& GetSeaProcessing() override;
+  void GetAttributeBool(int id, bool* out) override;
+};
+
+class CXCTDTSK03ProbeDropAcquisition : public virtual CXCTDTSKSeaProbeDropAcquisition {
+ public:
+  static constexpr int kModelId = 2114;
+  CXCTDTSK03ProbeDropAcquisition(CVerudUvizezApplication* application,
+                                 const CXCTDTSK03ProbeConfiguration& configuration,
+                                 const CProbeDropConfiguration& dropConfiguration);
+  ~CXCTDTSK03ProbeDropAcquisition() override;
+  const CXCTDTSKSeaProcessing& GetSeaProcessing() const override;
+  CXCTDTSKSeaProcessing& GetSeaProcessing() override;
+  void GetAttributeBool(int id, bool* out) override;
+};
+
+// Its model id is the air class's answer.
+class CXCTDTSK01AirProbeDropAcquisition : public virtual CXCTDTSKAirProbeDropAcquisition {
+ public:
+  CXCTDTSK01AirProbeDropAcquisition(CVerudUvizezApplication* application,
+                                    const CXCTDTSK01AirProbeConfiguration& configuration,
+                                    const CProbeDropConfiguration& dropConfiguration);
+  ~CXCTDTSK01AirProbeDropAcquisition() override;
+  const CXCTDTSKAirProcessing& GetAirProcessing() const override;
+  CXCTDTSKAirProcessing& GetAirProcessing() override;
+  const CXCTDTSK01AirProbeConfiguration& GetAirConfiguration() const override;
+  CXCTDTSK01AirProbeConfiguration& GetAirConfiguration() override;
+};

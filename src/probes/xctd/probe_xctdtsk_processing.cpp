@@ -95,7 +95,9 @@ void CXCTDTSKProcessing::DispatchFrame(std::uint32_t frame) {
         if (image.IsIncomplete()) {
           frameState = EEPROMIncomplete;
         } else {
-          probeCoefficientsTaken = configuration->LoadProbeCoefficients(image);
+          configuration->LoadProbeCoefficients(image);
+          probeCoefficientsTaken =
+              image.HasDepthCoefficients() && image.HasTemperatureCoefficients() && image.HasConductivityCoefficients();
           frameState = Data;
         }
       }

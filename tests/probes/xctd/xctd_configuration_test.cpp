@@ -5,6 +5,8 @@
 #include <cstring>
 #include <sstream>
 #include <string>
+#include <typeinfo>
+#include <vector>
 
 #include "dropfiles/probe_drop_file.h"
 #include "foundation/file_filter.h"
@@ -86,10 +88,70 @@ TEST(XCTDModels, IdentityDepthsAndFallRates) {
     MetFileIO::CFileFilter filter;
     c->AddFileFilters(filter);
     EXPECT_EQ(filter.Elements().size(), r.rawFiles ? 2u : 1u);
-    auto clone = c->CloneXCTD();
-    EXPECT_EQ(&clone->GetModel(), r.model);
+    EXPECT_EQ(c->GetProbeName(), c->GetTypeName());
+    EXPECT_EQ(c->GetStandardCoefficientA(), 0.0);
+    EXPECT_EQ(c->GetStandardCoefficientB(), 3.425432);
+    EXPECT_EQ(c->GetStandardCoefficientC(), -0.0004703);
+    EXPECT_EQ(c->GetStandardFallRateCoefficientD(), 0.0);
+    std::unique_ptr<CProbeConfiguration> clone = c->Clone();
+    const CProbeConfiguration& cloned = *clone;
+    const CXCTDTSKProbeConfiguration& original = *c;
+    EXPECT_EQ(typeid(cloned), typeid(original));
+    EXPECT_EQ(&XCTDTSKModelOf(static_cast<CXCTDTSKProbeConfiguration&>(*clone)), r.model);
     EXPECT_EQ(clone->GetName(), r.element);
   }
+}
+
+// Configure edits a copy of the model's own class, in the air form for the air model and in the XCTD form for
+// the others, and takes the copy's name and values over only on OK; ShowReadOnly shows the configuration itself.
+TEST(XCTDModels, ConfigureEditsACopyInTheModelsFormAndKeepsItOnlyOnOK) {
+  static std::vector<std::string> forms;
+  static bool accept = false;
+  static const std::type_info* edited = nullptr;
+  static const CXCTDTSKProbeConfiguration* shown = nullptr;
+  auto edit = [](const char* form, CXCTDTSKProbeConfiguration& c, bool readOnly) {
+    forms.push_back(form);
+    shown = &c;
+    if (readOnly) return accept;
+    edited = &typeid(c);
+    c.SetName("edited");
+    c.SetMinimumConductivity(22.0);
+    if (auto* air = dynamic_cast<CXCTDTSK01AirProbeConfiguration*>(&c)) air->SetLaunchTone(40);
+    return accept;
+  };
+  static decltype(edit) editor = edit;
+  CXCTDTSKProbeConfiguration::SetEditor([](CXCTDTSKProbeConfiguration& c, bool r) { return editor("xctd", c, r); });
+  CXCTDTSKProbeConfiguration::SetAirEditor([](CXCTDTSKProbeConfiguration& c, bool r) { return editor("air", c, r); });
+  struct Case {
+    const XCTDTSKModel* model;
+    const char* form;
+  };
+  for (const Case& k : {Case{&XCTDTSKModels::XCTD01, "xctd"}, Case{&XCTDTSKModels::TestDevice, "xctd"},
+                        Case{&XCTDTSKModels::XCTD01Air, "air"}, Case{&XCTDTSKModels::XCTD02, "xctd"},
+                        Case{&XCTDTSKModels::XCTD03, "xctd"}}) {
+    SCOPED_TRACE(k.model->typeName);
+    auto c = NewXCTDTSKPrototype(*k.model);
+    auto* air = dynamic_cast<CXCTDTSK01AirProbeConfiguration*>(c.get());
+    for (bool ok : {false, true}) {
+      forms.clear();
+      accept = ok;
+      EXPECT_EQ(c->Configure(), ok);
+      EXPECT_EQ(forms, std::vector<std::string>{k.form});
+      EXPECT_NE(shown, c.get());
+      const CXCTDTSKProbeConfiguration& configured = *c;
+      EXPECT_EQ(*edited, typeid(configured));
+      EXPECT_EQ(c->GetName(), ok ? "edited" : std::string(k.model->elementName));
+      EXPECT_EQ(c->GetMinimumConductivity(), ok ? 22.0 : 15.0);
+      if (air) EXPECT_EQ(air->GetLaunchTone(), ok ? 40u : 5u);
+      forms.clear();
+      EXPECT_EQ(c->ShowReadOnly(), ok ? 1 : 0);
+      EXPECT_EQ(forms, std::vector<std::string>{k.form});
+      EXPECT_EQ(shown, c.get());
+    }
+    EXPECT_EQ(&XCTDTSKModelOf(*c), k.model);
+  }
+  CXCTDTSKProbeConfiguration::SetEditor(nullptr);
+  CXCTDTSKProbeConfiguration::SetAirEditor(nullptr);
 }
 
 TEST(XCTDConfiguration, SettersRefuseOutOfRangeValues) {
@@ -235,7 +297,7 @@ TEST(XCTDConfiguration, ProbeCoefficientsFromTheEEPROMAreTakenAsTheProbeSpellsTh
     CXCTDTSKEEPROMImage image;
     for (std::uint32_t f : probe.Transmission()) image.AddFrame(f);
     CXCTDTSK01ProbeConfiguration c;
-    EXPECT_TRUE(c.LoadProbeCoefficients(image));
+    c.LoadProbeCoefficients(image);
     EXPECT_EQ(c.GetDepthCoefficient(1), 3.5);
     EXPECT_DOUBLE_EQ(c.GetDepthCoefficient(3), k.depthD);
     EXPECT_DOUBLE_EQ(c.GetTemperatureCoefficient(0), k.temperatureA);
@@ -249,7 +311,7 @@ TEST(XCTDConfiguration, ProbeCoefficientsFromTheEEPROMAreTakenAsTheProbeSpellsTh
     if (CXCTDTSKEEPROMImage::GetCharacterAddress(f) != 20) partial.AddFrame(f);  // row 6: depth B
   CXCTDTSK01ProbeConfiguration c;
   c.SetProbeDepthCoefficient(1, 3.3);
-  EXPECT_FALSE(c.LoadProbeCoefficients(partial));
+  c.LoadProbeCoefficients(partial);
   EXPECT_EQ(c.GetDepthCoefficient(1), 3.3);
   EXPECT_EQ(c.GetTemperatureCoefficient(1), 1.0);
 }

@@ -42,7 +42,7 @@ class CXCTDUnit : public app_test::CFakeUnit {
   bool Send(const std::vector<std::uint32_t>& words) {
     auto b = bridge.lock();
     if (!b) return false;
-    for (std::uint32_t w : words) b->AddFrame(w);
+    for (std::uint32_t w : words) b->AddRawWord(w);
     return !b->IsEnded();
   }
   bool Send(std::uint32_t word, int count) { return Send(std::vector<std::uint32_t>(count, word)); }
@@ -94,6 +94,100 @@ TEST(XCTDLiveDrop, TheUnitIsHandedTheBridgeItself) {
   EXPECT_TRUE((std::is_same_v<decltype(&Sea::StartXCTDProbeDrop), SeaStart>));
   EXPECT_TRUE((std::is_same_v<decltype(&Sea::StartXCTDTestDeviceDrop), SeaStart>));
   EXPECT_TRUE((std::is_same_v<decltype(&Air::StartXCTDAirProbeDrop), AirStart>));
+  // Both ask the unit whether it is ready by one name, which the unit answers once for both.
+  EXPECT_TRUE((std::is_same_v<decltype(&Sea::CheckReadyForProbeDrop), void (Sea::*)()>));
+  EXPECT_TRUE((std::is_same_v<decltype(&Air::CheckReadyForProbeDrop), void (Air::*)()>));
+}
+
+// Each model's configuration makes the live drop of its own class, sea or air, which answers its model id, the
+// XCTD kind and no other model's id; the air drop alone has an error text, for its threshold failure.
+TEST(XCTDLiveDrop, EachModelMakesTheLiveDropOfItsClass) {
+  struct Case {
+    const XCTDTSKModel* model;
+    int modelId;
+    bool air;
+  };
+  const int modelIds[] = {2112, 2113, 2114, 2116, 2117};
+  for (const Case& k : {Case{&XCTDTSKModels::XCTD01, 2112, false}, Case{&XCTDTSKModels::TestDevice, 2117, false},
+                        Case{&XCTDTSKModels::XCTD01Air, 2116, true}, Case{&XCTDTSKModels::XCTD02, 2113, false},
+                        Case{&XCTDTSKModels::XCTD03, 2114, false}}) {
+    SCOPED_TRACE(k.model->typeName);
+    XCTDRun run;
+    auto drop = run.LiveDrop(*k.model);
+    ASSERT_TRUE(drop);
+    CProbeDropAcquisition* live = drop.get();
+    const bool isModelClass =
+        k.model == &XCTDTSKModels::XCTD01      ? dynamic_cast<CXCTDTSK01ProbeDropAcquisition*>(live) != nullptr
+        : k.model == &XCTDTSKModels::TestDevice ? dynamic_cast<CXCTDTSKTestDeviceProbeDropAcquisition*>(live) != nullptr
+        : k.model == &XCTDTSKModels::XCTD01Air  ? dynamic_cast<CXCTDTSK01AirProbeDropAcquisition*>(live) != nullptr
+        : k.model == &XCTDTSKModels::XCTD02     ? dynamic_cast<CXCTDTSK02ProbeDropAcquisition*>(live) != nullptr
+                                                : dynamic_cast<CXCTDTSK03ProbeDropAcquisition*>(live) != nullptr;
+    EXPECT_TRUE(isModelClass);
+    EXPECT_EQ(dynamic_cast<CXCTDTSKAirProbeDropAcquisition*>(live) != nullptr, k.air);
+    EXPECT_EQ(dynamic_cast<CXCTDTSKSeaProbeDropAcquisition*>(live) != nullptr, !k.air);
+    // One data set in the whole object, reached from every side.
+    EXPECT_EQ(static_cast<CProbeDrop*>(live), static_cast<CProbeDrop*>(static_cast<CXCTDTSKProbeDrop*>(drop.get())));
+    for (int id : modelIds) {
+      bool answer = false;
+      drop->GetAttributeBool(id, &answer);
+      EXPECT_EQ(answer, id == k.modelId) << id;
+    }
+    bool xctd = false;
+    drop->GetAttributeBool(2002, &xctd);
+    EXPECT_TRUE(xctd);
+    EXPECT_EQ(drop->GetLaunchTimeLimit().total_seconds(), 300);
+    for (int code : {10000, 10001, 1002}) {
+      drop->SetErrorState(code);
+      const std::string expected = k.air && code == 10000 ? CXCTDTSKProbeDropAcquisition::kThresholdText : "";
+      EXPECT_EQ(drop->GetTerminationCodeText(), expected) << code;
+    }
+  }
+}
+
+// A sea drop hands its unit a sea bridge, which follows the drop's launch states and gives the drop text; an air
+// drop hands an air bridge, which answers false to both questions in every state and gives no drop text.
+TEST(XCTDLiveDrop, SeaAndAirDropsHandTheirUnitsTheirOwnBridges) {
+  for (const XCTDTSKModel* model : {&XCTDTSKModels::XCTD01, &XCTDTSKModels::XCTD01Air}) {
+    SCOPED_TRACE(model->typeName);
+    const bool air = model == &XCTDTSKModels::XCTD01Air;
+    XCTDRun run;
+    auto drop = run.LiveDrop(*model);
+    ASSERT_TRUE(drop->Start(false));
+    std::shared_ptr<CXCTDTSKAcquisitionBridge> bridge = run.unit->bridge.lock();
+    ASSERT_TRUE(bridge);
+    EXPECT_EQ(std::dynamic_pointer_cast<CXCTDTSKAirAcquisitionBridgeImpl>(bridge) != nullptr, air);
+    EXPECT_EQ(std::dynamic_pointer_cast<CXCTDTSKAcquisitionBridgeImpl>(bridge) != nullptr, !air);
+    EXPECT_EQ(bridge->GetDropText(), air ? std::string() : drop->GetXCTDConfiguration().GetNameWithPartNumber());
+    bridge->SetStateWaitingForLaunch();
+    EXPECT_EQ(bridge->IsWaitingForLaunch(), !air);
+    EXPECT_FALSE(bridge->IsInProgress());
+    bridge->SetStateInProgress();
+    EXPECT_FALSE(bridge->IsWaitingForLaunch());
+    EXPECT_EQ(bridge->IsInProgress(), !air);
+  }
+}
+
+// What the unit's link reports beside the task's calls (records lost, their places, a broken link) reaches a
+// sea and an air drop through the bridge the unit was handed, though the bridges' own tables do not hold it.
+TEST(XCTDLiveDrop, TheLinkReportsReachTheDropThroughItsBridge) {
+  for (const XCTDTSKModel* model : {&XCTDTSKModels::XCTD01, &XCTDTSKModels::XCTD01Air}) {
+    SCOPED_TRACE(model->typeName);
+    XCTDRun run;
+    auto drop = run.LiveDrop(*model);
+    ASSERT_TRUE(drop->Start(false));
+    std::shared_ptr<CXCTDTSKAcquisitionBridge> bridge = run.unit->bridge.lock();
+    ASSERT_TRUE(bridge);
+    bridge->AddLostRecords(4);
+    EXPECT_EQ(drop->GetInformation().GetLostRecordCount(), 4u);
+    bridge->AddRecordGap(3, 0);
+    EXPECT_EQ(drop->GetXCTDProcessing().GetRawWords().size(), 3u);
+    EXPECT_TRUE(drop->GetLinkNote().empty());
+    bridge->SetLinkBroken(true);
+    EXPECT_FALSE(drop->GetLinkNote().empty());
+    EXPECT_EQ(drop->GetInformation().GetProbeLoadPhases().back(), "link to the unit lost, trying again");
+    bridge->SetLinkBroken(false);
+    EXPECT_TRUE(drop->GetLinkNote().empty());
+  }
 }
 
 TEST(XCTDLiveDrop, ABusyUnitIsAFailedStart) {

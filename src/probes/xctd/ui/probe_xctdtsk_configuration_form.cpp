@@ -175,4 +175,8 @@ void RegisterXCTDProbeConfigurationScreens() {
     TXCTDTSKProbeConfigurationForm form(configuration);
     return readOnly ? form.ShowReadOnly() : form.Edit();
   });
+  CXCTDTSKProbeConfiguration::SetAirEditor([](CXCTDTSKProbeConfiguration& configuration, bool readOnly) {
+    TXCTDTSKAirProbeConfigurationForm form(configuration);
+    return readOnly ? form.ShowReadOnly() : form.Edit();
+  });
 }
