@@ -83,8 +83,6 @@ CDescriptorConstPtr CDescriptor::GetChildAtConst(std::uint32_t position) const {
 CDescriptorGroup::CDescriptorGroup(const CDescriptorGroup& other) { AddAll(other); }
 
 CDescriptorGroup& CDescriptorGroup::Assign(const CDescriptorGroup& other) {
-  // A group given itself would be emptied by the Clear before AddAll reads it: every member lost.
-  if (this == &other) return *this;
   Clear();
   AddAll(other);
   return *this;

@@ -111,7 +111,8 @@ std::string TemperatureField(CDataSet& dataSet, double value, double scale, int 
     value = kUnstatedTemperature;
   }
   char buffer[32];
-  // Adding zero turns a negative zero into zero, which "%.0f" would write as "-0".
+  // Adding zero turns a negative zero (a stored "-0.00") into zero: "%.0f" would write it as "-0", a sign in a
+  // field the limits keep at 0 or above.
   FormatC(buffer, sizeof buffer, "%*.0f", width, value * scale + 0.0);
   return buffer;
 }

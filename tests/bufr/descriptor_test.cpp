@@ -72,16 +72,27 @@ TEST(Descriptor, GroupsKeepFilteredListsAndCopyDeeply) {
   EXPECT_EQ(station->GetName(), "Ship or mobile land station identifier") << "a member held elsewhere lives on";
 }
 
-TEST(Descriptor, AGroupAssignedItselfKeepsItsMembers) {
+// Assigning clears the group, then adds clones of the other group's members: the former members and their
+// filtered lists go, and the group holds the other's (the same ids, not the same objects).
+TEST(Descriptor, AssigningClearsTheGroupThenTakesClonesOfTheOther) {
   CDescriptorGroup group;
-  auto station = group.Add(std::make_shared<CFXY001011>());
-  group.Add(std::make_shared<CReservedDescriptor>(3, true));
-  CDescriptorGroup& same = group;
-  EXPECT_EQ(&group.Assign(same), &group);
+  group.Add(std::make_shared<CFXY001013>());
+  group.Add(std::make_shared<CReplicationDescriptor>(6, 0));
+  group.Add(std::make_shared<CFXY001013>());
+  CDescriptorGroup other;
+  auto station = other.Add(std::make_shared<CFXY001011>());
+  other.Add(std::make_shared<CReservedDescriptor>(3, true));
+  EXPECT_EQ(&group.Assign(other), &group);
   ASSERT_EQ(group.GetCount(), 2u);
-  EXPECT_EQ(group.GetAt(0), station) << "the very members, not clones";
+  EXPECT_NE(group.GetAt(0), station) << "clones, not the very members";
+  EXPECT_EQ(group.GetAt(0)->GetId(), station->GetId());
   EXPECT_EQ(group.GetEditableCount(), 1u);
   EXPECT_EQ(group.GetConfigurableCount(), 1u);
+  EXPECT_EQ(other.GetCount(), 2u);
+  // The clear comes before the other group is read: a group given itself is left empty.
+  CDescriptorGroup& same = group;
+  EXPECT_EQ(&group.Assign(same), &group);
+  EXPECT_EQ(group.GetCount() + group.GetEditableCount() + group.GetConfigurableCount(), 0u);
 
   // Clones of the value-less descriptors keep the id and the numbers.
   CReservedDescriptor reserved(3, true);

@@ -416,6 +416,30 @@ TEST(SEAS2000Text, TemperaturePartCountsFromFirstToLast) {
   }
 }
 
+// A temperature of negative zero (a stored file's "-0.00" reads as one) is not below 0 and passes the limits
+// untouched: the temperature part writes it as 0, never as "-0", which no field of unsigned hundredths or
+// thousandths holds.
+TEST(SEAS2000Text, TemperaturePartWritesNegativeZeroAsZero) {
+  const struct {
+    bool ndc;
+    const char* part;
+  } cases[] = {{true, "XBT: 3\r\n   0   0 100\r\n"}, {false, "XBT: 3\r\n    0    0 1000\r\n"}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.ndc);
+    auto drop = std::make_shared<CFakeDrop>("icy");
+    SetTimeKeyedChannel(*drop, 9, std::vector<double>{-0.0, 0.0, 1.0, 2.0});
+    drop->ints[1009] = 0;
+    drop->ints[1010] = 3;
+    SEASFixture f;
+    c.ndc ? f.service->SetNDCType1() : f.service->SetSRPType1();
+    f.Add(drop);
+    const std::string message = f.Records(*drop);
+    const std::size_t at = message.find("XBT: ");
+    ASSERT_NE(at, std::string::npos) << message;
+    EXPECT_EQ(message.substr(at), c.part);
+  }
+}
+
 // The inflection-point depth in decimetres, whatever its sign, as long as it fits its five places: a custom
 // fall-rate equation with a negative first coefficient puts the first records above the surface.
 TEST(SEAS2000Text, InflectionPointDepthsAsTheyFitTheirField) {

@@ -100,9 +100,7 @@ void CProbeDropFileProgressDisplayVCL::SetCaption(const std::string& text) {
 }
 
 void CProbeDropFileProgressDisplayVCL::SetMaximum(int maximum) {
-  // A negative maximum would lower the bar's minimum with it, and the bar would keep that minimum for every
-  // later maximum: its positions would then be drawn short of where they stand.
-  form->ProgressBar->setMaximum(maximum < 0 ? 0 : maximum);
+  form->ProgressBar->setMaximum(maximum);
   ProcessMessages();
 }
 

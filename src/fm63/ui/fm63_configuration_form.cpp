@@ -162,8 +162,9 @@ void TWMOFM63MessagingConfigurationForm::LoadSettings() {
   CheckBoxSection4IdentifierGroup->setChecked(service.IsSection4Group99999());
   UpdateShipCallSignLabel();
   CheckBoxIncludeSignificantLevelListing->setChecked(service.IsSignificantLevelListingIncluded());
-  loadedCallSign = QString::fromStdString(Cp1252ToUtf8(service.GetShipCallSign()));
-  EditShipCallSign->setText(loadedCallSign);
+  // What the field shows, which its ten characters may cut: the close compares against that.
+  EditShipCallSign->setText(QString::fromStdString(Cp1252ToUtf8(service.GetShipCallSign())));
+  loadedCallSign = EditShipCallSign->text();
   loadedLevels = QString::number(service.GetMaximumLevels());
   EditMaximumNumberOfPoints->setText(loadedLevels);
   loadedGroups = QString::number(service.GetGroupsPerLine());
@@ -179,8 +180,9 @@ void TWMOFM63MessagingConfigurationForm::StoreSettings() {
   service.SetSection3Included(CheckBoxIncludeSection3->isChecked());
   service.SetSection4Group99999(CheckBoxSection4IdentifierGroup->isChecked());
   service.SetSignificantLevelListingIncluded(CheckBoxIncludeSignificantLevelListing->isChecked());
-  // A field is stored only when the operator changed it and it holds an accepted value; otherwise the
-  // setting keeps its value exactly. Nothing is reported: the tolerance and groups fields showed red.
+  // A field is stored only when the operator changed it and it holds an accepted value: stored as it stands,
+  // a call sign longer than its field's ten characters (a settings file holds any length), which the field
+  // shows cut, would lose its end at every close. Nothing is reported: the tolerance and groups fields showed red.
   std::string text;
   if (EditShipCallSign->text() != loadedCallSign && ReadCallSign(EditShipCallSign, text)) service.SetShipCallSign(text);
   std::uint32_t count;

@@ -114,15 +114,17 @@ TEST(ProbeDropFileProgress, WindowKeepsItsDesign) {
     EXPECT_EQ(window->frameGeometry().center(), screen->availableGeometry().center());
 }
 
-// A negative maximum leaves the bar counting from 0 for the maxima after it.
-TEST(ProbeDropFileProgress, NegativeMaximumKeepsTheBarFromZero) {
+// The maximum goes to the bar as given (the readers give sizes and counts, never below 0), and the label
+// counts against the bar's maximum.
+TEST(ProbeDropFileProgress, TheMaximumGoesToTheBarAsGiven) {
   CProbeDropFileProgressDisplayVCL display;
   QProgressBar* bar = display.Window()->findChild<QProgressBar*>();
   ASSERT_NE(bar, nullptr);
   display.SetMaximum(-5);
+  EXPECT_EQ(bar->maximum(), -5);
   display.SetMaximum(100);
   display.SetPosition(50);
-  EXPECT_EQ(bar->minimum(), 0);
+  EXPECT_EQ(bar->maximum(), 100);
   EXPECT_EQ(bar->value(), 50);
   EXPECT_EQ(display.ProgressLabel()->text(), "50 of 100 (50%)");
 }

@@ -113,6 +113,26 @@ TEST(FM63Form, UnchangedFormKeepsEverySettingEditsAreStored) {
   EXPECT_EQ(s.GetTolerance(), 5.0);
 }
 
+// A stored call sign longer than its field's ten characters (a settings file holds any length) shows cut to
+// ten, and closing the dialog without an edit keeps it whole: stored from the field, its end would be lost.
+TEST(FM63Form, AStoredCallSignLongerThanItsFieldSurvivesAnUnchangedClose) {
+  Fixture fixture;
+  CWMOFM63Messaging& s = *fixture.service;
+  s.SetShipCallSign("ABCDEFGHIJKL");
+  {
+    TWMOFM63MessagingConfigurationForm form(s);
+    form.LoadSettings();
+    EXPECT_EQ(form.EditShipCallSign->text(), "ABCDEFGHIJ");
+    form.StoreSettings();
+  }
+  EXPECT_EQ(s.GetShipCallSign(), "ABCDEFGHIJKL");
+  TWMOFM63MessagingConfigurationForm form(s);
+  form.LoadSettings();
+  form.EditShipCallSign->setText("WTEC");
+  form.StoreSettings();
+  EXPECT_EQ(s.GetShipCallSign(), "WTEC");
+}
+
 // Closing shows no message and always closes: a changed field that holds no accepted value leaves its
 // setting as it was; groups per line outside 1 to 30 show red but are stored as typed, the maximum number of
 // levels takes whatever its three digits hold, and the call sign is stored as typed.

@@ -76,6 +76,28 @@ TEST(AsciiForm, UnchangedFormKeepsEverySetting) {
   EXPECT_EQ(form.EditMaximumNumberOfPoints->text(), "12");
 }
 
+// A stored invalid-data text longer than the field's five characters (a settings file holds any length)
+// shows cut, and closing the dialog without an edit keeps it whole: stored from the field, every missing
+// value of the messages would change from then on.
+TEST(AsciiForm, AStoredInvalidDataTextLongerThanItsFieldSurvivesAnUnchangedClose) {
+  Fixture fixture;
+  CPelagonASCIITXMessaging& s = *fixture.service;
+  ASSERT_TRUE(s.SetInvalidDataText("INVALID"));
+  {
+    TPelagonASCIIMessagingConfigurationForm form(s);
+    form.LoadSettings();
+    EXPECT_EQ(form.EditInvalidDataIndicator->text(), "INVAL");
+    EXPECT_TRUE(form.CheckTypedValues());
+    form.StoreSettings();
+  }
+  EXPECT_EQ(s.GetInvalidDataText(), "INVALID");
+  TPelagonASCIIMessagingConfigurationForm form(s);
+  form.LoadSettings();
+  form.EditInvalidDataIndicator->setText("N/A");
+  form.StoreSettings();
+  EXPECT_EQ(s.GetInvalidDataText(), "N/A");
+}
+
 // Number fields turn red outside their ranges and keep the old value; accepted values are stored; an
 // invalid-data text that would break the columns is refused likewise.
 TEST(AsciiForm, FieldsOutsideTheirRangesKeepTheOldValue) {

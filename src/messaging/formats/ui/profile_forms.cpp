@@ -282,8 +282,9 @@ void TPelagonASCIIMessagingConfigurationForm::LoadSettings() {
       ->setChecked(true);
   ComboBoxLineEnding->setCurrentIndex(service.IsLineEndingLF() ? 1 : 0);
   CheckBoxIncludePreLaunchData->setChecked(service.IncludePreLaunchData());
-  loadedInvalidText = QString::fromStdString(Cp1252ToUtf8(service.GetInvalidDataText()));
-  EditInvalidDataIndicator->setText(loadedInvalidText);
+  // What the field shows, which its five characters may cut: the close compares against that.
+  EditInvalidDataIndicator->setText(QString::fromStdString(Cp1252ToUtf8(service.GetInvalidDataText())));
+  loadedInvalidText = EditInvalidDataIndicator->text();
   loadedPoints = QString::number(service.GetMaximumInflectionPoints());
   EditMaximumNumberOfPoints->setText(loadedPoints);
   loadedTemperature = ProfileFormNumberText(service.GetToleranceTemperature());
@@ -338,8 +339,9 @@ void TPelagonASCIIMessagingConfigurationForm::StoreSettings() {
     service.SetIncludePreLaunchData();
   else
     service.ClearIncludePreLaunchData();
-  // A field is stored only when the operator changed it and it holds an accepted value; otherwise the
-  // setting keeps its value exactly.
+  // A field is stored only when the operator changed it and it holds an accepted value: stored as it stands,
+  // an invalid-data text longer than its field's five characters (a settings file holds any length), which the
+  // field shows cut, would change every missing value of the messages at the next close.
   std::string text;
   if (EditInvalidDataIndicator->text() != loadedInvalidText && ReadInvalidText(EditInvalidDataIndicator, text))
     service.SetInvalidDataText(text);
