@@ -6,7 +6,6 @@
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QLabel>
-#include <QLineEdit>
 #include <QListView>
 #include <QPushButton>
 #include <QRadioButton>
@@ -19,7 +18,6 @@
 #include "location/location_input.h"
 #include "location/location_input_navigator.h"
 #include "location/location_input_texts.h"
-#include "platform/socket.h"
 
 // ---- Settings frame
 
@@ -63,16 +61,10 @@ TLocationInputConfigurationFrame::TLocationInputConfigurationFrame(CLocationInpu
   LabelCommunicationStatus = new QLabel(GroupBoxCommunicationSettings);
   ButtonEnableDisable = new QPushButton("Enable", GroupBoxCommunicationSettings);
   ButtonConfigureCommunication = new QPushButton("Configure...", GroupBoxCommunicationSettings);
-  // Without this edit the sender limit could not be set, and a stranger's sentences sent to the port would be
-  // taken as the ship's position.
-  LabelUDPSender = new QLabel("Accept UDP input only from (empty: any sender)", GroupBoxCommunicationSettings);
-  EditUDPSender = new QLineEdit(GroupBoxCommunicationSettings);
   communication->addWidget(LabelCommunicationSettings, 0, 0, 1, 2);
   communication->addWidget(LabelCommunicationStatus, 1, 0, 1, 2);
   communication->addWidget(ButtonEnableDisable, 2, 0);
   communication->addWidget(ButtonConfigureCommunication, 2, 1);
-  communication->addWidget(LabelUDPSender, 3, 0, 1, 2);
-  communication->addWidget(EditUDPSender, 4, 0, 1, 2);
   layout->addWidget(GroupBoxCommunicationSettings);
 
   GroupBoxMessageFilter = new QGroupBox("NMEA Messages", this);
@@ -93,7 +85,6 @@ TLocationInputConfigurationFrame::TLocationInputConfigurationFrame(CLocationInpu
   connect(ButtonEnableDisable, &QPushButton::clicked, this, &TLocationInputConfigurationFrame::ButtonEnableDisableClick);
   connect(ButtonConfigureCommunication, &QPushButton::clicked, this,
           &TLocationInputConfigurationFrame::ButtonConfigureCommunicationClick);
-  connect(EditUDPSender, &QLineEdit::editingFinished, this, &TLocationInputConfigurationFrame::EditUDPSenderDone);
   ShowInputOff();
 }
 
@@ -117,8 +108,6 @@ void TLocationInputConfigurationFrame::LoadSettings() {
   }
   QCheckBox* boxes[] = {CheckBoxGGA, CheckBoxGLL, CheckBoxRMC, CheckBoxRMA, CheckBoxZDA, CheckBoxDBT, CheckBoxDPT};
   for (std::size_t i = 0; i < std::size(kSentenceBoxes); ++i) boxes[i]->setChecked((input->*kSentenceBoxes[i].query)());
-  EditUDPSender->setText(ToQString(input->GetUDPSender()));
-  EditUDPSender->setStyleSheet(QString());
   loading = false;
 }
 
@@ -127,7 +116,6 @@ void TLocationInputConfigurationFrame::ShowInputOff() {
   ButtonEnableDisable->setEnabled(false);
   LabelCommunicationSettings->clear();
   LabelCommunicationStatus->clear();
-  UpdateSenderEdit();
 }
 
 void TLocationInputConfigurationFrame::ShowDeviceInput() {
@@ -145,14 +133,6 @@ void TLocationInputConfigurationFrame::UpdateCommunication() {
   ButtonConfigureCommunication->setEnabled(!enabled);
   for (QRadioButton* button : {RadioButtonOff, RadioButtonUDP, RadioButtonSerial}) button->setEnabled(!enabled);
   ButtonEnableDisable->setText(enabled ? "Disable" : "Enable");
-  UpdateSenderEdit();
-}
-
-void TLocationInputConfigurationFrame::UpdateSenderEdit() {
-  // Like the device settings, the sender limit changes only while the input is switched off.
-  const bool editable = input->IsUDPInput() && !input->IsEnabled();
-  EditUDPSender->setEnabled(editable);
-  LabelUDPSender->setEnabled(editable);
 }
 
 void TLocationInputConfigurationFrame::RadioButtonOffClick() {
@@ -184,16 +164,6 @@ void TLocationInputConfigurationFrame::ButtonEnableDisableClick() {
 void TLocationInputConfigurationFrame::ButtonConfigureCommunicationClick() {
   std::string text;
   if (input->ConfigureDevice(text)) LabelCommunicationSettings->setText(ToQString(text));
-}
-
-void TLocationInputConfigurationFrame::EditUDPSenderDone() {
-  const std::string text = ToAnsiString(EditUDPSender->text().trimmed());
-  if (!text.empty() && platform::ParseIPv4(text) == platform::kAddressNone) {
-    EditUDPSender->setStyleSheet("background-color: red;");
-    return;
-  }
-  EditUDPSender->setStyleSheet(QString());
-  input->SetUDPSender(text);
 }
 
 // ---- Live view

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <QCheckBox>
+#include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListView>
@@ -71,13 +72,11 @@ TEST(LocationInputConfigurationFrame, ShowsTheInputAndAppliesEveryChangeAtOnce) 
 
   frame.RadioButtonUDP->click();
   EXPECT_TRUE(input.IsUDPInput());
-  EXPECT_TRUE(frame.EditUDPSender->isEnabled());
-  frame.EditUDPSender->setText("10.0.0.300");
-  frame.EditUDPSenderDone();
-  EXPECT_EQ(input.GetUDPSender(), "") << "not an address: not stored";
-  frame.EditUDPSender->setText("192.168.1.20");
-  frame.EditUDPSenderDone();
-  EXPECT_EQ(input.GetUDPSender(), "192.168.1.20");
+  EXPECT_TRUE(frame.ButtonConfigureCommunication->isEnabled());
+  // The group holds the two text lines and the two buttons, nothing to type into.
+  EXPECT_TRUE(frame.GroupBoxCommunicationSettings->findChildren<QLineEdit*>().isEmpty());
+  EXPECT_EQ(frame.GroupBoxCommunicationSettings->findChildren<QLabel*>().size(), 2);
+  EXPECT_EQ(frame.GroupBoxCommunicationSettings->findChildren<QPushButton*>().size(), 2);
   frame.RadioButtonOff->click();
   EXPECT_TRUE(input.IsInputOff());
   EXPECT_FALSE(frame.ButtonEnableDisable->isEnabled());
