@@ -9,7 +9,6 @@
 #include <QListView>
 #include <QPushButton>
 #include <QRadioButton>
-#include <QTimer>
 #include <QVBoxLayout>
 
 #include "foundation/ui/foundation_file_dialogs.h"
@@ -232,11 +231,6 @@ TLocationInputFrame::TLocationInputFrame(CLocationInputNavigator* navigator, QWi
   listLayout->addWidget(ListBoxGPSMessages);
   layout->addWidget(list, 1);
 
-  // A receiver that falls silent sends no notification: without this tick its last position would stay on
-  // show as current, one that a drop no longer takes.
-  auto* ageTimer = new QTimer(this);
-  connect(ageTimer, &QTimer::timeout, this, [this] { UpdateLocation(); });
-  ageTimer->start(1000);
 }
 
 void TLocationInputFrame::OnNewData() {

@@ -136,17 +136,18 @@ TEST_F(LiveViewTest, ShowsTheLatestFixTheListAndNAWhenItIsStale) {
 }
 
 // A receiver that falls silent sends no notification: the view's own tick takes the position away.
-TEST_F(LiveViewTest, ASilentReceiversPositionGoesStaleWithoutANotification) {
+// The view is updated by the navigator's notifications only: a fix gone stale shows "N/A" at the next one.
+TEST_F(LiveViewTest, ASilentReceiversPositionGoesStaleAtTheNextNotification) {
   Play("$GPGGA,123519,4807.038,N,01131.000,E,1,08,0.9,545.4,M,46.9,M,,*47\r\n");
-  ASSERT_EQ(frame.LabelLatitude->text(), Text("48.11730000 (48\xB0" "07'02.280\")"));
-  auto* tick = frame.findChild<QTimer*>();
-  ASSERT_NE(tick, nullptr);
-  now += seconds(10);
-  ASSERT_TRUE(QMetaObject::invokeMethod(tick, "timeout"));
-  EXPECT_EQ(frame.LabelLatitude->text(), "no fix") << "as old as a drop takes at launch";
-  now += seconds(51);
-  ASSERT_TRUE(QMetaObject::invokeMethod(tick, "timeout"));
+  const QString position = Text("48.11730000 (48\xB0" "07'02.280\")");
+  ASSERT_EQ(frame.LabelLatitude->text(), position);
+  EXPECT_TRUE(frame.findChildren<QTimer*>().isEmpty()) << "nothing updates the view on its own";
+  now += seconds(61);
+  QCoreApplication::processEvents();
+  EXPECT_EQ(frame.LabelLatitude->text(), position) << "no notification yet";
+  frame.OnNewData();
   EXPECT_EQ(frame.LabelLatitude->text(), "N/A");
+  EXPECT_EQ(frame.LabelMessage->text(), "N/A");
 }
 
 // A label whose sentence kinds are all switched off keeps its text, even while the newest sentence is of its kind.
