@@ -262,14 +262,15 @@ void TLocationInputFrame::UpdateStatus() {
 }
 
 void TLocationInputFrame::UpdateLocation() {
-  // The position is shown only while a drop would take it; void sentences keep the record young, not the fix.
-  const std::int32_t age = input->GetFixAgeSeconds();
-  const bool current = IsLocationInputFixCurrent(age, kLaunchPositionMaxAgeSeconds);
-  if (input->GetLatestRecord(record, 60)) {
+  // Void sentences keep the record young, not its position: shown by the record's age alone, a position
+  // long lost would read as the current one. The position's own age is held to the record's 60 seconds.
+  constexpr std::int32_t kShownMaxAgeSeconds = 60;
+  const bool current = IsLocationInputFixCurrent(input->GetFixAgeSeconds(), kShownMaxAgeSeconds);
+  if (input->GetLatestRecord(record, kShownMaxAgeSeconds)) {
     const bool gga = input->IsGGAEnabled(), gll = input->IsGLLEnabled(), rma = input->IsRMAEnabled(),
                rmc = input->IsRMCEnabled(), zda = input->IsZDAEnabled(), dbt = input->IsDBTEnabled(),
                dpt = input->IsDPTEnabled();
-    if (!current || gga || gll || rma || rmc) {
+    if (gga || gll || rma || rmc) {
       UpdateLatitude(current);
       UpdateLongitude(current);
     }

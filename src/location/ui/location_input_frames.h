@@ -101,7 +101,7 @@ class TLocationInputFrame : public TSystemElementFrame {
   void UpdateLocation();
   void UpdateConfiguration();
   void UpdateStatus();
-  // The latest record's values into their labels; a position or altitude older than a launch takes shows
+  // The latest record's values into their labels; a position or altitude 60 seconds old or older shows
   // "no fix".
   void UpdateLatitude(bool current);
   void UpdateLongitude(bool current);
