@@ -72,8 +72,6 @@ CLocationInputPosition CLocationInput::GetCurrentPosition(std::int32_t maxAge) {
   return impl->GetCurrentPosition(maxAge);
 }
 
-std::string CLocationInput::GetUDPSender() { return impl->GetUDPSender(); }
-void CLocationInput::SetUDPSender(const std::string& address) { impl->SetUDPSender(address); }
 std::uint32_t CLocationInput::GetDroppedSentenceCount() { return impl->GetDroppedSentenceCount(); }
 std::uint32_t CLocationInput::GetChecksumRefusedCount() { return impl->GetChecksumRefusedCount(); }
 std::int32_t CLocationInput::GetFixAgeSeconds() { return impl->GetFixAgeSeconds(); }

@@ -111,9 +111,6 @@ class CLocationInput {
   // What a drop asks at its launch.
   CLocationInputPosition GetCurrentPosition(std::int32_t maxAge = kLaunchPositionMaxAgeSeconds);
 
-  // UDP input limited to one sender (dotted IPv4 address); empty accepts every sender.
-  std::string GetUDPSender();
-  void SetUDPSender(const std::string& address);
   // Sentences dropped because the hand-over queue was full.
   std::uint32_t GetDroppedSentenceCount();
   std::uint32_t GetChecksumRefusedCount();

@@ -6,9 +6,7 @@
 #include <boost/date_time/posix_time/posix_time.hpp>
 
 #include "foundation/met_file_io.h"
-#include "location/location_input_udp.h"
 #include "location/location_log.h"
-#include "platform/socket.h"
 
 namespace {
 
@@ -18,9 +16,6 @@ constexpr const char* kEnabledKey = "LOCINPTENA";
 constexpr const char* kTypeKey = "LOCINPTTYP";
 constexpr const char* kSerialKey = "LOCINPTSPT";
 constexpr const char* kUDPKey = "LOCINPTUDP";
-// The one sender UDP input takes, kept with the settings: every host on the network can send to the port,
-// and a stranger's sentences would be taken as the ship's position and stamped on its drops.
-constexpr const char* kSenderKey = "LOCINPTSND";
 
 constexpr std::uint32_t kSerialType = 1;
 constexpr std::uint32_t kUDPType = 10;
@@ -107,9 +102,6 @@ void CLocationInputImpl::HandleMessage(std::uint32_t message, std::uint32_t wPar
     case kBytesReceived:
       bytesReceived += wParam;
       break;
-    case kSenderSeen:
-      OnSenderSeen(wParam, lParam != 0);
-      break;
     case DEVICE_MSG_ERROR:
       OnDeviceFailed();
       break;
@@ -186,35 +178,13 @@ void CLocationInputImpl::CReportTimerTarget::OnTimer() {
   if (!owner.ReportDropped()) owner.reportTimer.Stop();
 }
 
-void CLocationInputImpl::OnSenderSeen(std::uint32_t sender, bool accepted) {
-  // Each sender is named once per enable, so that a flood of changing senders does not flood the log.
-  std::vector<std::uint32_t>& named = accepted ? sendersNamed : ignoredNamed;
-  const bool known = std::find(named.begin(), named.end(), sender) != named.end();
-  if (!known && named.size() < 64) named.push_back(sender);
-  if (!accepted) {
-    if (!known)
-      WriteLocationLog("NMEA input over UDP from " + platform::IPv4Text(sender) + " ignored: only " + udpSender +
-                       " is accepted");
-    return;
-  }
-  if (!known && firstSender != 0xFFFFFFFFu && firstSender != sender)
-    WriteLocationLog("NMEA input over UDP from more than one sender: " + platform::IPv4Text(firstSender) + " and " +
-                     platform::IPv4Text(sender));
-  if (firstSender == 0xFFFFFFFFu) firstSender = sender;
-}
-
 CDevice* CLocationInputImpl::CreateDevice() {
   CDeviceConfiguration* configuration = nullptr;
   if (inputType == kSerialType) configuration = &serialConfiguration;
   if (inputType == kUDPType) configuration = &udpConfiguration;
   if (!configuration) return nullptr;
   if (deviceFactory) return deviceFactory(*configuration, this);
-  // UDP input takes one configured sender only: any host on the network could set the ship's position.
-  if (inputType == kSerialType) return serialConfiguration.CreateDevice(this);
-  const platform::ReceiverId window = GetWindow();
-  return new CLocationUDPInput(udpConfiguration, udpSender, this, [window](std::uint32_t sender, bool accepted) {
-    CMessageHandlerToken(window).Post(kSenderSeen, sender, accepted ? 1 : 0);
-  });
+  return configuration->CreateDevice(this);
 }
 
 void CLocationInputImpl::DeleteDevice() {
@@ -233,9 +203,6 @@ bool CLocationInputImpl::Enable() {
   }
   std::unique_ptr<CDevice> made(CreateDevice());
   if (!made) return false;
-  firstSender = 0xFFFFFFFFu;
-  sendersNamed.clear();
-  ignoredNamed.clear();
   device = std::move(made);
   device->SetNotificationTarget(GetToken());
   bool opened = false;
@@ -361,7 +328,6 @@ void CLocationInputImpl::ReadFrom(std::istream& stream) {
   reader.AddElement<std::uint32_t>(kTypeKey, &inputType);
   reader.AddElement(std::make_unique<MetFileIO::CFileElementInformation<CDeviceConfiguration>>(kSerialKey, &serialConfiguration));
   reader.AddElement(std::make_unique<MetFileIO::CFileElementInformation<CDeviceConfiguration>>(kUDPKey, &udpConfiguration));
-  reader.AddElement<std::string>(kSenderKey, &udpSender);
   reader.Read(stream);
   if (enabled == 1) Enable();
 }
@@ -373,7 +339,6 @@ void CLocationInputImpl::WriteTo(std::ostream& stream) {
   MetFileIO::WriteElement<std::uint32_t>(stream, inputType, kTypeKey);
   MetFileIO::WriteElementInformation(stream, static_cast<const CDeviceConfiguration&>(serialConfiguration), kSerialKey);
   MetFileIO::WriteElementInformation(stream, static_cast<const CDeviceConfiguration&>(udpConfiguration), kUDPKey);
-  MetFileIO::WriteElement<std::string>(stream, udpSender, kSenderKey);
 }
 
 void CLocationInputImpl::ClearRecords() {

@@ -30,11 +30,6 @@ class CLocationInputImpl : public CParser, public CMessageHandler {
   // block, as for every sentence, would pile up in the GUI queue without bound under a flood of datagrams.
   static constexpr std::uint32_t kRecordQueued = 2030;
   static constexpr std::uint32_t kBytesReceived = 2031;
-  // A UDP sender new since the enable, for the log, which the worker thread may not write: unlogged, a
-  // receiver kept out by the sender limit would leave drops without a position, and a second sender on the
-  // port would mix its positions into the fix, nobody knowing why. wParam: the sender (network order),
-  // lParam: accepted.
-  static constexpr std::uint32_t kSenderSeen = 2032;
 
   explicit CLocationInputImpl(CMessageHandler* owner);
   ~CLocationInputImpl() override;
@@ -62,8 +57,6 @@ class CLocationInputImpl : public CParser, public CMessageHandler {
   bool GetPosition(double& latitude, double& longitude, double& depth, double& depthOffset, std::int32_t maxAge);
   bool GetLatestRecord(CLocationInputRecord& record, std::int32_t maxAge);
   CLocationInputPosition GetCurrentPosition(std::int32_t maxAge);
-  std::string GetUDPSender() const { return udpSender; }
-  void SetUDPSender(const std::string& address) { udpSender = address; }
   std::uint32_t GetDroppedSentenceCount() const { return dropped.load(); }
   std::uint32_t GetChecksumRefusedCount() const { return checksumRefused.load(); }
   // Seconds since a position was last merged; -1 when none was.
@@ -89,7 +82,6 @@ class CLocationInputImpl : public CParser, public CMessageHandler {
     void OnTimer() override;
     CLocationInputImpl& owner;
   };
-  void OnSenderSeen(std::uint32_t sender, bool accepted);
   // The device reported a failure: it is closed, and opened again until it is back.
   void OnDeviceFailed();
   // One attempt to open the lost device again; true when it is back.
@@ -115,7 +107,6 @@ class CLocationInputImpl : public CParser, public CMessageHandler {
   std::uint32_t inputType = 0;
   CSerialPortConfigurationDeluxe serialConfiguration;
   CUDPInSocketConfiguration udpConfiguration;
-  std::string udpSender;
   std::unique_ptr<CDevice> device;
   CLock lock;
   CMessageHandlerToken owner;
@@ -132,8 +123,5 @@ class CLocationInputImpl : public CParser, public CMessageHandler {
   bool deviceLost = false;  // enabled, but the device failed and is being opened again
   CReopenTimerTarget reopenTarget{*this};
   CTimerWithTarget reopenTimer{reopenTarget};
-  std::uint32_t firstSender = 0xFFFFFFFFu;  // network order; none yet
-  std::vector<std::uint32_t> sendersNamed;
-  std::vector<std::uint32_t> ignoredNamed;
   CLocationInput::DeviceFactory deviceFactory;
 };

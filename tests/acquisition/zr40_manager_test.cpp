@@ -110,8 +110,9 @@ TEST_F(ManagerTest, TheManagerFileIsWrittenAndReadBackByteForByte) {
   EXPECT_EQ(FileBytes(again), bytes);
 }
 
-// The menus' Enable and Disable leave the unit's row to the manager, which has it show the new state.
-TEST_F(ManagerTest, SwitchingAUnitByNameRefreshesItsRow) {
+// A row shows the unit's name and type, not whether it communicates: switching a unit by name leaves the
+// list alone.
+TEST_F(ManagerTest, SwitchingAUnitByNameLeavesItsRowAlone) {
   struct CRecordingRows : CZR40ManagerFrameRows {
     std::shared_ptr<std::vector<std::string>> refreshed;
     explicit CRecordingRows(std::shared_ptr<std::vector<std::string>> r) : refreshed(std::move(r)) {}
@@ -131,7 +132,7 @@ TEST_F(ManagerTest, SwitchingAUnitByNameRefreshesItsRow) {
   ASSERT_TRUE(manager.AddElement(unit));
   ASSERT_TRUE(manager.EnableUnit("USB row"));
   ASSERT_TRUE(manager.DisableUnit("USB row"));
-  EXPECT_EQ(*screens.refreshed, (std::vector<std::string>{"USB row", "USB row"}));
+  EXPECT_TRUE(screens.refreshed->empty());
   SetZR40ManagerScreens(previous);
 }
 

@@ -10,6 +10,7 @@
 
 #include <algorithm>
 #include <atomic>
+#include <memory>
 #include <thread>
 
 #include <boost/date_time/posix_time/posix_time.hpp>
@@ -24,7 +25,6 @@
 #include "devices/device.h"
 #include "devices/device_serial_configuration.h"
 #include "foundation/message_handler.h"
-#include "location/location_input_udp.h"
 #include "location/location_log.h"
 #include "location/location_test_support.h"
 #include "platform/clock.h"
@@ -350,7 +350,7 @@ TEST_F(LocationInputTest, SettingsAreWrittenAsRecordsAndReadBackByteForByte) {
                                Record("LOCINPTRMC", zero) + Record("LOCINPTZDA", zero) + Record("LOCINPTDBT", zero) +
                                Record("LOCINPTDPT", zero) + Record("LOCINPTENA", Int32(0)) +
                                Record("LOCINPTTYP", Le32(0)) + Record("LOCINPTSPT", serialBlock.str()) +
-                               Record("LOCINPTUDP", udpBlock.str()) + Record("LOCINPTSND", "");
+                               Record("LOCINPTUDP", udpBlock.str());
   EXPECT_EQ(fresh.str(), expected);
 
   // Changed settings, read into a new service in another order, with a record of another key between.
@@ -361,7 +361,6 @@ TEST_F(LocationInputTest, SettingsAreWrittenAsRecordsAndReadBackByteForByte) {
   input.GetUDPConfiguration().ParseIPAddress("127.0.0.1");
   input.GetUDPConfiguration().SetPort(4001);
   input.GetSerialConfiguration().SetBaudRate(4800);
-  input.SetUDPSender("127.0.0.5");
   std::ostringstream changed(std::ios::binary);
   input.WriteTo(changed);
   EXPECT_NE(changed.str().find(Record("LOCINPTTYP", Le32(10))), std::string::npos);
@@ -369,7 +368,7 @@ TEST_F(LocationInputTest, SettingsAreWrittenAsRecordsAndReadBackByteForByte) {
   Owner otherOwner;
   CLocationInput other(&otherOwner);
   std::vector<std::string> records = location_test::SplitRecords(changed.str());
-  ASSERT_EQ(records.size(), 12u);
+  ASSERT_EQ(records.size(), 11u) << "the eleven settings records and nothing else";
   std::string shuffled = Record("SOMEOTHER_", "x");
   for (auto it = records.rbegin(); it != records.rend(); ++it) shuffled += *it + Record("OTHERKEY__", Int32(7));
   std::istringstream in(shuffled, std::ios::binary);
@@ -418,39 +417,32 @@ TEST_F(LocationInputTest, ReadingEnabledSettingsOpensTheInputOnlyForAKnownType) 
 
 // ---- Real devices on loopback
 
-TEST_F(LocationInputTest, PositionsArriveOverLoopbackUdpAndOtherSendersAreLogged) {
+TEST_F(LocationInputTest, PositionsArriveOverLoopbackUdpFromEverySender) {
   const std::uint16_t port = location_test::FreeUdpPort();
   ASSERT_NE(port, 0);
   input.SetUDPInput();
   input.GetUDPConfiguration().ParseIPAddress("127.0.0.1");
   input.GetUDPConfiguration().SetPort(port);
-  input.SetUDPSender("127.0.0.l");
-  EXPECT_FALSE(input.Enable()) << "a limit that is no address does not let everyone in";
-  input.SetUDPSender("127.0.0.1");
   ASSERT_TRUE(input.Enable());
 
-  location_test::UdpSender mine("127.0.0.1");
-  location_test::UdpSender stranger("127.0.0.2");
-  ASSERT_TRUE(stranger.SendTo(port, Sentence("GPGGA,101500.00,0100.000,N,00100.000,E,1,09,0.9,1.0,M,,M,,")));
-  ASSERT_TRUE(mine.SendTo(port, kGGA + "\r\n"));
+  location_test::UdpSender first("127.0.0.1");
+  location_test::UdpSender second("127.0.0.2");
+  ASSERT_TRUE(first.SendTo(port, kGGA + "\r\n"));
   ASSERT_TRUE(driver.RunUntil([&] { return input.GetCurrentPosition().valid; }, kWait));
   const CLocationInputPosition position = input.GetCurrentPosition();
   EXPECT_NEAR(position.latitude, 48.1173, 1e-4);
   EXPECT_NEAR(position.longitude, 11.516667, 1e-6);
   EXPECT_FALSE(position.time.is_special());
-  EXPECT_EQ(input.GetRecordCount(), 1u) << "the stranger's sentence was not taken";
-  EXPECT_EQ(LogLinesWith("127.0.0.2 ignored"), 1u);
+  EXPECT_EQ(input.GetRecordCount(), 1u);
 
-  // Without the limit, a second sender is taken and logged once.
-  input.Disable();
-  input.SetUDPSender("");
-  ASSERT_TRUE(input.Enable());
+  // The UDP input takes what reaches its port, whoever sent it, and names no sender in the log.
   for (int i = 0; i < 3; ++i) {
-    ASSERT_TRUE(mine.SendTo(port, Numbered(i)));
-    ASSERT_TRUE(stranger.SendTo(port, Numbered(10 + i)));
+    ASSERT_TRUE(first.SendTo(port, Numbered(i)));
+    ASSERT_TRUE(second.SendTo(port, Numbered(10 + i)));
   }
-  ASSERT_TRUE(driver.RunUntil([&] { return input.GetRecordCount() == 6; }, kWait));
-  EXPECT_EQ(LogLinesWith("more than one sender"), 1u);
+  ASSERT_TRUE(driver.RunUntil([&] { return input.GetRecordCount() == 7; }, kWait));
+  EXPECT_EQ(LogLinesWith("127.0.0.2"), 0u);
+  EXPECT_EQ(LogLinesWith("sender"), 0u);
   input.Disable();
   EXPECT_FALSE(input.GetCurrentPosition().valid) << "disabled: a drop takes no position";
 }
@@ -611,7 +603,8 @@ TEST_F(LocationInputFloodTest, SentencesWithoutAChecksumAndSingleRefusalsAreLogg
   input.Disable();
 }
 
-// A stop is seen between datagrams: Close does not wait for a flood that is already queued.
+// A stop is seen between datagrams: Close does not wait for a flood that is already queued. The UDP input is
+// the device its configuration makes.
 TEST(LocationUDPInput, CloseIsSeenBetweenQueuedDatagrams) {
   const std::uint16_t port = location_test::FreeUdpPort();
   ASSERT_NE(port, 0);
@@ -631,7 +624,8 @@ TEST(LocationUDPInput, CloseIsSeenBetweenQueuedDatagrams) {
   CUDPInSocketConfiguration configuration;
   configuration.ParseIPAddress("127.0.0.1");
   configuration.SetPort(port);
-  CLocationUDPInput udp(configuration, "", &parser, nullptr);
+  std::unique_ptr<CDevice> device(configuration.CreateDevice(&parser));
+  CDevice& udp = *device;
   ASSERT_TRUE(udp.Open());
   location_test::UdpSender sender("127.0.0.1");
   ASSERT_TRUE(sender.SendTo(port, kGGA));
@@ -644,62 +638,6 @@ TEST(LocationUDPInput, CloseIsSeenBetweenQueuedDatagrams) {
   parser.release.Set();
   closer.join();
   EXPECT_EQ(parser.calls.load(), 1) << "the reader looked at its stop before the next datagram";
-}
-
-// Two senders whose datagrams interleave post one sender report each, not one per datagram: the reports go
-// to the GUI queue, which a stalled GUI thread does not drain. A later third sender is still reported.
-TEST(LocationUDPInput, InterleavedSendersAreReportedOncePerOpen) {
-  struct Case {
-    const char* limit;
-    int acceptedReports;
-    int ignoredReports;
-  };
-  for (const Case c : {Case{"", 3, 0}, Case{"127.0.0.1", 1, 2}}) {
-    SCOPED_TRACE(std::string("limit '") + c.limit + "'");
-    class CCountingParser : public CParser {
-     public:
-      unsigned Parse(const char*, unsigned count) override {
-        ++calls;
-        return count;
-      }
-      std::atomic<int> calls{0};
-    } parser;
-    std::atomic<int> accepted{0};
-    std::atomic<int> ignored{0};
-    CUDPInSocketConfiguration configuration;
-    configuration.ParseIPAddress("127.0.0.1");
-    configuration.SetPort(0);
-    // The report posts to the GUI queue in the program; here nothing drains, the test only counts.
-    CLocationUDPInput udp(configuration, c.limit, &parser,
-                          [&](std::uint32_t, bool taken) { ++(taken ? accepted : ignored); });
-    ASSERT_TRUE(udp.Open());
-    const std::uint16_t port = udp.GetBoundPort();
-    ASSERT_NE(port, 0);
-    location_test::UdpSender first("127.0.0.1");
-    location_test::UdpSender second("127.0.0.2");
-    location_test::UdpSender third("127.0.0.3");
-    // Taken whole or refused: every datagram the reader has looked at.
-    const auto seen = [&] { return parser.calls.load() + static_cast<int>(udp.GetRejectedDatagrams()); };
-    const auto waitSeen = [&](int n) {
-      for (int i = 0; i < 1000 && seen() < n; ++i) platform::SleepMs(10);
-      return seen() == n;
-    };
-    int sent = 0;
-    for (int batch = 0; batch < 10; ++batch) {
-      for (int i = 0; i < 20; ++i) {
-        ASSERT_TRUE(first.SendTo(port, kGGA));
-        ASSERT_TRUE(second.SendTo(port, kGGA));
-        sent += 2;
-      }
-      ASSERT_TRUE(waitSeen(sent)) << seen() << " of " << sent;  // a full socket buffer would drop some
-    }
-    ASSERT_TRUE(third.SendTo(port, kGGA));
-    ASSERT_TRUE(first.SendTo(port, kGGA));
-    ASSERT_TRUE(waitSeen(sent + 2));
-    udp.Close();
-    EXPECT_EQ(accepted.load(), c.acceptedReports);
-    EXPECT_EQ(ignored.load(), c.ignoredReports);
-  }
 }
 
 // The age of the latest position, not of the latest sentence: void sentences keep coming, the fix ages.

@@ -221,9 +221,6 @@ bool CZR40Manager::EnableUnit(std::string name) {
   if (!unit) return false;
   unit->DisableCommunication();
   unit->EnableCommunication();
-  // The unit menus that switch a unit leave its row to the manager: unrefreshed, the list would go on
-  // showing the unit in the state it had.
-  RefreshUnitRow(name);
   return true;
 }
 
@@ -236,7 +233,6 @@ bool CZR40Manager::DisableUnit(std::string name) {
     return false;
   }
   unit->DisableCommunication();
-  RefreshUnitRow(name);  // as in EnableUnit: else the row would still show the unit switched on
   return true;
 }
 
@@ -363,7 +359,6 @@ void CZR40Manager::AddUSBUnit(std::string serial, int deviceIndex) {
     if (usb && !usb->IsCommunicationEnabled()) {
       usb->SetDeviceIndex(deviceIndex);
       SwitchOn(*usb);
-      RefreshUnitRow(usb->GetName());  // else its row would still show the unit switched off
     }
     return;
   }

@@ -77,7 +77,6 @@ TZR40SerialPortStatusFrame::TZR40SerialPortStatusFrame(CZR40SerialPort* unit, QW
   LabelComport = AddLabel(GroupBoxSerialPortStatus, "", 120, 25, 150);
   AddLabel(GroupBoxSerialPortStatus, "Baud Rate", 5, 45);
   LabelBaudRate = AddLabel(GroupBoxSerialPortStatus, "", 120, 45, 150);
-  UpdateStatus();
 }
 
 void TZR40SerialPortStatusFrame::UpdateStatus() {

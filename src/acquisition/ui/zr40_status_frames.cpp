@@ -115,9 +115,6 @@ TZR40StatusFrame::TZR40StatusFrame(CZR40Impl* unit, QWidget* parent)
   logLayout->addWidget(logFrame);
   PageControl->setCurrentIndex(0);
   built_ = true;
-  // A frame opened while the unit is quiet would show empty fields and the failed images until the unit next
-  // changed: it shows the unit's state at once.
-  UpdateStatus();
 }
 
 void TZR40StatusFrame::resizeEvent(QResizeEvent* event) {
@@ -190,7 +187,6 @@ TZR40EthernetStatusFrame::TZR40EthernetStatusFrame(CZR40Ethernet* unit, QWidget*
     *values[i] = AddLabel(GroupBoxEthernetStatus, "", 120, rows[i], 150);
   }
   resize(kFrameWidth, kFrameHeight);
-  UpdateStatus();
 }
 
 void TZR40EthernetStatusFrame::resizeEvent(QResizeEvent* event) {

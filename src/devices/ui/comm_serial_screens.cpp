@@ -26,7 +26,6 @@ namespace {
 
 constexpr int kHighestListedPort = 20;
 constexpr int kBaudRates[] = {300, 600, 1200, 2400, 4800, 9600, 14400, 19200, 38400, 57600, 115200};
-constexpr int kLimitMaximum = 65535;
 
 QLabel* BoldLabel(const char* text, QWidget* parent) {
   auto* label = new QLabel(QString::fromLatin1(text), parent);
@@ -81,12 +80,6 @@ void AddRow(QGridLayout* grid, QLabel* label, QWidget* field) {
   const int row = grid->rowCount();
   grid->addWidget(label, row, 0, Qt::AlignRight);
   grid->addWidget(field, row, 1);
-}
-
-// A limit edit's number, or -1 when it holds none from 0 to 65535.
-int LimitOf(const QLineEdit* edit) {
-  const int value = GetIntFromControl(edit);
-  return value == InvalidIntegerInput || value < 0 || value > kLimitMaximum ? -1 : value;
 }
 
 void SetGroupColour(std::initializer_list<QWidget*> widgets, bool enabled) {
@@ -178,13 +171,8 @@ void TSerialPortConfigurationForm::FillFromConfiguration() {
 }
 
 bool TSerialPortConfigurationForm::StoreToConfiguration() {
-  if (!CheckEntries()) return false;
   configuration_->SetPort(GetSelectedComboBoxObject(ComboBoxSerialPort));
   return true;
-}
-
-void TSerialPortConfigurationForm::accept() {
-  if (CheckEntries()) QDialog::accept();
 }
 
 TSerialPortDeluxeConfigurationForm::TSerialPortDeluxeConfigurationForm(CSerialPortConfiguration* configuration)
@@ -327,21 +315,6 @@ void TSerialPortDeluxeConfigurationForm::FillFromConfiguration() {
   EditXonLimit->setText(QString::number(c.GetXonLimit()));
 }
 
-// Refused with a message rather than stored: an emptied or pasted limit would replace the stored limit with
-// 9999999, and one above 65535 would reach the port as its low 16 bits, a limit nobody typed.
-bool TSerialPortDeluxeConfigurationForm::CheckEntries() {
-  if (!RadioButtonFlowControlXonXoff->isChecked()) return true;
-  for (const auto& [edit, text] : {std::pair<QLineEdit*, const char*>{EditXoffLimit, "Xoff Limit"},
-                                   {EditXonLimit, "Xon Limit"}}) {
-    if (LimitOf(edit) < 0) {
-      ShowCommMessage((std::string("Enter a whole number from 0 to 65535 as the ") + text + ".").c_str());
-      edit->setFocus();
-      return false;
-    }
-  }
-  return true;
-}
-
 bool TSerialPortDeluxeConfigurationForm::StoreToConfiguration() {
   if (!TSerialPortConfigurationForm::StoreToConfiguration()) return false;
   CSerialPortConfiguration& c = *configuration_;
@@ -365,8 +338,9 @@ bool TSerialPortDeluxeConfigurationForm::StoreToConfiguration() {
       c.SetNoFlowControl();
     }
     c.SetContinueTX(CheckBoxXonXoffContinueTX->isChecked());
-    c.SetXoffLimit(static_cast<int>(LimitOf(EditXoffLimit)));
-    c.SetXonLimit(static_cast<int>(LimitOf(EditXonLimit)));
+    // As typed, or 9999999 for an empty or unreadable edit; the port takes no limit on this system.
+    c.SetXoffLimit(GetIntFromControl(EditXoffLimit));
+    c.SetXonLimit(GetIntFromControl(EditXonLimit));
     c.SetXoffChar(static_cast<int>(GetSelectedComboBoxObject(ComboBoxXoffCharacter)));
     c.SetXonChar(static_cast<int>(GetSelectedComboBoxObject(ComboBoxXonCharacter)));
   }

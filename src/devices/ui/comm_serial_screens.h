@@ -43,17 +43,14 @@ class TSerialPortConfigurationDeluxeFrame : public TSerialPortConfigurationFrame
   QComboBox* ComboBoxFlowControl;
 };
 
-// "RS-232 Serial Port Configuration": the modal form of the simple kind (the port only). OK first checks the
-// entries (a refused entry keeps the form open), then the caller stores them.
+// "RS-232 Serial Port Configuration": the modal form of the simple kind (the port only). OK closes it, then the
+// caller stores the entries.
 class TSerialPortConfigurationForm : public QDialog {
   Q_OBJECT
  public:
   explicit TSerialPortConfigurationForm(CSerialPortConfiguration* configuration);
   virtual void FillFromConfiguration();
   virtual bool StoreToConfiguration();
-  // The entries can be stored; false after telling the operator what is wrong.
-  virtual bool CheckEntries() { return true; }
-  void accept() override;
 
   QLabel* LabelSerialPort;
   QComboBox* ComboBoxSerialPort;
@@ -71,7 +68,6 @@ class TSerialPortDeluxeConfigurationForm : public TSerialPortConfigurationForm {
   explicit TSerialPortDeluxeConfigurationForm(CSerialPortConfiguration* configuration);
   void FillFromConfiguration() override;
   bool StoreToConfiguration() override;
-  bool CheckEntries() override;
 
   void EnableNoFlowControlControls(bool enable) {}
   void EnableRTSCTSControls(bool enable);

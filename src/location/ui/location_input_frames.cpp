@@ -6,11 +6,9 @@
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QLabel>
-#include <QLineEdit>
 #include <QListView>
 #include <QPushButton>
 #include <QRadioButton>
-#include <QTimer>
 #include <QVBoxLayout>
 
 #include "foundation/ui/foundation_file_dialogs.h"
@@ -19,7 +17,6 @@
 #include "location/location_input.h"
 #include "location/location_input_navigator.h"
 #include "location/location_input_texts.h"
-#include "platform/socket.h"
 
 // ---- Settings frame
 
@@ -63,16 +60,10 @@ TLocationInputConfigurationFrame::TLocationInputConfigurationFrame(CLocationInpu
   LabelCommunicationStatus = new QLabel(GroupBoxCommunicationSettings);
   ButtonEnableDisable = new QPushButton("Enable", GroupBoxCommunicationSettings);
   ButtonConfigureCommunication = new QPushButton("Configure...", GroupBoxCommunicationSettings);
-  // Without this edit the sender limit could not be set, and a stranger's sentences sent to the port would be
-  // taken as the ship's position.
-  LabelUDPSender = new QLabel("Accept UDP input only from (empty: any sender)", GroupBoxCommunicationSettings);
-  EditUDPSender = new QLineEdit(GroupBoxCommunicationSettings);
   communication->addWidget(LabelCommunicationSettings, 0, 0, 1, 2);
   communication->addWidget(LabelCommunicationStatus, 1, 0, 1, 2);
   communication->addWidget(ButtonEnableDisable, 2, 0);
   communication->addWidget(ButtonConfigureCommunication, 2, 1);
-  communication->addWidget(LabelUDPSender, 3, 0, 1, 2);
-  communication->addWidget(EditUDPSender, 4, 0, 1, 2);
   layout->addWidget(GroupBoxCommunicationSettings);
 
   GroupBoxMessageFilter = new QGroupBox("NMEA Messages", this);
@@ -93,7 +84,6 @@ TLocationInputConfigurationFrame::TLocationInputConfigurationFrame(CLocationInpu
   connect(ButtonEnableDisable, &QPushButton::clicked, this, &TLocationInputConfigurationFrame::ButtonEnableDisableClick);
   connect(ButtonConfigureCommunication, &QPushButton::clicked, this,
           &TLocationInputConfigurationFrame::ButtonConfigureCommunicationClick);
-  connect(EditUDPSender, &QLineEdit::editingFinished, this, &TLocationInputConfigurationFrame::EditUDPSenderDone);
   ShowInputOff();
 }
 
@@ -117,8 +107,6 @@ void TLocationInputConfigurationFrame::LoadSettings() {
   }
   QCheckBox* boxes[] = {CheckBoxGGA, CheckBoxGLL, CheckBoxRMC, CheckBoxRMA, CheckBoxZDA, CheckBoxDBT, CheckBoxDPT};
   for (std::size_t i = 0; i < std::size(kSentenceBoxes); ++i) boxes[i]->setChecked((input->*kSentenceBoxes[i].query)());
-  EditUDPSender->setText(ToQString(input->GetUDPSender()));
-  EditUDPSender->setStyleSheet(QString());
   loading = false;
 }
 
@@ -127,7 +115,6 @@ void TLocationInputConfigurationFrame::ShowInputOff() {
   ButtonEnableDisable->setEnabled(false);
   LabelCommunicationSettings->clear();
   LabelCommunicationStatus->clear();
-  UpdateSenderEdit();
 }
 
 void TLocationInputConfigurationFrame::ShowDeviceInput() {
@@ -145,14 +132,6 @@ void TLocationInputConfigurationFrame::UpdateCommunication() {
   ButtonConfigureCommunication->setEnabled(!enabled);
   for (QRadioButton* button : {RadioButtonOff, RadioButtonUDP, RadioButtonSerial}) button->setEnabled(!enabled);
   ButtonEnableDisable->setText(enabled ? "Disable" : "Enable");
-  UpdateSenderEdit();
-}
-
-void TLocationInputConfigurationFrame::UpdateSenderEdit() {
-  // Like the device settings, the sender limit changes only while the input is switched off.
-  const bool editable = input->IsUDPInput() && !input->IsEnabled();
-  EditUDPSender->setEnabled(editable);
-  LabelUDPSender->setEnabled(editable);
 }
 
 void TLocationInputConfigurationFrame::RadioButtonOffClick() {
@@ -184,16 +163,6 @@ void TLocationInputConfigurationFrame::ButtonEnableDisableClick() {
 void TLocationInputConfigurationFrame::ButtonConfigureCommunicationClick() {
   std::string text;
   if (input->ConfigureDevice(text)) LabelCommunicationSettings->setText(ToQString(text));
-}
-
-void TLocationInputConfigurationFrame::EditUDPSenderDone() {
-  const std::string text = ToAnsiString(EditUDPSender->text().trimmed());
-  if (!text.empty() && platform::ParseIPv4(text) == platform::kAddressNone) {
-    EditUDPSender->setStyleSheet("background-color: red;");
-    return;
-  }
-  EditUDPSender->setStyleSheet(QString());
-  input->SetUDPSender(text);
 }
 
 // ---- Live view
@@ -262,11 +231,6 @@ TLocationInputFrame::TLocationInputFrame(CLocationInputNavigator* navigator, QWi
   listLayout->addWidget(ListBoxGPSMessages);
   layout->addWidget(list, 1);
 
-  // A receiver that falls silent sends no notification: without this tick its last position would stay on
-  // show as current, one that a drop no longer takes.
-  auto* ageTimer = new QTimer(this);
-  connect(ageTimer, &QTimer::timeout, this, [this] { UpdateLocation(); });
-  ageTimer->start(1000);
 }
 
 void TLocationInputFrame::OnNewData() {
@@ -298,14 +262,15 @@ void TLocationInputFrame::UpdateStatus() {
 }
 
 void TLocationInputFrame::UpdateLocation() {
-  // The position is shown only while a drop would take it; void sentences keep the record young, not the fix.
-  const std::int32_t age = input->GetFixAgeSeconds();
-  const bool current = IsLocationInputFixCurrent(age, kLaunchPositionMaxAgeSeconds);
-  if (input->GetLatestRecord(record, 60)) {
+  // Void sentences keep the record young, not its position: shown by the record's age alone, a position
+  // long lost would read as the current one. The position's own age is held to the record's 60 seconds.
+  constexpr std::int32_t kShownMaxAgeSeconds = 60;
+  const bool current = IsLocationInputFixCurrent(input->GetFixAgeSeconds(), kShownMaxAgeSeconds);
+  if (input->GetLatestRecord(record, kShownMaxAgeSeconds)) {
     const bool gga = input->IsGGAEnabled(), gll = input->IsGLLEnabled(), rma = input->IsRMAEnabled(),
                rmc = input->IsRMCEnabled(), zda = input->IsZDAEnabled(), dbt = input->IsDBTEnabled(),
                dpt = input->IsDPTEnabled();
-    if (!current || gga || gll || rma || rmc) {
+    if (gga || gll || rma || rmc) {
       UpdateLatitude(current);
       UpdateLongitude(current);
     }

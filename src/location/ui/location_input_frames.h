@@ -9,7 +9,6 @@
 class QCheckBox;
 class QGroupBox;
 class QLabel;
-class QLineEdit;
 class QListView;
 class QPushButton;
 class QRadioButton;
@@ -33,8 +32,6 @@ class TLocationInputConfigurationFrame : public QWidget {
   QLabel* LabelCommunicationStatus;
   QPushButton* ButtonEnableDisable;
   QPushButton* ButtonConfigureCommunication;
-  QLabel* LabelUDPSender;
-  QLineEdit* EditUDPSender;
   QGroupBox* GroupBoxMessageFilter;
   QCheckBox* CheckBoxGGA;
   QCheckBox* CheckBoxGLL;
@@ -49,8 +46,6 @@ class TLocationInputConfigurationFrame : public QWidget {
   void RadioButtonUDPClick();
   void ButtonEnableDisableClick();
   void ButtonConfigureCommunicationClick();
-  // Takes the sender limit from its edit: an IPv4 address or nothing; anything else stays unstored and red.
-  void EditUDPSenderDone();
   // The check box of a sentence kind, in the frame's order: the kind is taken or not from now on.
   void SentenceBoxClicked(std::size_t index, bool checked);
 
@@ -58,7 +53,6 @@ class TLocationInputConfigurationFrame : public QWidget {
   void ShowInputOff();
   void ShowDeviceInput();
   void UpdateCommunication();
-  void UpdateSenderEdit();
 
   bool loading = false;
   CLocationInput* input;
@@ -107,7 +101,7 @@ class TLocationInputFrame : public TSystemElementFrame {
   void UpdateLocation();
   void UpdateConfiguration();
   void UpdateStatus();
-  // The latest record's values into their labels; a position or altitude older than a launch takes shows
+  // The latest record's values into their labels; a position or altitude 60 seconds old or older shows
   // "no fix".
   void UpdateLatitude(bool current);
   void UpdateLongitude(bool current);

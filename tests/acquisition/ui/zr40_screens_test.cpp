@@ -152,6 +152,19 @@ TEST_F(ScreensTest, TheStatusFrameShowsAConnectedUnitItsIdentityAndItsSelfTests)
   EXPECT_TRUE(shown(frame->LabelSelfTestNonXBTNotPerformed) == false);
 }
 
+// The frame reads the unit at its refresh, which the window that shows it runs once it holds the frame.
+TEST_F(ScreensTest, TheStatusFrameReadsTheUnitAtItsRefresh) {
+  CZR40Ethernet unit(nullptr);
+  TZR40EthernetStatusFrame frame(&unit);
+  EXPECT_TRUE(frame.LabelMode->text().isEmpty()) << "as designed until the first refresh";
+  EXPECT_TRUE(frame.LabelManufactureDate->text().isEmpty());
+  frame.Refresh();
+  EXPECT_EQ(frame.LabelMode->text(), "Unknown");
+  EXPECT_FALSE(frame.LabelManufactureDate->text().isEmpty());
+  EXPECT_EQ(frame.LabelIPAddress->text(), QString::fromStdString(unit.GetIPAddress()));
+  EXPECT_TRUE(frame.ImageCommEnabledBad->isVisibleTo(&frame) && !frame.ImageCommEnabledGood->isVisibleTo(&frame));
+}
+
 TEST_F(ScreensTest, TheEthernetStatusBoxHasItsSizeAndFollowsTheFrameOnAllSides) {
   CZR40Ethernet unit(nullptr);
   TZR40EthernetStatusFrame frame(&unit);

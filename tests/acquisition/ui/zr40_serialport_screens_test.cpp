@@ -172,6 +172,8 @@ TEST_F(SerialScreensTest, TheStatusFramesShowWhatTheUnitsAdd) {
   unit.GetInformation().SetZR60SerialNumber("ZRC60-0001");
   unit.SetFirmwareVersionText("3.1.4.1");
   TZR40SerialPortStatusFrame frame(&unit);
+  EXPECT_TRUE(frame.LabelComport->text().isEmpty()) << "filled at the first refresh";
+  frame.Refresh();
   EXPECT_EQ(frame.LabelComport->text(), "COM 3");
   EXPECT_EQ(frame.LabelBaudRate->text(), "115200");
   EXPECT_EQ(frame.LabelPartNumber->text(), "806497-3");
@@ -194,7 +196,9 @@ TEST_F(SerialScreensTest, TheStatusFramesShowWhatTheUnitsAdd) {
   TZR40USBSiliconLabsStatusFrame usbFrame(&usb);
   EXPECT_EQ(usbFrame.GroupBoxUSBSettings->title(), "USB driver status");
   EXPECT_FALSE(usbFrame.LabelUSBXpressVersion->text().isEmpty());
-  // The unit's state shows from the start, before the unit next changes; value labels are 150 wide.
+  // The driver texts are given at creation, the unit's state at the first refresh; value labels are 150 wide.
+  EXPECT_TRUE(usbFrame.LabelManufactureDate->text().isEmpty());
+  usbFrame.Refresh();
   EXPECT_EQ(usbFrame.LabelManufactureDate->text(), "2021/06/15");
   EXPECT_EQ(usbFrame.LabelMode->text(), "Unknown");
   EXPECT_EQ(usbFrame.LabelBTOffset->text(), "0.50");

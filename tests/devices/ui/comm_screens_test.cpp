@@ -173,23 +173,28 @@ TEST(CommSerialScreens, OkKeepsValuesOutsideTheLists) {
   }
 }
 
-TEST(CommSerialScreens, EmptyOrPastedLimitIsRefusedWithAMessage) {
+// The screens check nothing: OK closes the form without a message, and the limits are stored as read, an
+// empty or unreadable edit as 9999999 and one above 65535 as typed.
+TEST(CommSerialScreens, LimitsAreStoredAsReadWithoutAMessage) {
   RecordingDialogs dialogs;
-  for (const char* text : {"", "12ab", "70000"}) {
+  struct Case {
+    const char* text;
+    unsigned stored;
+  };
+  for (const Case& k : {Case{"", 9999999u}, Case{"12ab", 9999999u}, Case{"70000", 70000u}, Case{"1024", 1024u}}) {
     CSerialPortConfigurationDeluxe c = Configured();
-    const std::string stored = WriteOf(c);
     TSerialPortDeluxeConfigurationForm form(&c);
     form.FillFromConfiguration();
-    form.EditXoffLimit->setText(QString::fromLatin1(text));
+    ASSERT_TRUE(form.RadioButtonFlowControlXonXoff->isChecked());
+    form.EditXoffLimit->setText(QString::fromLatin1(k.text));
     dialogs.messages.clear();
     form.show();
     QTest::mouseClick(form.ButtonOK, Qt::LeftButton);
-    EXPECT_TRUE(form.isVisible()) << "OK keeps the form open: " << text;
-    ASSERT_EQ(dialogs.messages.size(), 1u) << text;
-    EXPECT_EQ(dialogs.messages[0], "Enter a whole number from 0 to 65535 as the Xoff Limit.");
-    EXPECT_FALSE(form.StoreToConfiguration());
-    EXPECT_EQ(WriteOf(c), stored) << "nothing stored: " << text;
-    form.reject();
+    EXPECT_FALSE(form.isVisible()) << "OK closes the form: " << k.text;
+    EXPECT_TRUE(dialogs.messages.empty()) << k.text;
+    EXPECT_TRUE(form.StoreToConfiguration());
+    EXPECT_EQ(c.GetXoffLimit(), k.stored) << k.text;
+    EXPECT_EQ(c.GetXonLimit(), 200u) << "the other limit as shown";
   }
 }
 

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <QCheckBox>
+#include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListView>
@@ -71,13 +72,11 @@ TEST(LocationInputConfigurationFrame, ShowsTheInputAndAppliesEveryChangeAtOnce) 
 
   frame.RadioButtonUDP->click();
   EXPECT_TRUE(input.IsUDPInput());
-  EXPECT_TRUE(frame.EditUDPSender->isEnabled());
-  frame.EditUDPSender->setText("10.0.0.300");
-  frame.EditUDPSenderDone();
-  EXPECT_EQ(input.GetUDPSender(), "") << "not an address: not stored";
-  frame.EditUDPSender->setText("192.168.1.20");
-  frame.EditUDPSenderDone();
-  EXPECT_EQ(input.GetUDPSender(), "192.168.1.20");
+  EXPECT_TRUE(frame.ButtonConfigureCommunication->isEnabled());
+  // The group holds the two text lines and the two buttons, nothing to type into.
+  EXPECT_TRUE(frame.GroupBoxCommunicationSettings->findChildren<QLineEdit*>().isEmpty());
+  EXPECT_EQ(frame.GroupBoxCommunicationSettings->findChildren<QLabel*>().size(), 2);
+  EXPECT_EQ(frame.GroupBoxCommunicationSettings->findChildren<QPushButton*>().size(), 2);
   frame.RadioButtonOff->click();
   EXPECT_TRUE(input.IsInputOff());
   EXPECT_FALSE(frame.ButtonEnableDisable->isEnabled());
@@ -136,18 +135,18 @@ TEST_F(LiveViewTest, ShowsTheLatestFixTheListAndNAWhenItIsStale) {
   EXPECT_TRUE(rows->data(rows->index(0, 0)).toString().isEmpty());
 }
 
-// A receiver that falls silent sends no notification: the view's own tick takes the position away.
-TEST_F(LiveViewTest, ASilentReceiversPositionGoesStaleWithoutANotification) {
+// The view is updated by the navigator's notifications only: a fix gone stale shows "N/A" at the next one.
+TEST_F(LiveViewTest, ASilentReceiversPositionGoesStaleAtTheNextNotification) {
   Play("$GPGGA,123519,4807.038,N,01131.000,E,1,08,0.9,545.4,M,46.9,M,,*47\r\n");
-  ASSERT_EQ(frame.LabelLatitude->text(), Text("48.11730000 (48\xB0" "07'02.280\")"));
-  auto* tick = frame.findChild<QTimer*>();
-  ASSERT_NE(tick, nullptr);
-  now += seconds(10);
-  ASSERT_TRUE(QMetaObject::invokeMethod(tick, "timeout"));
-  EXPECT_EQ(frame.LabelLatitude->text(), "no fix") << "as old as a drop takes at launch";
-  now += seconds(51);
-  ASSERT_TRUE(QMetaObject::invokeMethod(tick, "timeout"));
+  const QString position = Text("48.11730000 (48\xB0" "07'02.280\")");
+  ASSERT_EQ(frame.LabelLatitude->text(), position);
+  EXPECT_TRUE(frame.findChildren<QTimer*>().isEmpty()) << "nothing updates the view on its own";
+  now += seconds(61);
+  QCoreApplication::processEvents();
+  EXPECT_EQ(frame.LabelLatitude->text(), position) << "no notification yet";
+  frame.OnNewData();
   EXPECT_EQ(frame.LabelLatitude->text(), "N/A");
+  EXPECT_EQ(frame.LabelMessage->text(), "N/A");
 }
 
 // A label whose sentence kinds are all switched off keeps its text, even while the newest sentence is of its kind.
@@ -164,17 +163,35 @@ TEST_F(LiveViewTest, ADepthWhoseSentencesAreSwitchedOffKeepsItsText) {
   EXPECT_EQ(frame.LabelDepth->text(), "N/A") << "DPT is taken: the depth is built again, and a DBT gives nothing";
 }
 
-// Void sentences keep the record young but not the fix: the view shows "no fix" once the fix is as old as a
-// drop accepts at launch, in its nine rows (no row of its own for the fix's age).
-TEST_F(LiveViewTest, VoidSentencesShowNoFixPastTheLaunchLimit) {
+// With no position sentence accepted, the position labels keep their text however old the position grows.
+TEST_F(LiveViewTest, APositionWhoseSentencesAreSwitchedOffKeepsItsText) {
+  CLocationInput& input = *navigator.GetLocationInput();
+  Play("$GPGGA,123519,4807.038,N,01131.000,E,1,08,0.9,545.4,M,46.9,M,,*47\r\n");
+  const QString latitude = frame.LabelLatitude->text();
+  ASSERT_EQ(latitude, Text("48.11730000 (48\xB0" "07'02.280\")"));
+  input.DisableGGA();
+  input.EnableDBT();
+  for (int second = 1; second <= 70; ++second) {
+    now += seconds(1);
+    Play(Sentence("SDDBT,34.4,f,10.5,M,,F") + "\r\n");
+  }
+  EXPECT_EQ(frame.LabelDepth->text(), "10.50 m (34.40 ft)");
+  EXPECT_EQ(frame.LabelLatitude->text(), latitude);
+  EXPECT_EQ(frame.LabelAltitude->text(), "545.40 m (1789.37 ft)");
+}
+
+// Void sentences keep the record young but not the fix: the view shows "no fix" once the position is 60
+// seconds old, the age at which a record is no longer shown, in its nine rows (no row of its own for the age).
+TEST_F(LiveViewTest, VoidSentencesShowNoFixOnceThePositionIsAMinuteOld) {
   Play("$GPGGA,123519,4807.038,N,01131.000,E,1,08,0.9,545.4,M,46.9,M,,*47\r\n");
   for (const QLabel* label : frame.findChildren<QLabel*>()) EXPECT_NE(label->text(), "Fix Age");
   EXPECT_EQ(frame.LabelLatitude->text(), Text("48.11730000 (48\xB0" "07'02.280\")"));
-  for (int second = 1; second <= 15; ++second) {
+  for (int second = 1; second <= 62; ++second) {
     now += seconds(1);
     Play(Sentence("GPGGA,123520,,,,,0,00,99.99,,,,,,") + "\r\n");
-    if (second == 9) {
-      EXPECT_EQ(frame.LabelLatitude->text(), Text("48.11730000 (48\xB0" "07'02.280\")"));
+    if (second == 15 || second == 59) {
+      EXPECT_EQ(frame.LabelLatitude->text(), Text("48.11730000 (48\xB0" "07'02.280\")")) << second;
+      EXPECT_EQ(frame.LabelAltitude->text(), "545.40 m (1789.37 ft)") << second;
     }
   }
   EXPECT_EQ(frame.LabelLatitude->text(), "no fix");
