@@ -485,6 +485,8 @@ void CMessagingTransport::HandleMessage(std::uint32_t message, std::uint32_t wPa
         CLockSentinel guard(shared_->lock);
         failures.swap(shared_->failures);
       }
+      // The counters say how many records were lost, not which drop's: named nowhere else, a lost
+      // record of a drop could not be sent again.
       for (const std::string& failure : failures)
         log_.Write("transmission port " + name_ + " failed to send " + failure);
       break;
