@@ -171,22 +171,6 @@ void CProbeDropAcquisition::CaptureLocation() {
   }
 }
 
-std::string CProbeDropAcquisition::GetPositionNote() {
-  const CProbeDropInformation& information = GetInformation();
-  if (!IsInvalidValue(information.GetLatitude()) && !IsInvalidValue(information.GetLongitude())) return {};
-  if (!prepared || (state == StateIdle && !terminated)) return {};  // not started
-  if (IsEndedState(state)) return "No position: its messages went out without one";
-  CLocationInput* input = application ? application->GetLocationInput() : nullptr;
-  const bool inputOn = input && input->IsEnabled();
-  const bool atDeployment = configuration.UsesDeploymentLocationEntry();
-  if (inputOn && !atDeployment && IsPrelaunch()) return {};
-  const char* why = !inputOn       ? "the location input is off"
-                    : atDeployment ? "no GPS fix when the drop started"
-                                   : "no GPS fix before the launch";
-  return std::string("No position (") + why +
-         "): give one with \"Edit Probe Drop Information...\" before the drop ends, when its messages are sent";
-}
-
 void CProbeDropAcquisition::OnTick() {
   GetInformation().SetLaunchTimeNow();
   if (!configuration.UsesDeploymentLocationEntry()) CaptureLocation();

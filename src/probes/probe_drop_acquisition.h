@@ -96,11 +96,6 @@ class CProbeDropAcquisition : public CTimerTarget, public CMessageHandler, publi
   // data acquisition error.
   virtual void Restart();
   virtual void CaptureLocation();
-  // Once no fix can reach a drop that has none (from the launch on, from the start with the position taken at
-  // deployment, or with the location input off), its state line says so and how to give one while its
-  // messages, sent at its end, can still carry it; after the end, that they went out without one. Empty
-  // while the drop has a position or still takes fixes.
-  std::string GetPositionNote();
   virtual void OnTick();
   virtual void PollProcessing();
   virtual void ResetProcessing();

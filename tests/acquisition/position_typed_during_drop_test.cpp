@@ -11,6 +11,7 @@
 
 #include <gtest/gtest.h>
 
+#include "foundation/invalid_value.h"
 #include "messaging/formats/pelagon_edf2.h"
 #include "messaging/formats/pelagon_edf3.h"
 #include "support/fed_location_input.h"
@@ -95,8 +96,7 @@ TEST_F(PositionTypedDuringDrop, TheDropsFilesAreWholeAndCarryThePosition) {
       },
       60000))
       << drop->GetState() << " " << drop->GetProcessing().GetRawRecordCount();
-  EXPECT_EQ(drop->GetPositionNote().rfind("No position (no GPS fix before the launch)", 0), 0u)
-      << drop->GetPositionNote();
+  EXPECT_TRUE(IsInvalidValue(drop->GetInformation().GetLatitude())) << drop->GetInformation().GetLatitude();
   {
     TypedPosition operatorTypes;
     ASSERT_TRUE(drop->EditInformation());

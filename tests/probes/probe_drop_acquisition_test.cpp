@@ -554,25 +554,20 @@ TEST(LiveDrop, ThePositionOfTheLaunchTickAddsNoMemoLine) {
   }
 }
 
-// The state line's position note: nothing while the drop has a position or still takes fixes; once no fix can
-// reach it, that it has none and how to give one; after its end, that its messages went without one.
-TEST(LiveDrop, ADropThatCanGetNoPositionAnyMoreSaysSo) {
+// Where the position is taken at launch or at deployment, a fix that comes later is not the drop's: a drop
+// without one keeps the missing position to its end, and one the operator gives is kept.
+TEST(LiveDrop, AFixAfterTheLaunchIsNotTheDropsPosition) {
   enum Entry { Launch, Deployment };
   struct Case {
     const char* name;
     Entry entry;
     bool inputOn, fix;
-    const char* beforeLaunch;  // the note's start; "" for none
-    const char* afterLaunch;
   };
-  const std::string give = "give one with \"Edit Probe Drop Information...\" before the drop ends";
   const Case cases[] = {
-      {"a fix", Launch, true, true, "", ""},
-      {"no fix at launch", Launch, true, false, "", "No position (no GPS fix before the launch): "},
-      {"no fix at deployment", Deployment, true, false, "No position (no GPS fix when the drop started): ",
-       "No position (no GPS fix when the drop started): "},
-      {"location input off", Launch, false, false, "No position (the location input is off): ",
-       "No position (the location input is off): "},
+      {"a fix", Launch, true, true},
+      {"no fix at launch", Launch, true, false},
+      {"no fix at deployment", Deployment, true, false},
+      {"location input off", Launch, false, false},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -584,14 +579,10 @@ TEST(LiveDrop, ADropThatCanGetNoPositionAnyMoreSaysSo) {
     run.position.SetEnabled(c.inputOn);
     if (c.fix) run.position.SetFix(10.0, 20.0, 100.0, 0.0);
     auto drop = run.NewDrop(*configuration);
-    EXPECT_EQ(drop->GetPositionNote(), "") << "not started";
     ASSERT_TRUE(drop->Start(false));
     drop->processing.phase = Phase::PhaseAwaitingLaunch;
     drop->processing.records = 1;
     run.Tick();
-    const std::string before = drop->GetPositionNote();
-    EXPECT_EQ(before.substr(0, std::string(c.beforeLaunch).size()), c.beforeLaunch);
-    EXPECT_EQ(before.empty(), !*c.beforeLaunch) << before;
     drop->processing.phase = Phase::PhaseLaunched;
     drop->processing.records = 100;
     run.Tick();
@@ -599,17 +590,11 @@ TEST(LiveDrop, ADropThatCanGetNoPositionAnyMoreSaysSo) {
     run.position.SetFix(11.0, 20.0, 100.0, 0.0);
     run.Tick();
     EXPECT_EQ(drop->information.GetLatitude(), c.fix ? 10.0 : InvalidValue);
-    const std::string after = drop->GetPositionNote();
-    if (*c.afterLaunch) {
-      EXPECT_EQ(after, c.afterLaunch + give + ", when its messages are sent");
-    } else {
-      EXPECT_EQ(after, "");
-    }
     drop->TerminateByOperator();
-    EXPECT_EQ(drop->GetPositionNote(), c.fix ? "" : "No position: its messages went out without one");
-    // A position the operator gives ends the note.
+    EXPECT_EQ(drop->information.GetLatitude(), c.fix ? 10.0 : InvalidValue);
+    // A position the operator gives is the drop's.
     drop->information.SetPosition(12.0, 21.0);
-    EXPECT_EQ(drop->GetPositionNote(), "");
+    EXPECT_EQ(drop->information.GetLatitude(), 12.0);
   }
 }
 

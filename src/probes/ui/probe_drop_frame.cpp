@@ -848,12 +848,11 @@ QString TProbeDropFrame::GetStateText(CProbeDropAcquisition& acquisition) {
     case StateVerifyingLaunch:
       text = GetVerifyingLaunchText(acquisition);
       break;
-    // A drop that has no position and can get none any more says so: its messages would go out without one,
-    // unnoticed. Records lost on their way from the unit are missing from its file and its messages: the state
-    // line says so after the termination text (which stays the reason alone), or the drop would look whole.
+    // Records lost on their way from the unit are missing from its file and its messages: the state line says
+    // so after the termination text (which stays the reason alone), or the drop would look whole.
     case StateTerminated:
       text = ToQString(JoinInformationTexts({ToAnsiString(GetTerminationText(acquisition)),
-                                             acquisition.GetLostRecordsNote(), acquisition.GetPositionNote()}));
+                                             acquisition.GetLostRecordsNote()}));
       break;
     case StateError:
       text = GetErrorText(acquisition);
@@ -861,7 +860,7 @@ QString TProbeDropFrame::GetStateText(CProbeDropAcquisition& acquisition) {
     default:
       // Records lost on their way from the unit are missing from the drop: said while it runs, as at its end.
       text = ToQString(JoinInformationTexts({GetFixedStateText(acquisition.GetState()),
-                                             acquisition.GetLostRecordsNote(), acquisition.GetPositionNote()}));
+                                             acquisition.GetLostRecordsNote()}));
       break;
   }
   // A drop whose file could not be written says so in every state: a finished drop must not look saved.

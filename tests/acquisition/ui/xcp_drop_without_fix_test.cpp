@@ -252,10 +252,10 @@ class CUpdates : public CDataSetMessageHandler {
 };
 
 // The GPS comes back only once the drop is in progress. A fix after the launch is no launch position, and the
-// drop keeps none; its window says so and how to give one. The operator gives one with "Edit Probe Drop
+// drop keeps none; its state bar shows the state alone. The operator gives one with "Edit Probe Drop
 // Information..." while the drop runs, and the FM 63 report sent at the drop's end carries it. The unit runs
 // on the test's clock, held while the test looks, so that the drop's ticks see each step.
-TEST(XCPProgramRun, AFixAfterTheLaunchIsNotTakenAndTheWindowSaysHowToGiveOne) {
+TEST(XCPProgramRun, AFixAfterTheLaunchIsNotTakenAndATypedPositionIsTheDrops) {
   app_test::UseFreshDocumentsFolder();
   ZR40Timing::CScaleGuard timing{1, 30000};
   unitsim::SimulatorOptions options;
@@ -397,14 +397,12 @@ TEST(XCPProgramRun, AFixAfterTheLaunchIsNotTakenAndTheWindowSaysHowToGiveOne) {
   EXPECT_EQ(script->Unexpected(), 0);
   ASSERT_EQ(step, Step::Report) << "the run stopped early";
 
-  // The fix came after the launch: not taken, and the window said so and how to give a position.
+  // The fix came after the launch: not taken; the state bar shows the state alone and the information
+  // dialog has no latitude.
   EXPECT_TRUE(IsInvalidValue(latitudeAfterFix)) << latitudeAfterFix;
-  EXPECT_TRUE(lineWithoutPosition.startsWith("Probe drop in progress - No position (no GPS fix before the launch)"))
-      << lineWithoutPosition.toStdString();
-  EXPECT_TRUE(lineWithoutPosition.contains("\"Edit Probe Drop Information...\" before the drop ends"))
-      << lineWithoutPosition.toStdString();
+  EXPECT_EQ(lineWithoutPosition.toStdString(), "Probe drop in progress");
   EXPECT_EQ(shownLatitude, "");
-  // Given while the drop ran, the position is the drop's, the note is gone and the report carries it.
+  // Given while the drop ran, the position is the drop's and the report carries it.
   EXPECT_EQ(lineWithPosition.toStdString(), "Probe drop in progress");
   EXPECT_FALSE(lineAtEnd.contains("No position")) << lineAtEnd.toStdString();
   EXPECT_EQ(latitudeAtEnd, 36.75);

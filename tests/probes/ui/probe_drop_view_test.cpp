@@ -251,6 +251,28 @@ TEST(ProbeDropView, RecordsLostOnTheirWayToTheDropAreOnTheStateBar) {
   view.ProcessPostedMessages();
 }
 
+// A drop that has no position shows it missing in its information panel; its state bar shows the state
+// alone, while it runs and at its end.
+TEST(ProbeDropView, ADropWithoutAPositionShowsItInThePanelNotOnTheStateBar) {
+  CViewRun view;
+  view.position.SetEnabled(false);
+  std::shared_ptr<CFakeLiveDrop> drop = view.StartDrop();
+  ASSERT_TRUE(drop);
+  TProbeDropAcquisitionFrame* frame = ViewOf(*drop);
+  ASSERT_TRUE(frame);
+  drop->SetInProgressState();
+  frame->OnNewData();
+  EXPECT_TRUE(IsInvalidValue(drop->GetInformation().GetLatitude())) << drop->GetInformation().GetLatitude();
+  EXPECT_EQ(frame->LabelLatitude->GetFullText(), "//");
+  EXPECT_EQ(frame->LabelLongitude->GetFullText(), "//");
+  EXPECT_EQ(frame->PanelTop->text(), "Probe drop in progress");
+  frame->ButtonExit->click();
+  EXPECT_EQ(frame->PanelTop->text(), "Probe drop terminated: by operator");
+  view.run.application.GetProbeDropManager()->PostCloseProbeDrop(drop->GetId());
+  drop.reset();
+  view.ProcessPostedMessages();
+}
+
 TEST(ProbeDropView, TheInformationPanelShowsTheDropsInformation) {
   CViewRun view;
   fake_family::CFakeDrop drop(&view.run.application, *view.probe);
