@@ -52,6 +52,8 @@ class CFrequencyProbeAcquisitionBridge {
   virtual void SetStateInProgress() = 0;
   virtual void SetStateTerminated() = 0;
   virtual std::string GetDropText() { return {}; }
+  // The interface's own form of a record: the task's five values (frequency, input power, signal power and the
+  // two extra words) arrive together as the fields of one CFrequencyRawRecord, not as five arguments.
   virtual void AddRawRecord(CFrequencyRawRecord record) = 0;
   virtual void SetDeviceInformation(const std::string& name, const std::string& typeName,
                                     const std::string& partNumber, const std::string& serialNumber) = 0;

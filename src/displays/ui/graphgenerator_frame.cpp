@@ -16,9 +16,11 @@
 #include "dataset/data_set.h"
 #include "displays/ui/display_qt_canvas.h"
 #include "displays/ui/graph_print.h"
+#include "foundation/error.h"
 #include "foundation/ui/foundation_file_dialogs.h"
 #include "foundation/ui/foundation_ui_text.h"
 #include "foundation/user_interaction.h"
+#include "platform/gui_queue.h"
 
 namespace {
 
@@ -372,9 +374,11 @@ bool TGraphGeneratorFrame::SavePlotToBitmap(const QString& fileName) {
 void TGraphGeneratorFrame::PopupMenuSaveToBitmapClick() {
   const std::string chosen = SelectFileToSave("Save", "Bitmap (*.bmp)|*.BMP", "");
   if (chosen.empty()) return;
-  // The picture library tells a failed write only by its answer: unshown, the operator would take the
-  // picture for saved.
-  if (!SavePlotToBitmap(PathToQString(chosen))) ::ShowMessage("The picture could not be written to " + chosen + ".");
+  // A picture that cannot be written is not caught here: its error goes to the display of errors that leave
+  // a handler (reported, since an exception let out of a Qt slot would end the program).
+  if (!SavePlotToBitmap(PathToQString(chosen)))
+    platform::ReportDispatchException(std::make_exception_ptr(
+        std::shared_ptr<CError>(new CFileNoOpenError(PathFromQString(BitmapFileName(PathToQString(chosen)))))));
 }
 
 bool TGraphGeneratorFrame::PrintTo(QPagedPaintDevice& printer, int resolution) {

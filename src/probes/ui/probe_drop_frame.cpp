@@ -103,25 +103,6 @@ void TEllipsisLabel::Elide() { setText(QFontMetrics(font()).elidedText(fullText,
 
 // ---- TStateBarLabel
 
-namespace {
-
-int PixelsOf(const QFont& font) { return font.pixelSize() > 0 ? font.pixelSize() : QFontInfo(font).pixelSize(); }
-
-// The words of text up to the last break that keeps the first line within width, and the rest.
-bool SplitInTwo(const QString& text, const QFontMetrics& metrics, int width, QString& first, QString& rest) {
-  int cut = -1;
-  for (int at = text.indexOf(QLatin1Char(' ')); at > 0; at = text.indexOf(QLatin1Char(' '), at + 1)) {
-    if (metrics.horizontalAdvance(text.left(at)) > width) break;
-    cut = at;
-  }
-  if (cut < 0) return false;
-  first = text.left(cut);
-  rest = text.mid(cut + 1);
-  return true;
-}
-
-}  // namespace
-
 QRect TStateBarLabel::TextArea() const {
   // A style sheet may set the margins anew, so the buttons on the bar (exit, launch, start) bound the text
   // themselves: it ends left of the leftmost one in the bar's right half.
@@ -134,58 +115,15 @@ QRect TStateBarLabel::TextArea() const {
   return area;
 }
 
-void TStateBarLabel::Fit(QString& shown, QFont& fitted) const {
-  const QString full = text();
-  const QRect area = TextArea();
-  fitted = font();
-  for (int px = PixelsOf(font()); px >= kMinPixels; --px) {
-    fitted.setPixelSize(px);
-    if (QFontMetrics(fitted).horizontalAdvance(full) <= area.width()) {
-      shown = full;
-      return;
-    }
-  }
-  QString first, rest;
-  for (int px = PixelsOf(font()); px >= kMinPixels; --px) {
-    fitted.setPixelSize(px);
-    const QFontMetrics metrics(fitted);
-    if (metrics.lineSpacing() * 2 > area.height()) continue;
-    if (SplitInTwo(full, metrics, area.width(), first, rest) && metrics.horizontalAdvance(rest) <= area.width()) {
-      shown = first + QLatin1Char('\n') + rest;
-      return;
-    }
-  }
-  // Too long even so: two lines at the smallest size, the second cut.
-  fitted.setPixelSize(kMinPixels);
-  const QFontMetrics metrics(fitted);
-  if (metrics.lineSpacing() * 2 <= area.height() && SplitInTwo(full, metrics, area.width(), first, rest))
-    shown = first + QLatin1Char('\n') + metrics.elidedText(rest, Qt::ElideRight, area.width());
-  else
-    shown = metrics.elidedText(full, Qt::ElideRight, area.width());
-}
+QString TStateBarLabel::GetShownText() const { return text(); }
 
-QString TStateBarLabel::GetShownText() const {
-  QString shown;
-  QFont fitted;
-  Fit(shown, fitted);
-  return shown;
-}
-
-QFont TStateBarLabel::GetShownFont() const {
-  QString shown;
-  QFont fitted;
-  Fit(shown, fitted);
-  return fitted;
-}
+QFont TStateBarLabel::GetShownFont() const { return font(); }
 
 void TStateBarLabel::paintEvent(QPaintEvent*) {
-  QString shown;
-  QFont fitted;
-  Fit(shown, fitted);
   QPainter painter(this);
-  painter.setFont(fitted);
+  painter.setFont(font());
   painter.setPen(palette().color(foregroundRole()));
-  painter.drawText(TextArea(), static_cast<int>(alignment()), shown);
+  painter.drawText(TextArea(), static_cast<int>(alignment() | Qt::TextSingleLine), text());
 }
 
 // ---- CProbeDropTableModel
@@ -1105,7 +1043,6 @@ TProbeDropAcquisitionFrame::TProbeDropAcquisitionFrame(CProbeDropAcquisition& ac
 
 void TProbeDropAcquisitionFrame::ShowState() {
   PanelTop->setText(GetStateText(acquisition));
-  PanelTop->setToolTip(PanelTop->text());
   exitButton.Update();
 }
 

@@ -45,16 +45,13 @@ class TEllipsisLabel : public QLabel {
   QString fullText;
 };
 
-// A drop view's state bar: the whole state text is its text (and tool tip), drawn inside a border of 5 pixels
-// (the label's margin); it is drawn at the label's own
-// size when that fits, else smaller down to kMinPixels, then over two lines, and only then cut with an
-// ellipsis, so that a long reason stays readable in a narrow view.
+// A drop view's state bar: the state text is its caption, drawn on one line in the bar's own font (bold
+// 19-pixel Tahoma), left-aligned, and cut where it reaches the buttons on the bar's right.
 class TStateBarLabel : public QLabel {
   Q_OBJECT
  public:
-  static constexpr int kMinPixels = 12;
   explicit TStateBarLabel(QWidget* parent = nullptr) : QLabel(parent) {}
-  // What is drawn in the contents rectangle, lines split by "\n", and the font it is drawn in.
+  // What is drawn in the text area (one line, cut at the area's right edge) and the font it is drawn in.
   QString GetShownText() const;
   QFont GetShownFont() const;
   // Where the text is drawn: the contents less the buttons on the bar's right.
@@ -62,13 +59,8 @@ class TStateBarLabel : public QLabel {
 
  protected:
   void paintEvent(QPaintEvent* event) override;
-
- private:
-  void Fit(QString& shown, QFont& font) const;
 };
 
-// The drop table as an owner-data list: the model holds only the row and column counts the view last set;
-// every heading and cell is asked of the frame when it is drawn.
 class CProbeDropTableModel : public QAbstractTableModel {
   Q_OBJECT
  public:

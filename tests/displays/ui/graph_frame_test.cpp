@@ -32,9 +32,11 @@
 #include "displays/ui/graph_print.h"
 #include "displays/ui/graphgenerator_frame.h"
 #include "displays/veruduvizez_display_factory.h"
+#include "foundation/error.h"
 #include "foundation/scripted_dialogs.h"
 #include "foundation/ui/modal_script.h"
 #include "framework/ui/system_element_form.h"
+#include "platform/gui_queue.h"
 
 namespace {
 
@@ -173,10 +175,17 @@ TEST(GraphFrame, SaveToBitmapReplacesAnExistingFileWithoutAQuestion) {
   EXPECT_EQ(picture.width, 400);
 }
 
-// A picture that cannot be written is told, never passed over as saved: here "graph.bmp" is a folder.
-TEST(GraphFrame, SaveToBitmapThatCannotBeWrittenIsTold) {
+// A picture that cannot be written is not caught by the frame: its error reaches the display of errors that
+// leave a handler, and the frame shows no box of its own. Here "graph.bmp" is a folder.
+TEST(GraphFrame, SaveToBitmapThatCannotBeWrittenReachesTheErrorDisplay) {
   GraphFrame graph;
   pelagon_test::CScriptedDialogs dialogs;
+  std::vector<std::string> reported;
+  struct HookGuard {
+    platform::DispatchExceptionHook previous;
+    ~HookGuard() { platform::SetDispatchExceptionHook(previous); }
+  } hook{platform::SetDispatchExceptionHook(
+      [&reported](std::exception_ptr error) { reported.push_back(GetExceptionText(error)); })};
   QTemporaryDir folder;
   ASSERT_TRUE(QDir(folder.path()).mkdir(QStringLiteral("graph.bmp")));
   ModalScript script;
@@ -187,8 +196,9 @@ TEST(GraphFrame, SaveToBitmapThatCannotBeWrittenIsTold) {
   });
   graph.frame->PopupMenuSaveToBitmapClick();
   EXPECT_TRUE(script.Finished());
-  ASSERT_EQ(dialogs.shown.size(), 1u);
-  EXPECT_NE(dialogs.shown[0].find("message: The picture could not be written to"), std::string::npos) << dialogs.shown[0];
+  EXPECT_TRUE(dialogs.shown.empty()) << dialogs.shown[0];
+  ASSERT_EQ(reported.size(), 1u);
+  EXPECT_NE(reported[0].find("graph.bmp"), std::string::npos) << reported[0];
 }
 
 // ".bmp" is always appended, also to a name that already ends in it.

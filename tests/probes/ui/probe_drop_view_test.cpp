@@ -197,7 +197,8 @@ TEST(ProbeDropView, TerminationTextsNameTheReasonOnly) {
   drop.reset();
   view.ProcessPostedMessages();
 
-  // A long state text (a terminated drop with its lost records) is drawn whole on the bar.
+  // A long state text (a terminated drop with its lost records) is the bar's caption: drawn on one line in
+  // the bar's bold 19-pixel font, whatever the view's width, left of the exit button.
   drop = view.StartDrop();
   ASSERT_TRUE(drop);
   drop->GetInformation().AddLostRecords(37);
@@ -205,26 +206,22 @@ TEST(ProbeDropView, TerminationTextsNameTheReasonOnly) {
   TProbeDropAcquisitionFrame* frame = ViewOf(*drop);
   const QString shown = frame->PanelTop->text();
   EXPECT_EQ(shown, "Probe drop terminated: system error - 37 records lost between the unit and the drop");
-  // In a view 800 pixels wide the whole reason is still drawn: smaller, or over two lines, never cut.
   QWidget* window = frame->window();
-  window->resize(800, 420);
-  window->show();
-  view.ProcessPostedMessages();
   auto* bar = dynamic_cast<TStateBarLabel*>(frame->PanelTop);
   ASSERT_TRUE(bar);
-  QString drawn = bar->GetShownText();
-  EXPECT_EQ(drawn.replace(QLatin1Char('\n'), QLatin1Char(' ')), shown);
-  EXPECT_GE(bar->GetShownFont().pixelSize(), TStateBarLabel::kMinPixels);
-  EXPECT_LE(QFontMetrics(bar->GetShownFont()).horizontalAdvance(bar->GetShownText().section(QLatin1Char('\n'), 0, 0)),
-            bar->TextArea().width());
-  EXPECT_LT(bar->TextArea().right(), frame->ButtonExit->x()) << "clear of the exit button";
+  for (const int width : {800, 500}) {
+    SCOPED_TRACE(width);
+    window->resize(width, 420);
+    window->show();
+    view.ProcessPostedMessages();
+    EXPECT_EQ(bar->GetShownText(), shown);
+    EXPECT_EQ(bar->GetShownFont().pixelSize(), 19);
+    EXPECT_TRUE(bar->GetShownFont().bold());
+    EXPECT_LT(bar->TextArea().right(), frame->ButtonExit->x()) << "clear of the exit button";
+    EXPECT_EQ(bar->toolTip(), QString());
+  }
   if (const char* folder = std::getenv("PELAGON_SCREENSHOT_DIR"))
-    window->grab().save(QString(folder) + "/state_bar_link_lost_800.png");
-  EXPECT_EQ(bar->toolTip(), shown);
-  // A text too long even for two lines is cut at the end of the second.
-  bar->setText(QString(QStringLiteral("reason ")).repeated(60));
-  EXPECT_EQ(bar->GetShownText().count(QLatin1Char('\n')), 1);
-  EXPECT_TRUE(bar->GetShownText().endsWith(QChar(0x2026)));
+    window->grab().save(QString(folder) + "/state_bar_link_lost_500.png");
   view.run.application.GetProbeDropManager()->PostCloseProbeDrop(drop->GetId());
   drop.reset();
   view.ProcessPostedMessages();
