@@ -214,7 +214,8 @@ void TXCTDTSKProbeDropAcquisitionFrame::UpdateAcquisitionPanel() {
     LabelTemperature->setText(columns.GetTemperatureCell(newest));
     LabelConductivity->setText(columns.GetConductivityCell(newest));
   }
-  const bool air = xctdAcquisition.IsAirLaunched();
+  bool air = false;
+  xctdAcquisition.GetAttributeBool(CXCTDTSKAirProbeDropAcquisition::kAirModelId, &air);
   int remaining = 0;
   std::string remainingText;
   xctdAcquisition.GetRemainingLaunchTime(remaining, remainingText);
