@@ -342,4 +342,26 @@ TEST(XCTDDropView, LiveViewPicture) {
   }
 }
 
+// The live view is the XCTD drop view itself: the same calibration and graph menu, the same table, and the
+// state bar of the running drop with its exit button.
+TEST(XCTDDropView, LiveViewIsTheXCTDDropView) {
+  app_test::CHeadlessRun run;
+  CProbeDropConfiguration configuration(&run.application);
+  auto sea = NewDrop(run, XCTDTSKModels::XCTD01, configuration);
+  TXCTDTSKProbeDropAcquisitionFrame frame(*sea);
+  TProbeDropFrame* view = &frame;
+  auto* xctdView = dynamic_cast<TXCTDTSKProbeDropFrame*>(view);
+  ASSERT_NE(xctdView, nullptr);
+  ASSERT_NE(xctdView->GetColumns().MenuEditProbeCalibration, nullptr);
+  EXPECT_EQ(xctdView->GetColumns().MenuEditProbeCalibration->text(), QStringLiteral("Edit Probe Calibration..."));
+  EXPECT_EQ(frame.PopupMenu->actions().count(xctdView->GetColumns().MenuEditProbeCalibration), 1);
+  EXPECT_TRUE(frame.MenuSaveToFile->isVisible());
+  EXPECT_EQ(frame.GetColumnCount(), 8);
+  EXPECT_EQ(frame.PanelTop->text(), frame.GetStateText(*sea));
+  Feed(*sea, 100 + 32);
+  frame.OnNewData();
+  EXPECT_EQ(frame.GetRecordCount(), 100);
+  EXPECT_EQ(frame.PanelTop->text(), frame.GetStateText(*sea));
+}
+
 }  // namespace

@@ -134,9 +134,7 @@ TXCTDTSKProbeDropFrame::TXCTDTSKProbeDropFrame(CXCTDTSKProbeDrop& drop, QWidget*
 
 TXCTDTSKProbeDropAcquisitionFrame::TXCTDTSKProbeDropAcquisitionFrame(CXCTDTSKProbeDropAcquisition& acquisition,
                                                                      QWidget* parent)
-    : TProbeDropAcquisitionFrame(acquisition, parent), xctdAcquisition(acquisition), columns(*this, acquisition) {
-  columns.AddMenuItems();
-  ShowDefaultGraph();
+    : TXCTDTSKProbeDropFrame(acquisition, parent), exitButton(acquisition, ButtonExit), xctdAcquisition(acquisition) {
   LabelRecordCountLabel = NewProbeDropLiveLabel(PanelLeft, 13, Qt::black, QStringLiteral("Record Count"));
   LabelRecordCount = NewProbeDropLiveLabel(PanelLeft, 24, Qt::black);
   LabelDepthLabel = NewProbeDropLiveLabel(PanelLeft, 13, Qt::black, QStringLiteral("Depth"));
@@ -181,17 +179,17 @@ void TXCTDTSKProbeDropAcquisitionFrame::PlaceLaunchButton() {
 }
 
 void TXCTDTSKProbeDropAcquisitionFrame::resizeEvent(QResizeEvent* event) {
-  TProbeDropAcquisitionFrame::resizeEvent(event);
+  TXCTDTSKProbeDropFrame::resizeEvent(event);
   if (ButtonLaunch) PlaceLaunchButton();
 }
 
 void TXCTDTSKProbeDropAcquisitionFrame::OnNewData() {
-  TProbeDropAcquisitionFrame::OnNewData();
+  TXCTDTSKProbeDropFrame::OnNewData();
   UpdateAcquisitionPanel();
 }
 
 void TXCTDTSKProbeDropAcquisitionFrame::Refresh() {
-  TProbeDropAcquisitionFrame::Refresh();
+  TXCTDTSKProbeDropFrame::Refresh();
   if (LabelDepthLabel == nullptr) return;  // the base constructor's refresh
   LabelDepthLabel->setText(GetDepthHeading());
   LabelTemperatureLabel->setText(GetTemperatureHeading());
@@ -210,9 +208,9 @@ void TXCTDTSKProbeDropAcquisitionFrame::UpdateAcquisitionPanel() {
   LabelRecordCount->setText(QStringLiteral("%1 / %2").arg(records.size()).arg(processing.GetRawWords().size()));
   if (!records.empty()) {
     const CXCTDTSKRecord& newest = records.back();
-    LabelDepth->setText(columns.GetDepthCell(newest));
-    LabelTemperature->setText(columns.GetTemperatureCell(newest));
-    LabelConductivity->setText(columns.GetConductivityCell(newest));
+    LabelDepth->setText(GetColumns().GetDepthCell(newest));
+    LabelTemperature->setText(GetColumns().GetTemperatureCell(newest));
+    LabelConductivity->setText(GetColumns().GetConductivityCell(newest));
   }
   bool air = false;
   xctdAcquisition.GetAttributeBool(CXCTDTSKAirProbeDropAcquisition::kAirModelId, &air);
@@ -244,6 +242,9 @@ void TXCTDTSKProbeDropAcquisitionFrame::UpdateAcquisitionPanel() {
     LabelLaunchTimer->setVisible(true);
     LabelLaunchTimerLabel->setVisible(true);
   }
+  PanelTop->setText(GetStateText(xctdAcquisition));
+  PanelTop->setToolTip(PanelTop->text());
+  exitButton.Update();
 }
 
 void RegisterXCTDProbeDropScreens() {
