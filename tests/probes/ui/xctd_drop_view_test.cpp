@@ -364,4 +364,42 @@ TEST(XCTDDropView, LiveViewIsTheXCTDDropView) {
   EXPECT_EQ(frame.PanelTop->text(), frame.GetStateText(*sea));
 }
 
+// The view's menu: the drop's own commands, the calibration item before "Save Probe Drop To File...", then
+// the graph choices and the default scaling, then the data and unit choices; the same in the live view.
+TEST(XCTDDropView, PopupMenuOrder) {
+  app_test::CHeadlessRun run;
+  CProbeDropConfiguration configuration(&run.application);
+  auto drop = NewDrop(run, XCTDTSKModels::XCTD01, configuration);
+  const std::vector<std::string> expected = {"Hide Graphical Display",
+                                             "Hide Tabular Display",
+                                             "Hide Probe Drop Info",
+                                             "-",
+                                             "Edit Probe Drop Information...",
+                                             "Edit Probe Configuration...",
+                                             "Edit Probe Calibration...",
+                                             "Save Probe Drop To File...",
+                                             "-",
+                                             "Graphical Display",
+                                             "Set Default Scaling",
+                                             "-",
+                                             "Data: Original ",
+                                             "Data: Noise Reduced",
+                                             "Data: Averaged",
+                                             "-",
+                                             "Units: Metric",
+                                             "Units: English"};
+  auto texts = [](QMenu* menu) {
+    std::vector<std::string> out;
+    for (QAction* item : menu->actions()) out.push_back(item->isSeparator() ? "-" : item->text().toStdString());
+    return out;
+  };
+  TXCTDTSKProbeDropFrame stored(*drop);
+  EXPECT_EQ(texts(stored.PopupMenu), expected);
+  TXCTDTSKProbeDropAcquisitionFrame live(*drop);
+  EXPECT_EQ(texts(live.PopupMenu), expected);
+  const std::vector<std::string> graphs = {"Temperature, Conductivity", "Temperature", "Conductivity",
+                                           "Sound Velocity",            "Density",     "Salinity"};
+  EXPECT_EQ(texts(stored.GetColumns().MenuGraphicalDisplay), graphs);
+}
+
 }  // namespace

@@ -28,12 +28,12 @@ const QColor kOrange(255, 165, 0);
 
 void CXCTDDropColumns::AddMenuItems() {
   QMenu* menu = frame.PopupMenu;
-  MenuEditProbeCalibration = menu->addAction(QStringLiteral("Edit Probe Calibration..."));
+  MenuEditProbeCalibration = new QAction(QStringLiteral("Edit Probe Calibration..."), menu);
+  menu->insertAction(frame.MenuSaveToFile, MenuEditProbeCalibration);
   QObject::connect(MenuEditProbeCalibration, &QAction::triggered, &frame, [this] {
     if (drop.EditProbeCalibration()) frame.Refresh();
   });
   frame.MenuSaveToFile->setVisible(true);
-  menu->addSeparator();
   TProbeDropFrame* view = &frame;
   MenuGraphicalDisplay = frame.AddGraphMenu(
       QStringLiteral("Graphical Display"),
@@ -44,6 +44,12 @@ void CXCTDDropColumns::AddMenuItems() {
        {QStringLiteral("Density"), [view] { view->ShowDensityGraph(); }},
        {QStringLiteral("Salinity"), [view] { view->ShowSalinityGraph(); }}});
   MenuGraphicalDisplayDefaultScaling = frame.AddDefaultScalingItem();
+  // The graph items follow the separator after the drop's own commands, before the data and unit choices.
+  for (QAction* item : {MenuGraphicalDisplay->menuAction(), MenuGraphicalDisplayDefaultScaling}) {
+    menu->removeAction(item);
+    menu->insertAction(frame.MenuDisplayOriginalData, item);
+  }
+  menu->insertSeparator(frame.MenuDisplayOriginalData);
 }
 
 int CXCTDDropColumns::GetRecordCount() const {
