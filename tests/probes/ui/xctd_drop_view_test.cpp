@@ -8,9 +8,12 @@
 #include <QAction>
 #include <QApplication>
 #include <QFileDialog>
+#include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
 #include <QPushButton>
+#include <QRect>
+#include <QScrollArea>
 #include <QWidget>
 #include <cstdlib>
 #include <fstream>
@@ -400,6 +403,30 @@ TEST(XCTDDropView, PopupMenuOrder) {
   const std::vector<std::string> graphs = {"Temperature, Conductivity", "Temperature", "Conductivity",
                                            "Sound Velocity",            "Density",     "Salinity"};
   EXPECT_EQ(texts(stored.GetColumns().MenuGraphicalDisplay), graphs);
+}
+
+// The live readouts stand at their designed places at the head of the left panel, the information box below
+// them as high as its fields down to the unit name.
+TEST(XCTDDropView, LiveReadoutsAtTheirPlaces) {
+  app_test::CHeadlessRun run;
+  CProbeDropConfiguration configuration(&run.application);
+  auto sea = NewDrop(run, XCTDTSKModels::XCTD01, configuration);
+  TXCTDTSKProbeDropAcquisitionFrame frame(*sea);
+  const struct {
+    QLabel* label;
+    QRect place;
+  } places[] = {{frame.LabelRecordCountLabel, {17, 5, 250, 16}},   {frame.LabelRecordCount, {17, 22, 250, 25}},
+                {frame.LabelDepthLabel, {17, 55, 250, 16}},         {frame.LabelDepth, {17, 72, 250, 25}},
+                {frame.LabelTemperatureLabel, {17, 105, 250, 16}},  {frame.LabelTemperature, {17, 122, 250, 25}},
+                {frame.LabelConductivityLabel, {17, 155, 250, 16}}, {frame.LabelConductivity, {17, 172, 250, 25}},
+                {frame.LabelLaunchTimerLabel, {17, 222, 250, 18}},  {frame.LabelLaunchTimer, {17, 238, 250, 28}}};
+  QWidget* readouts = frame.LabelRecordCountLabel->parentWidget();
+  for (const auto& p : places) {
+    SCOPED_TRACE(p.label->text().toStdString());
+    EXPECT_EQ(p.label->parentWidget(), readouts);
+    EXPECT_EQ(p.label->geometry(), p.place);
+  }
+  EXPECT_EQ(frame.ScrollBox->height(), frame.LabelDAQName->y() + frame.LabelDAQName->height() + 10);
 }
 
 }  // namespace
