@@ -46,11 +46,11 @@ class CXCTDDropColumns {
 class TXCTDTSKProbeDropFrame : public TProbeDropFrame {
  public:
   explicit TXCTDTSKProbeDropFrame(CXCTDTSKProbeDrop& drop, QWidget* parent = nullptr);
+  void SaveProbeDropToFile() override { columns.SaveProbeDropToFile(); }
   int GetRecordCount() override { return columns.GetRecordCount(); }
   int GetColumnCount() override { return columns.GetColumnCount(); }
   QString GetColumnHeading(int column) override { return columns.GetColumnHeading(column); }
   QString GetCellText(int row, int column) override { return columns.GetCellText(row, column); }
-  void SaveProbeDropToFile() override { columns.SaveProbeDropToFile(); }
   // The graph of the ticked "Graphical Display" item.
   void ShowDefaultGraph() override { ShowCheckedGraph(); }
   CXCTDDropColumns& GetColumns() { return columns; }
