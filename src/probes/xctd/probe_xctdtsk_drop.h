@@ -216,7 +216,7 @@ class CXCTDTSKAirAcquisitionBridgeImpl
 // the unit sends nothing or when the word store is full. Abstract: the sea and air classes connect it to a
 // unit, the model classes below them complete it. Every class of the tree derives its parent virtually, so
 // that the most derived class builds the one CProbeDrop, CXCTDTSKProbeDrop and CProbeDropAcquisition.
-// The live drop base's operations keep the names its own specification gives them: ConnectSelectedDevice
+// The live drop base's operations keep the names that base gives them, where it is defined: ConnectSelectedDevice
 // is the default-device connect, ConnectNamedDeviceOrThrow the unattended one, GetTerminationCodeText the error
 // text.
 class CXCTDTSKProbeDropAcquisition : public virtual CXCTDTSKProbeDrop, public virtual CProbeDropAcquisition {
