@@ -10,14 +10,6 @@
 #include "foundation/user_interaction.h"
 #include "probes/xctd/probe_xctdtsk_record_wrappers.h"
 
-namespace {
-std::unique_ptr<CXCTDTSKProcessing> NewProcessing(CXCTDTSKProbeConfiguration* configuration) {
-  if (&XCTDTSKModelOf(*configuration) == &XCTDTSKModels::XCTD01Air)
-    return std::make_unique<CXCTDTSKAirProcessing>(configuration);
-  return std::make_unique<CXCTDTSKSeaProcessing>(configuration);
-}
-}  // namespace
-
 const char* const CXCTDTSKProbeDropAcquisition::kCalibrationQuestion =
     "There were problems acquiring calibration data from the XCTD probe.\n\nTry initializing probe again?";
 const char* const CXCTDTSKProbeDropAcquisition::kLaunchQuestion =
@@ -26,38 +18,39 @@ const char* const CXCTDTSKProbeDropAcquisition::kLaunchQuestion =
     "die before the probe can reach terminal depth, resulting in loss of data.\n\n"
     "                     Proceed with launching the probe anyway?\n";
 
-CXCTDTSKProbeDrop::CXCTDTSKProbeDrop(CVerudUvizezApplication* application,
-                                     const CXCTDTSKProbeConfiguration& source)
-    : CProbeDrop(application), configuration(source.CloneXCTDTSK()), processing(NewProcessing(configuration.get())) {}
+CXCTDTSKProbeDrop::CXCTDTSKProbeDrop(CVerudUvizezApplication* application) : CProbeDrop(application) {}
 
 CXCTDTSKProbeDrop::~CXCTDTSKProbeDrop() = default;
 
 bool CXCTDTSKProbeDrop::EditProbeCalibration() {
-  if (!configuration->EditCalibration()) return false;
-  processing->Reprocess();
+  if (!GetXCTDConfiguration().EditCalibration()) return false;
+  GetXCTDProcessing().Reprocess();
   NotifyChanged();
   return true;
 }
 
 void CXCTDTSKProbeDrop::SetInformation(CProbeDropFile& reader) {
+  CXCTDTSKProbeConfiguration& configuration = GetXCTDConfiguration();
+  CProbeDropInformation& information = GetXCTDInformation();
+  CXCTDTSKProcessing& processing = GetXCTDProcessing();
   CProbeDrop::SetInformation(reader);
-  configuration->LoadFromProbeDropFile(reader);
+  configuration.LoadFromProbeDropFile(reader);
   const bool raw = reader.HasRawXCTDFrames() && reader.AreXCTDFramesSynchronized();
   // A raw file that did not open, or holds no word, would otherwise open as an empty drop.
   if (raw && reader.GetPointCount() == 0) ThrowError<CXCTDTSKRawFileEmptyError>();
   if (raw)
-    processing->Initialize();
+    processing.Initialize();
   else
     information.CopyFrom(reader);
-  processing->LoadFromDropFile(reader);
+  processing.LoadFromDropFile(reader);
   if (raw) {
     information.SetFileName(reader.GetFileName());
-    information.SetProbeSerialNumber(processing->GetEEPROMImage().GetSerialNumber());
-    information.SetProbeTypeName(configuration->GetTypeName());
-    information.SetProbePartNumber(configuration->GetPartNumber());
+    information.SetProbeSerialNumber(processing.GetEEPROMImage().GetSerialNumber());
+    information.SetProbeTypeName(configuration.GetTypeName());
+    information.SetProbePartNumber(configuration.GetPartNumber());
     SetName(GetFileNameOfPath(reader.GetFileName()));
   } else {
-    information.SetLaunchTimeFromOffset(processing->GetDropDuration());
+    information.SetLaunchTimeFromOffset(processing.GetDropDuration());
   }
 }
 
@@ -67,7 +60,7 @@ CElementFrame* CXCTDTSKProbeDrop::CreateFrame() {
 }
 
 CDataWrapper* CXCTDTSKProbeDrop::NewDataWrapper(int dataId) {
-  return VerudUvizez::XCTDTSK::Wrappers::NewColumn(dataId == 20 ? 11 : dataId, processing->GetRecordList());
+  return VerudUvizez::XCTDTSK::Wrappers::NewColumn(dataId == 20 ? 11 : dataId, GetXCTDProcessing().GetRecordList());
 }
 
 CDataWrapper* CXCTDTSKProbeDrop::GetDataWrapper(int dataId) {
@@ -78,12 +71,12 @@ CDataWrapper* CXCTDTSKProbeDrop::GetDataWrapper(int dataId) {
 void CXCTDTSKProbeDrop::GetIndexedAttributeInt(int id, int index, int* out) {
   if (id != XCTDAttribute::RawFrame) return CProbeDrop::GetIndexedAttributeInt(id, index, out);
   std::uint32_t frame = static_cast<std::uint32_t>(*out);
-  processing->GetRecordRawFrame(index, frame);
+  GetXCTDProcessing().GetRecordRawFrame(index, frame);
   *out = static_cast<int>(frame);
 }
 
 void CXCTDTSKProbeDrop::GetAttributeDouble(int id, double* out) {
-  CXCTDTSKProbeConfiguration& c = *configuration;
+  CXCTDTSKProbeConfiguration& c = GetXCTDConfiguration();
   switch (id) {
     case 1021: *out = c.GetFallRateCoefficientA(); break;
     case 1022: *out = c.GetFallRateCoefficientB(); break;
@@ -102,11 +95,31 @@ void CXCTDTSKProbeDrop::GetAttributeDouble(int id, double* out) {
 }
 
 void CXCTDTSKProbeDrop::GetAttributeBool(int id, bool* out) {
-  if (id == XCTDAttribute::ProbeKindXCTD || id == XCTDTSKModelOf(*configuration).modelId)
+  if (id == XCTDAttribute::ProbeKindXCTD)
     *out = true;
   else
     CProbeDrop::GetAttributeBool(id, out);
 }
+
+// ---- Stored drops
+
+#define XCTDTSK_STORED_MODEL_DROP(Class, Configuration)                                                                \
+  Class::Class(CVerudUvizezApplication* application, const Configuration& source)                                      \
+      : CProbeDrop(application), CXCTDTSKProbeDrop(application), configurationCopy(source.CloneXCTDTSK()),             \
+        processing(configurationCopy.get()) {}                                                                         \
+  Class::~Class() = default;                                                                                           \
+  void Class::GetAttributeBool(int id, bool* out) {                                                                    \
+    if (id == kModelId)                                                                                                \
+      *out = true;                                                                                                     \
+    else                                                                                                               \
+      CXCTDTSKProbeDrop::GetAttributeBool(id, out);                                                                    \
+  }
+
+XCTDTSK_STORED_MODEL_DROP(CXCTDTSK01ProbeDrop, CXCTDTSK01ProbeConfiguration)
+XCTDTSK_STORED_MODEL_DROP(CXCTDTSK02ProbeDrop, CXCTDTSK02ProbeConfiguration)
+XCTDTSK_STORED_MODEL_DROP(CXCTDTSK03ProbeDrop, CXCTDTSK03ProbeConfiguration)
+XCTDTSK_STORED_MODEL_DROP(CXCTDTSK01AirProbeDrop, CXCTDTSK01AirProbeConfiguration)
+XCTDTSK_STORED_MODEL_DROP(CXCTDTSKTestDeviceProbeDrop, CXCTDTSKTestDeviceProbeConfiguration)
 
 void CXCTDTSKRawFileEmptyError::AddOwnMessages() const {
   AddMessage("The file cannot be read or holds no raw XCTD words.");
@@ -454,16 +467,18 @@ CXCTDTSK01ProbeDropAcquisition::CXCTDTSK01ProbeDropAcquisition(CVerudUvizezAppli
                                                                const CXCTDTSK01ProbeConfiguration& configuration,
                                                                const CProbeDropConfiguration& dropConfiguration)
     : CProbeDrop(application),
-      CXCTDTSKProbeDrop(application, configuration),
+      CXCTDTSKProbeDrop(application),
       CProbeDropAcquisition(application, dropConfiguration),
       CXCTDTSKProbeDropAcquisition(application, dropConfiguration),
-      CXCTDTSKSeaProbeDropAcquisition(application, dropConfiguration) {}
+      CXCTDTSKSeaProbeDropAcquisition(application, dropConfiguration),
+      configurationCopy(configuration.CloneXCTDTSK()),
+      processing(configurationCopy.get()) {}
 CXCTDTSK01ProbeDropAcquisition::~CXCTDTSK01ProbeDropAcquisition() = default;
 const CXCTDTSKSeaProcessing& CXCTDTSK01ProbeDropAcquisition::GetSeaProcessing() const {
-  return static_cast<const CXCTDTSKSeaProcessing&>(GetXCTDProcessing());
+  return GetOwnProcessing();
 }
 CXCTDTSKSeaProcessing& CXCTDTSK01ProbeDropAcquisition::GetSeaProcessing() {
-  return static_cast<CXCTDTSKSeaProcessing&>(GetXCTDProcessing());
+  return GetOwnProcessing();
 }
 void CXCTDTSK01ProbeDropAcquisition::GetAttributeBool(int id, bool* out) {
   if (id == kModelId)
@@ -476,7 +491,7 @@ CXCTDTSKTestDeviceProbeDropAcquisition::CXCTDTSKTestDeviceProbeDropAcquisition(
     CVerudUvizezApplication* application, const CXCTDTSKTestDeviceProbeConfiguration& configuration,
     const CProbeDropConfiguration& dropConfiguration)
     : CProbeDrop(application),
-      CXCTDTSKProbeDrop(application, configuration),
+      CXCTDTSKProbeDrop(application),
       CProbeDropAcquisition(application, dropConfiguration),
       CXCTDTSKProbeDropAcquisition(application, dropConfiguration),
       CXCTDTSKSeaProbeDropAcquisition(application, dropConfiguration),
@@ -493,16 +508,18 @@ CXCTDTSK02ProbeDropAcquisition::CXCTDTSK02ProbeDropAcquisition(CVerudUvizezAppli
                                                                const CXCTDTSK02ProbeConfiguration& configuration,
                                                                const CProbeDropConfiguration& dropConfiguration)
     : CProbeDrop(application),
-      CXCTDTSKProbeDrop(application, configuration),
+      CXCTDTSKProbeDrop(application),
       CProbeDropAcquisition(application, dropConfiguration),
       CXCTDTSKProbeDropAcquisition(application, dropConfiguration),
-      CXCTDTSKSeaProbeDropAcquisition(application, dropConfiguration) {}
+      CXCTDTSKSeaProbeDropAcquisition(application, dropConfiguration),
+      configurationCopy(configuration.CloneXCTDTSK()),
+      processing(configurationCopy.get()) {}
 CXCTDTSK02ProbeDropAcquisition::~CXCTDTSK02ProbeDropAcquisition() = default;
 const CXCTDTSKSeaProcessing& CXCTDTSK02ProbeDropAcquisition::GetSeaProcessing() const {
-  return static_cast<const CXCTDTSKSeaProcessing&>(GetXCTDProcessing());
+  return GetOwnProcessing();
 }
 CXCTDTSKSeaProcessing& CXCTDTSK02ProbeDropAcquisition::GetSeaProcessing() {
-  return static_cast<CXCTDTSKSeaProcessing&>(GetXCTDProcessing());
+  return GetOwnProcessing();
 }
 void CXCTDTSK02ProbeDropAcquisition::GetAttributeBool(int id, bool* out) {
   if (id == kModelId)
@@ -515,16 +532,18 @@ CXCTDTSK03ProbeDropAcquisition::CXCTDTSK03ProbeDropAcquisition(CVerudUvizezAppli
                                                                const CXCTDTSK03ProbeConfiguration& configuration,
                                                                const CProbeDropConfiguration& dropConfiguration)
     : CProbeDrop(application),
-      CXCTDTSKProbeDrop(application, configuration),
+      CXCTDTSKProbeDrop(application),
       CProbeDropAcquisition(application, dropConfiguration),
       CXCTDTSKProbeDropAcquisition(application, dropConfiguration),
-      CXCTDTSKSeaProbeDropAcquisition(application, dropConfiguration) {}
+      CXCTDTSKSeaProbeDropAcquisition(application, dropConfiguration),
+      configurationCopy(configuration.CloneXCTDTSK()),
+      processing(configurationCopy.get()) {}
 CXCTDTSK03ProbeDropAcquisition::~CXCTDTSK03ProbeDropAcquisition() = default;
 const CXCTDTSKSeaProcessing& CXCTDTSK03ProbeDropAcquisition::GetSeaProcessing() const {
-  return static_cast<const CXCTDTSKSeaProcessing&>(GetXCTDProcessing());
+  return GetOwnProcessing();
 }
 CXCTDTSKSeaProcessing& CXCTDTSK03ProbeDropAcquisition::GetSeaProcessing() {
-  return static_cast<CXCTDTSKSeaProcessing&>(GetXCTDProcessing());
+  return GetOwnProcessing();
 }
 void CXCTDTSK03ProbeDropAcquisition::GetAttributeBool(int id, bool* out) {
   if (id == kModelId)
@@ -537,20 +556,22 @@ CXCTDTSK01AirProbeDropAcquisition::CXCTDTSK01AirProbeDropAcquisition(
     CVerudUvizezApplication* application, const CXCTDTSK01AirProbeConfiguration& configuration,
     const CProbeDropConfiguration& dropConfiguration)
     : CProbeDrop(application),
-      CXCTDTSKProbeDrop(application, configuration),
+      CXCTDTSKProbeDrop(application),
       CProbeDropAcquisition(application, dropConfiguration),
       CXCTDTSKProbeDropAcquisition(application, dropConfiguration),
-      CXCTDTSKAirProbeDropAcquisition(application, dropConfiguration) {}
+      CXCTDTSKAirProbeDropAcquisition(application, dropConfiguration),
+      configurationCopy(configuration.CloneXCTDTSK()),
+      processing(configurationCopy.get()) {}
 CXCTDTSK01AirProbeDropAcquisition::~CXCTDTSK01AirProbeDropAcquisition() = default;
 const CXCTDTSKAirProcessing& CXCTDTSK01AirProbeDropAcquisition::GetAirProcessing() const {
-  return static_cast<const CXCTDTSKAirProcessing&>(GetXCTDProcessing());
+  return GetOwnProcessing();
 }
 CXCTDTSKAirProcessing& CXCTDTSK01AirProbeDropAcquisition::GetAirProcessing() {
-  return static_cast<CXCTDTSKAirProcessing&>(GetXCTDProcessing());
+  return GetOwnProcessing();
 }
 const CXCTDTSK01AirProbeConfiguration& CXCTDTSK01AirProbeDropAcquisition::GetAirConfiguration() const {
-  return static_cast<const CXCTDTSK01AirProbeConfiguration&>(GetProbeConfiguration());
+  return GetOwnConfiguration();
 }
 CXCTDTSK01AirProbeConfiguration& CXCTDTSK01AirProbeDropAcquisition::GetAirConfiguration() {
-  return static_cast<CXCTDTSK01AirProbeConfiguration&>(GetXCTDConfiguration());
+  return GetOwnConfiguration();
 }

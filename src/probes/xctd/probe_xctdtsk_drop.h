@@ -26,31 +26,17 @@ inline constexpr int CalibrationFailed = 1405;      // indexed by termination co
 inline constexpr int ProbeKindXCTD = 2002;
 }  // namespace XCTDAttribute
 
-// A stored or live XCTD drop of one model: its own copy of the model's configuration (the probe's EEPROM
-// coefficients go only there), its information, and the model's processing (sea or air) over that copy.
-// One class serves the five models: the copy's model class and its row give all that differs, the sea or
-// air processing included, so the model names below are this class. GUI thread only.
-// The test device's configuration accessors too return the copy the processing uses: an object of their own
-// would take an edit of the drop's configuration (its calibration, its terminal depth) that its records never see.
+// The XCTD family's drop, stored or live: the XCTD attributes, the cached columns over the processing's
+// records, the drop view, the filling from a stored-drop reader and the calibration edit. The model classes
+// hold the configuration copy, the information and the processing and answer the typed accessors on them.
+// GUI thread only.
 class CXCTDTSKProbeDrop : public virtual CProbeDrop {
  public:
-  CXCTDTSKProbeDrop(CVerudUvizezApplication* application, const CXCTDTSKProbeConfiguration& configuration);
+  explicit CXCTDTSKProbeDrop(CVerudUvizezApplication* application);
   ~CXCTDTSKProbeDrop() override;
-
-  const CProbeConfiguration& GetProbeConfiguration() const override { return *configuration; }
-  const CProbeDropProcessing& GetProcessing() const override { return *processing; }
-  const CProbeDropInformation& GetInformation() const override { return information; }
-  CProbeConfiguration& GetProbeConfiguration() override { return *configuration; }
-  CProbeDropProcessing& GetProcessing() override { return *processing; }
-  CProbeDropInformation& GetInformation() override { return information; }
-  CXCTDTSKProbeConfiguration& GetXCTDConfiguration() { return *configuration; }
-  CXCTDTSKProcessing& GetXCTDProcessing() { return *processing; }
-  const CXCTDTSKProcessing& GetXCTDProcessing() const { return *processing; }
-  bool IsAirLaunched() const { return &XCTDTSKModelOf(*configuration) == &XCTDTSKModels::XCTD01Air; }
 
   // The calibration dialog on the drop's configuration; when accepted every record is processed anew.
   virtual bool EditProbeCalibration();
-
   void SetInformation(CProbeDropFile& reader) override;
   CElementFrame* CreateFrame() override;
   CDataWrapper* NewDataWrapper(int dataId) override;
@@ -58,19 +44,100 @@ class CXCTDTSKProbeDrop : public virtual CProbeDrop {
   void GetIndexedAttributeInt(int id, int index, int* out) override;
   void GetAttributeDouble(int id, double* out) override;
   void GetAttributeBool(int id, bool* out) override;
+  virtual const CProbeDropInformation& GetXCTDInformation() const = 0;
+  virtual const CXCTDTSKProbeConfiguration& GetXCTDConfiguration() const = 0;
+  virtual const CXCTDTSKProcessing& GetXCTDProcessing() const = 0;
+  virtual CProbeDropInformation& GetXCTDInformation() = 0;
+  virtual CXCTDTSKProbeConfiguration& GetXCTDConfiguration() = 0;
+  virtual CXCTDTSKProcessing& GetXCTDProcessing() = 0;
+
+  bool IsAirLaunched() const { return &XCTDTSKModelOf(GetXCTDConfiguration()) == &XCTDTSKModels::XCTD01Air; }
 
  private:
   CProbeDropColumnCache columns;
-  std::unique_ptr<CXCTDTSKProbeConfiguration> configuration;
-  CProbeDropInformation information;
-  std::unique_ptr<CXCTDTSKProcessing> processing;
 };
 
-using CXCTDTSK01ProbeDrop = CXCTDTSKProbeDrop;
-using CXCTDTSKTestDeviceProbeDrop = CXCTDTSKProbeDrop;
-using CXCTDTSK02ProbeDrop = CXCTDTSKProbeDrop;
-using CXCTDTSK03ProbeDrop = CXCTDTSKProbeDrop;
-using CXCTDTSK01AirProbeDrop = CXCTDTSKProbeDrop;
+// What a model class, stored or live, embeds: the copy of the configuration it was made from (of the
+// configuration's own class), its information and its processing over that copy, built in this order and
+// destroyed in reverse; and the accessors of CProbeDrop and of the family drop on them, with its own six.
+#define XCTDTSK_MODEL_DROP_PARTS(Configuration, Processing)                                                            \
+ public:                                                                                                               \
+  const CProbeConfiguration& GetProbeConfiguration() const override { return GetOwnConfiguration(); }                  \
+  const CProbeDropProcessing& GetProcessing() const override { return GetOwnProcessing(); }                            \
+  const CProbeDropInformation& GetInformation() const override { return GetOwnInformation(); }                         \
+  CProbeConfiguration& GetProbeConfiguration() override { return GetOwnConfiguration(); }                              \
+  CProbeDropProcessing& GetProcessing() override { return GetOwnProcessing(); }                                        \
+  CProbeDropInformation& GetInformation() override { return GetOwnInformation(); }                                     \
+  const CProbeDropInformation& GetXCTDInformation() const override { return GetOwnInformation(); }                     \
+  const CXCTDTSKProbeConfiguration& GetXCTDConfiguration() const override { return GetOwnConfiguration(); }            \
+  const CXCTDTSKProcessing& GetXCTDProcessing() const override { return GetOwnProcessing(); }                          \
+  CProbeDropInformation& GetXCTDInformation() override { return GetOwnInformation(); }                                 \
+  CXCTDTSKProbeConfiguration& GetXCTDConfiguration() override { return GetOwnConfiguration(); }                        \
+  CXCTDTSKProcessing& GetXCTDProcessing() override { return GetOwnProcessing(); }                                      \
+  virtual const CProbeDropInformation& GetOwnInformation() const { return information; }                               \
+  virtual const Configuration& GetOwnConfiguration() const {                                                           \
+    return static_cast<const Configuration&>(*configurationCopy);                                                      \
+  }                                                                                                                    \
+  virtual const Processing& GetOwnProcessing() const { return processing; }                                            \
+  virtual CProbeDropInformation& GetOwnInformation() { return information; }                                           \
+  virtual Configuration& GetOwnConfiguration() { return static_cast<Configuration&>(*configurationCopy); }             \
+  virtual Processing& GetOwnProcessing() { return processing; }                                                        \
+                                                                                                                       \
+ private:                                                                                                              \
+  /* a copy by the configuration's own Clone; a test device given as an XCTD-01 configuration stays one */             \
+  std::unique_ptr<CXCTDTSKProbeConfiguration> configurationCopy;                                                       \
+  CProbeDropInformation information;                                                                                   \
+  Processing processing;                                                                                               \
+                                                                                                                       \
+ public:
+
+// The stored drops, one class a model; each model configuration creates its own when a drop is opened.
+class CXCTDTSK01ProbeDrop : public CXCTDTSKProbeDrop {
+ public:
+  static constexpr int kModelId = 2112;
+  CXCTDTSK01ProbeDrop(CVerudUvizezApplication* application, const CXCTDTSK01ProbeConfiguration& configuration);
+  ~CXCTDTSK01ProbeDrop() override;
+  void GetAttributeBool(int id, bool* out) override;
+  XCTDTSK_MODEL_DROP_PARTS(CXCTDTSK01ProbeConfiguration, CXCTDTSKSeaProcessing)
+};
+
+class CXCTDTSK02ProbeDrop : public CXCTDTSKProbeDrop {
+ public:
+  static constexpr int kModelId = 2113;
+  CXCTDTSK02ProbeDrop(CVerudUvizezApplication* application, const CXCTDTSK02ProbeConfiguration& configuration);
+  ~CXCTDTSK02ProbeDrop() override;
+  void GetAttributeBool(int id, bool* out) override;
+  XCTDTSK_MODEL_DROP_PARTS(CXCTDTSK02ProbeConfiguration, CXCTDTSKSeaProcessing)
+};
+
+class CXCTDTSK03ProbeDrop : public CXCTDTSKProbeDrop {
+ public:
+  static constexpr int kModelId = 2114;
+  CXCTDTSK03ProbeDrop(CVerudUvizezApplication* application, const CXCTDTSK03ProbeConfiguration& configuration);
+  ~CXCTDTSK03ProbeDrop() override;
+  void GetAttributeBool(int id, bool* out) override;
+  XCTDTSK_MODEL_DROP_PARTS(CXCTDTSK03ProbeConfiguration, CXCTDTSKSeaProcessing)
+};
+
+class CXCTDTSK01AirProbeDrop : public CXCTDTSKProbeDrop {
+ public:
+  static constexpr int kModelId = 2116;
+  CXCTDTSK01AirProbeDrop(CVerudUvizezApplication* application,
+                         const CXCTDTSK01AirProbeConfiguration& configuration);
+  ~CXCTDTSK01AirProbeDrop() override;
+  void GetAttributeBool(int id, bool* out) override;
+  XCTDTSK_MODEL_DROP_PARTS(CXCTDTSK01AirProbeConfiguration, CXCTDTSKAirProcessing)
+};
+
+class CXCTDTSKTestDeviceProbeDrop : public CXCTDTSKProbeDrop {
+ public:
+  static constexpr int kModelId = 2117;
+  CXCTDTSKTestDeviceProbeDrop(CVerudUvizezApplication* application,
+                              const CXCTDTSKTestDeviceProbeConfiguration& configuration);
+  ~CXCTDTSKTestDeviceProbeDrop() override;
+  void GetAttributeBool(int id, bool* out) override;
+  XCTDTSK_MODEL_DROP_PARTS(CXCTDTSKTestDeviceProbeConfiguration, CXCTDTSKSeaProcessing)
+};
 
 class CXCTDTSKProbeDropAcquisition;
 
@@ -149,7 +216,7 @@ class CXCTDTSKAirAcquisitionBridgeImpl
 // the unit sends nothing or when the word store is full. Abstract: the sea and air classes connect it to a
 // unit, the model classes below them complete it. Every class of the tree derives its parent virtually, so
 // that the most derived class builds the one CProbeDrop, CXCTDTSKProbeDrop and CProbeDropAcquisition.
-// The live drop base's operations keep the names its own specification gives them: ConnectSelectedDevice
+// The live drop base's operations keep the names that base gives them, where it is defined: ConnectSelectedDevice
 // is the default-device connect, ConnectNamedDeviceOrThrow the unattended one, GetTerminationCodeText the error
 // text.
 class CXCTDTSKProbeDropAcquisition : public virtual CXCTDTSKProbeDrop, public virtual CProbeDropAcquisition {
@@ -288,8 +355,8 @@ class CXCTDTSKAirProbeDropAcquisition : public virtual CXCTDTSKProbeDropAcquisit
   CProbeUnitLink<CXCTDTSKAirAcquisitionBridgeImpl> unit;
 };
 
-// The models. Each answers its model id and gives the typed views of the drop's configuration copy and
-// processing, which the family drop holds.
+// The models. Each embeds the drop's configuration copy, information and processing, answers its model id and
+// gives the typed views of them.
 class CXCTDTSK01ProbeDropAcquisition : public virtual CXCTDTSKSeaProbeDropAcquisition {
  public:
   static constexpr int kModelId = 2112;
@@ -300,6 +367,7 @@ class CXCTDTSK01ProbeDropAcquisition : public virtual CXCTDTSKSeaProbeDropAcquis
   const CXCTDTSKSeaProcessing& GetSeaProcessing() const override;
   CXCTDTSKSeaProcessing& GetSeaProcessing() override;
   void GetAttributeBool(int id, bool* out) override;
+  XCTDTSK_MODEL_DROP_PARTS(CXCTDTSK01ProbeConfiguration, CXCTDTSKSeaProcessing)
 };
 
 // The test device's configuration accessors return the copy its processing uses, as the other models' do: an
@@ -326,6 +394,7 @@ class CXCTDTSK02ProbeDropAcquisition : public virtual CXCTDTSKSeaProbeDropAcquis
   const CXCTDTSKSeaProcessing& GetSeaProcessing() const override;
   CXCTDTSKSeaProcessing& GetSeaProcessing() override;
   void GetAttributeBool(int id, bool* out) override;
+  XCTDTSK_MODEL_DROP_PARTS(CXCTDTSK02ProbeConfiguration, CXCTDTSKSeaProcessing)
 };
 
 class CXCTDTSK03ProbeDropAcquisition : public virtual CXCTDTSKSeaProbeDropAcquisition {
@@ -338,6 +407,7 @@ class CXCTDTSK03ProbeDropAcquisition : public virtual CXCTDTSKSeaProbeDropAcquis
   const CXCTDTSKSeaProcessing& GetSeaProcessing() const override;
   CXCTDTSKSeaProcessing& GetSeaProcessing() override;
   void GetAttributeBool(int id, bool* out) override;
+  XCTDTSK_MODEL_DROP_PARTS(CXCTDTSK03ProbeConfiguration, CXCTDTSKSeaProcessing)
 };
 
 // Its model id is the air class's answer.
@@ -351,4 +421,5 @@ class CXCTDTSK01AirProbeDropAcquisition : public virtual CXCTDTSKAirProbeDropAcq
   CXCTDTSKAirProcessing& GetAirProcessing() override;
   const CXCTDTSK01AirProbeConfiguration& GetAirConfiguration() const override;
   CXCTDTSK01AirProbeConfiguration& GetAirConfiguration() override;
+  XCTDTSK_MODEL_DROP_PARTS(CXCTDTSK01AirProbeConfiguration, CXCTDTSKAirProcessing)
 };

@@ -15,6 +15,10 @@ class CXCTDTSKProbeConfiguration;
 // for signal, EEPROM, data), collects the EEPROM image and takes its coefficients, makes one record per data
 // frame, finds the launch, filters (median, then mean) and derives salinity, sound velocity and density,
 // and ends at the terminal depth. The configuration is the drop's own copy, not owned. GUI thread only.
+// The operations of the processing interface keep the names that interface gives them: LoadFromDropFile is the
+// load from a stored drop, ResetLaunch the run of every record again, GetRecordCount and GetRawRecordCount the
+// record and word counts; the stored-drop reader's flags are HasRawXCTDFrames (the file holds 32-bit words)
+// and AreXCTDFramesSynchronized (those words are the unit's stream as it came).
 class CXCTDTSKProcessing : public CProbeDropProcessing {
  public:
   using Records = std::vector<CXCTDTSKRecord>;

@@ -8,9 +8,12 @@
 #include <QAction>
 #include <QApplication>
 #include <QFileDialog>
+#include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
 #include <QPushButton>
+#include <QRect>
+#include <QScrollArea>
 #include <QWidget>
 #include <cstdlib>
 #include <fstream>
@@ -340,6 +343,90 @@ TEST(XCTDDropView, LiveViewPicture) {
     frame.show();
     EXPECT_TRUE(frame.grab().save(QString::fromUtf8(dir) + QStringLiteral("/xctd_live_view.png")));
   }
+}
+
+// The live view is the XCTD drop view itself: the same calibration and graph menu, the same table, and the
+// state bar of the running drop with its exit button.
+TEST(XCTDDropView, LiveViewIsTheXCTDDropView) {
+  app_test::CHeadlessRun run;
+  CProbeDropConfiguration configuration(&run.application);
+  auto sea = NewDrop(run, XCTDTSKModels::XCTD01, configuration);
+  TXCTDTSKProbeDropAcquisitionFrame frame(*sea);
+  TProbeDropFrame* view = &frame;
+  auto* xctdView = dynamic_cast<TXCTDTSKProbeDropFrame*>(view);
+  ASSERT_NE(xctdView, nullptr);
+  ASSERT_NE(xctdView->GetColumns().MenuEditProbeCalibration, nullptr);
+  EXPECT_EQ(xctdView->GetColumns().MenuEditProbeCalibration->text(), QStringLiteral("Edit Probe Calibration..."));
+  EXPECT_EQ(frame.PopupMenu->actions().count(xctdView->GetColumns().MenuEditProbeCalibration), 1);
+  EXPECT_TRUE(frame.MenuSaveToFile->isVisible());
+  EXPECT_EQ(frame.GetColumnCount(), 8);
+  EXPECT_EQ(frame.PanelTop->text(), frame.GetStateText(*sea));
+  Feed(*sea, 100 + 32);
+  frame.OnNewData();
+  EXPECT_EQ(frame.GetRecordCount(), 100);
+  EXPECT_EQ(frame.PanelTop->text(), frame.GetStateText(*sea));
+}
+
+// The view's menu: the drop's own commands, the calibration item before "Save Probe Drop To File...", then
+// the graph choices and the default scaling, then the data and unit choices; the same in the live view.
+TEST(XCTDDropView, PopupMenuOrder) {
+  app_test::CHeadlessRun run;
+  CProbeDropConfiguration configuration(&run.application);
+  auto drop = NewDrop(run, XCTDTSKModels::XCTD01, configuration);
+  const std::vector<std::string> expected = {"Hide Graphical Display",
+                                             "Hide Tabular Display",
+                                             "Hide Probe Drop Info",
+                                             "-",
+                                             "Edit Probe Drop Information...",
+                                             "Edit Probe Configuration...",
+                                             "Edit Probe Calibration...",
+                                             "Save Probe Drop To File...",
+                                             "-",
+                                             "Graphical Display",
+                                             "Set Default Scaling",
+                                             "-",
+                                             "Data: Original ",
+                                             "Data: Noise Reduced",
+                                             "Data: Averaged",
+                                             "-",
+                                             "Units: Metric",
+                                             "Units: English"};
+  auto texts = [](QMenu* menu) {
+    std::vector<std::string> out;
+    for (QAction* item : menu->actions()) out.push_back(item->isSeparator() ? "-" : item->text().toStdString());
+    return out;
+  };
+  TXCTDTSKProbeDropFrame stored(*drop);
+  EXPECT_EQ(texts(stored.PopupMenu), expected);
+  TXCTDTSKProbeDropAcquisitionFrame live(*drop);
+  EXPECT_EQ(texts(live.PopupMenu), expected);
+  const std::vector<std::string> graphs = {"Temperature, Conductivity", "Temperature", "Conductivity",
+                                           "Sound Velocity",            "Density",     "Salinity"};
+  EXPECT_EQ(texts(stored.GetColumns().MenuGraphicalDisplay), graphs);
+}
+
+// The live readouts stand at their designed places at the head of the left panel, the information box below
+// them as high as its fields down to the unit name.
+TEST(XCTDDropView, LiveReadoutsAtTheirPlaces) {
+  app_test::CHeadlessRun run;
+  CProbeDropConfiguration configuration(&run.application);
+  auto sea = NewDrop(run, XCTDTSKModels::XCTD01, configuration);
+  TXCTDTSKProbeDropAcquisitionFrame frame(*sea);
+  const struct {
+    QLabel* label;
+    QRect place;
+  } places[] = {{frame.LabelRecordCountLabel, {17, 5, 250, 16}},   {frame.LabelRecordCount, {17, 22, 250, 25}},
+                {frame.LabelDepthLabel, {17, 55, 250, 16}},         {frame.LabelDepth, {17, 72, 250, 25}},
+                {frame.LabelTemperatureLabel, {17, 105, 250, 16}},  {frame.LabelTemperature, {17, 122, 250, 25}},
+                {frame.LabelConductivityLabel, {17, 155, 250, 16}}, {frame.LabelConductivity, {17, 172, 250, 25}},
+                {frame.LabelLaunchTimerLabel, {17, 222, 250, 18}},  {frame.LabelLaunchTimer, {17, 238, 250, 28}}};
+  QWidget* readouts = frame.LabelRecordCountLabel->parentWidget();
+  for (const auto& p : places) {
+    SCOPED_TRACE(p.label->text().toStdString());
+    EXPECT_EQ(p.label->parentWidget(), readouts);
+    EXPECT_EQ(p.label->geometry(), p.place);
+  }
+  EXPECT_EQ(frame.ScrollBox->height(), frame.LabelDAQName->y() + frame.LabelDAQName->height() + 10);
 }
 
 }  // namespace

@@ -395,7 +395,7 @@ TEST(XCTDConfiguration, AStoredDropBringsItsDepthOnlyWholeAndItsCalibrationAlway
   }
   // The opened drop answers its probe coefficients from the file.
   CoefficientsFile file;
-  CXCTDTSKProbeDrop drop(nullptr, CXCTDTSK01ProbeConfiguration{});
+  CXCTDTSK01ProbeDrop drop(nullptr, CXCTDTSK01ProbeConfiguration{});
   CProbeDropFile::CProgressDisplay progress;
   file.SetProgressDisplay(progress);
   drop.SetInformation(file);

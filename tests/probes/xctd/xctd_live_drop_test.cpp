@@ -7,6 +7,7 @@
 #include <memory>
 #include <string>
 #include <type_traits>
+#include <typeinfo>
 #include <vector>
 
 #include "acquisition/xctd_air_probe_drop_task.h"
@@ -473,8 +474,62 @@ class EmptyRawWords : public CProbeDropFile {
 
 TEST(XCTDStoredDrop, ARawStreamWithoutWordsIsRefused) {
   EmptyRawWords file;
-  CXCTDTSKProbeDrop drop(nullptr, CXCTDTSK01AirProbeConfiguration{});
+  CXCTDTSK01AirProbeDrop drop(nullptr, CXCTDTSK01AirProbeConfiguration{});
   EXPECT_ANY_THROW(drop.SetInformation(file));
+}
+
+}  // namespace
+
+namespace {
+
+// Each model configuration opens stored drops of its own model class, on a copy of itself of that class, with
+// the model's processing, answering its own model id and no other model's.
+template <class Drop>
+bool IsA(CProbeDrop& drop) {
+  return dynamic_cast<Drop*>(&drop) != nullptr;
+}
+
+TEST(XCTDStoredDrop, EachModelOpensADropOfItsOwnClass) {
+  CXCTDTSK01ProbeConfiguration xctd01;
+  CXCTDTSK02ProbeConfiguration xctd02;
+  CXCTDTSK03ProbeConfiguration xctd03;
+  CXCTDTSK01AirProbeConfiguration air;
+  CXCTDTSKTestDeviceProbeConfiguration testDevice;
+  struct Case {
+    CXCTDTSKProbeConfiguration* configuration;
+    bool (*isModelDrop)(CProbeDrop&);
+    int modelId;
+    bool airProcessing;
+  };
+  const Case cases[] = {
+      {&xctd01, IsA<CXCTDTSK01ProbeDrop>, 2112, false},
+      {&xctd02, IsA<CXCTDTSK02ProbeDrop>, 2113, false},
+      {&xctd03, IsA<CXCTDTSK03ProbeDrop>, 2114, false},
+      {&air, IsA<CXCTDTSK01AirProbeDrop>, 2116, true},
+      {&testDevice, IsA<CXCTDTSKTestDeviceProbeDrop>, 2117, false},
+  };
+  bool (*const kinds[])(CProbeDrop&) = {IsA<CXCTDTSK01ProbeDrop>, IsA<CXCTDTSK02ProbeDrop>,
+                                        IsA<CXCTDTSK03ProbeDrop>, IsA<CXCTDTSK01AirProbeDrop>,
+                                        IsA<CXCTDTSKTestDeviceProbeDrop>};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.modelId);
+    std::shared_ptr<CProbeDrop> drop = c.configuration->CreateProbeDrop(nullptr);
+    ASSERT_TRUE(drop);
+    for (auto kind : kinds) EXPECT_EQ(kind(*drop), kind == c.isModelDrop);
+    auto& xctd = dynamic_cast<CXCTDTSKProbeDrop&>(*drop);
+    const CXCTDTSKProbeConfiguration& copy = xctd.GetXCTDConfiguration();
+    EXPECT_NE(&copy, c.configuration);
+    EXPECT_EQ(typeid(copy), typeid(*c.configuration));
+    EXPECT_EQ(&drop->GetProbeConfiguration(), &xctd.GetXCTDConfiguration());
+    EXPECT_EQ(&drop->GetProcessing(), &xctd.GetXCTDProcessing());
+    EXPECT_EQ(&drop->GetInformation(), &xctd.GetXCTDInformation());
+    EXPECT_EQ(dynamic_cast<CXCTDTSKAirProcessing*>(&xctd.GetXCTDProcessing()) != nullptr, c.airProcessing);
+    for (int id : {2002, 2112, 2113, 2114, 2115, 2116, 2117}) {
+      bool answer = false;
+      drop->GetAttributeBool(id, &answer);
+      EXPECT_EQ(answer, id == 2002 || id == c.modelId) << id;
+    }
+  }
 }
 
 }  // namespace

@@ -3,10 +3,13 @@
 #include "foundation/ui/foundation_form_design.h"
 #include "probes/ui/probe_drop_live_label.h"
 
+#include <algorithm>
+
 #include <QAction>
 #include <QFont>
 #include <QMenu>
 #include <QPushButton>
+#include <QScrollArea>
 #include <QStyle>
 #include <QVBoxLayout>
 
@@ -28,12 +31,12 @@ const QColor kOrange(255, 165, 0);
 
 void CXCTDDropColumns::AddMenuItems() {
   QMenu* menu = frame.PopupMenu;
-  MenuEditProbeCalibration = menu->addAction(QStringLiteral("Edit Probe Calibration..."));
+  MenuEditProbeCalibration = new QAction(QStringLiteral("Edit Probe Calibration..."), menu);
+  menu->insertAction(frame.MenuSaveToFile, MenuEditProbeCalibration);
   QObject::connect(MenuEditProbeCalibration, &QAction::triggered, &frame, [this] {
     if (drop.EditProbeCalibration()) frame.Refresh();
   });
   frame.MenuSaveToFile->setVisible(true);
-  menu->addSeparator();
   TProbeDropFrame* view = &frame;
   MenuGraphicalDisplay = frame.AddGraphMenu(
       QStringLiteral("Graphical Display"),
@@ -44,6 +47,12 @@ void CXCTDDropColumns::AddMenuItems() {
        {QStringLiteral("Density"), [view] { view->ShowDensityGraph(); }},
        {QStringLiteral("Salinity"), [view] { view->ShowSalinityGraph(); }}});
   MenuGraphicalDisplayDefaultScaling = frame.AddDefaultScalingItem();
+  // The graph items follow the separator after the drop's own commands, before the data and unit choices.
+  for (QAction* item : {MenuGraphicalDisplay->menuAction(), MenuGraphicalDisplayDefaultScaling}) {
+    menu->removeAction(item);
+    menu->insertAction(frame.MenuDisplayOriginalData, item);
+  }
+  menu->insertSeparator(frame.MenuDisplayOriginalData);
 }
 
 int CXCTDDropColumns::GetRecordCount() const {
@@ -134,30 +143,41 @@ TXCTDTSKProbeDropFrame::TXCTDTSKProbeDropFrame(CXCTDTSKProbeDrop& drop, QWidget*
 
 TXCTDTSKProbeDropAcquisitionFrame::TXCTDTSKProbeDropAcquisitionFrame(CXCTDTSKProbeDropAcquisition& acquisition,
                                                                      QWidget* parent)
-    : TProbeDropAcquisitionFrame(acquisition, parent), xctdAcquisition(acquisition), columns(*this, acquisition) {
-  columns.AddMenuItems();
-  ShowDefaultGraph();
-  LabelRecordCountLabel = NewProbeDropLiveLabel(PanelLeft, 13, Qt::black, QStringLiteral("Record Count"));
-  LabelRecordCount = NewProbeDropLiveLabel(PanelLeft, 24, Qt::black);
-  LabelDepthLabel = NewProbeDropLiveLabel(PanelLeft, 13, Qt::black, QStringLiteral("Depth"));
-  LabelDepth = NewProbeDropLiveLabel(PanelLeft, 24, Qt::black);
-  LabelTemperatureLabel = NewProbeDropLiveLabel(PanelLeft, 13, kXctdNavy, QStringLiteral("Temperature"));
-  LabelTemperature = NewProbeDropLiveLabel(PanelLeft, 24, kXctdNavy);
-  LabelConductivityLabel = NewProbeDropLiveLabel(PanelLeft, 13, kMaroon, QStringLiteral("Conductivity"));
-  LabelConductivity = NewProbeDropLiveLabel(PanelLeft, 24, kMaroon);
-  LabelLaunchTimerLabel = NewProbeDropLiveLabel(PanelLeft, 15, Qt::black, QStringLiteral("Launch Time Expires in:"));
-  LabelLaunchTimer = NewProbeDropLiveLabel(PanelLeft, 24, kGreen, QStringLiteral("x:xx"));
-  for (QLabel* label : {LabelRecordCountLabel, LabelRecordCount, LabelDepthLabel, LabelDepth, LabelTemperatureLabel,
-                        LabelTemperature, LabelConductivityLabel, LabelConductivity, LabelLaunchTimerLabel,
-                        LabelLaunchTimer})
-    label->setFont(FormDesign::Tahoma(label->font().pixelSize(), true));
+    : TXCTDTSKProbeDropFrame(acquisition, parent), exitButton(acquisition, ButtonExit), xctdAcquisition(acquisition) {
+  // The readouts stand at the head of the left panel at their designed places; the information box is docked
+  // at its foot.
+  auto* readouts = new QWidget(PanelLeft);
+  LabelRecordCountLabel = NewProbeDropLiveLabel(readouts, 13, Qt::black, QStringLiteral("Record Count"));
+  LabelRecordCount = NewProbeDropLiveLabel(readouts, 24, Qt::black);
+  LabelDepthLabel = NewProbeDropLiveLabel(readouts, 13, Qt::black, QStringLiteral("Depth"));
+  LabelDepth = NewProbeDropLiveLabel(readouts, 24, Qt::black);
+  LabelTemperatureLabel = NewProbeDropLiveLabel(readouts, 13, kXctdNavy, QStringLiteral("Temperature"));
+  LabelTemperature = NewProbeDropLiveLabel(readouts, 24, kXctdNavy);
+  LabelConductivityLabel = NewProbeDropLiveLabel(readouts, 13, kMaroon, QStringLiteral("Conductivity"));
+  LabelConductivity = NewProbeDropLiveLabel(readouts, 24, kMaroon);
+  LabelLaunchTimerLabel = NewProbeDropLiveLabel(readouts, 15, Qt::black, QStringLiteral("Launch Time Expires in:"));
+  LabelLaunchTimer = NewProbeDropLiveLabel(readouts, 24, kGreen, QStringLiteral("x:xx"));
+  const struct {
+    QLabel* label;
+    int top, height;
+  } places[] = {{LabelRecordCountLabel, 5, 16},  {LabelRecordCount, 22, 25},   {LabelDepthLabel, 55, 16},
+                {LabelDepth, 72, 25},            {LabelTemperatureLabel, 105, 16}, {LabelTemperature, 122, 25},
+                {LabelConductivityLabel, 155, 16}, {LabelConductivity, 172, 25}, {LabelLaunchTimerLabel, 222, 18},
+                {LabelLaunchTimer, 238, 28}};
+  int bottom = 0;
+  for (const auto& p : places) {
+    p.label->setFont(FormDesign::Tahoma(p.label->font().pixelSize(), true));
+    FormDesign::Place(p.label, 17, p.top, 250, p.height);
+    bottom = std::max(bottom, p.top + p.height);
+  }
+  readouts->setFixedHeight(bottom);
+  readouts->setMinimumWidth(17 + 250);
   LabelLaunchTimerLabel->setToolTip(QStringLiteral("Launch Probe Before Time Expires"));
   LabelLaunchTimer->setToolTip(QStringLiteral("Launch Probe Before Time Expires"));
+  ScrollBox->setFixedHeight(LabelDAQName->y() + LabelDAQName->height() + 10);
   if (auto* layout = qobject_cast<QVBoxLayout*>(PanelLeft->layout())) {
-    QLabel* labels[] = {LabelRecordCountLabel, LabelRecordCount,       LabelDepthLabel,      LabelDepth,
-                        LabelTemperatureLabel, LabelTemperature,       LabelConductivityLabel, LabelConductivity,
-                        LabelLaunchTimerLabel, LabelLaunchTimer};
-    for (int i = 0; i < 10; ++i) layout->insertWidget(i, labels[i]);
+    layout->insertWidget(0, readouts);
+    layout->insertStretch(1);
   }
   ButtonLaunch = new QPushButton(QStringLiteral("Manual Launch"), PanelTop);
   ButtonLaunch->setFont(FormDesign::Tahoma(13, true));
@@ -181,17 +201,17 @@ void TXCTDTSKProbeDropAcquisitionFrame::PlaceLaunchButton() {
 }
 
 void TXCTDTSKProbeDropAcquisitionFrame::resizeEvent(QResizeEvent* event) {
-  TProbeDropAcquisitionFrame::resizeEvent(event);
+  TXCTDTSKProbeDropFrame::resizeEvent(event);
   if (ButtonLaunch) PlaceLaunchButton();
 }
 
 void TXCTDTSKProbeDropAcquisitionFrame::OnNewData() {
-  TProbeDropAcquisitionFrame::OnNewData();
+  TXCTDTSKProbeDropFrame::OnNewData();
   UpdateAcquisitionPanel();
 }
 
 void TXCTDTSKProbeDropAcquisitionFrame::Refresh() {
-  TProbeDropAcquisitionFrame::Refresh();
+  TXCTDTSKProbeDropFrame::Refresh();
   if (LabelDepthLabel == nullptr) return;  // the base constructor's refresh
   LabelDepthLabel->setText(GetDepthHeading());
   LabelTemperatureLabel->setText(GetTemperatureHeading());
@@ -210,11 +230,12 @@ void TXCTDTSKProbeDropAcquisitionFrame::UpdateAcquisitionPanel() {
   LabelRecordCount->setText(QStringLiteral("%1 / %2").arg(records.size()).arg(processing.GetRawWords().size()));
   if (!records.empty()) {
     const CXCTDTSKRecord& newest = records.back();
-    LabelDepth->setText(columns.GetDepthCell(newest));
-    LabelTemperature->setText(columns.GetTemperatureCell(newest));
-    LabelConductivity->setText(columns.GetConductivityCell(newest));
+    LabelDepth->setText(GetColumns().GetDepthCell(newest));
+    LabelTemperature->setText(GetColumns().GetTemperatureCell(newest));
+    LabelConductivity->setText(GetColumns().GetConductivityCell(newest));
   }
-  const bool air = xctdAcquisition.IsAirLaunched();
+  bool air = false;
+  xctdAcquisition.GetAttributeBool(CXCTDTSKAirProbeDropAcquisition::kAirModelId, &air);
   int remaining = 0;
   std::string remainingText;
   xctdAcquisition.GetRemainingLaunchTime(remaining, remainingText);
@@ -243,6 +264,9 @@ void TXCTDTSKProbeDropAcquisitionFrame::UpdateAcquisitionPanel() {
     LabelLaunchTimer->setVisible(true);
     LabelLaunchTimerLabel->setVisible(true);
   }
+  PanelTop->setText(GetStateText(xctdAcquisition));
+  PanelTop->setToolTip(PanelTop->text());
+  exitButton.Update();
 }
 
 void RegisterXCTDProbeDropScreens() {

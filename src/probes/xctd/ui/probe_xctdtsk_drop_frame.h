@@ -46,11 +46,11 @@ class CXCTDDropColumns {
 class TXCTDTSKProbeDropFrame : public TProbeDropFrame {
  public:
   explicit TXCTDTSKProbeDropFrame(CXCTDTSKProbeDrop& drop, QWidget* parent = nullptr);
+  void SaveProbeDropToFile() override { columns.SaveProbeDropToFile(); }
   int GetRecordCount() override { return columns.GetRecordCount(); }
   int GetColumnCount() override { return columns.GetColumnCount(); }
   QString GetColumnHeading(int column) override { return columns.GetColumnHeading(column); }
   QString GetCellText(int row, int column) override { return columns.GetCellText(row, column); }
-  void SaveProbeDropToFile() override { columns.SaveProbeDropToFile(); }
   // The graph of the ticked "Graphical Display" item.
   void ShowDefaultGraph() override { ShowCheckedGraph(); }
   CXCTDDropColumns& GetColumns() { return columns; }
@@ -59,21 +59,15 @@ class TXCTDTSKProbeDropFrame : public TProbeDropFrame {
   CXCTDDropColumns columns;
 };
 
-// The live view: the XCTD table with large readouts of the newest record, the record and word counts, the
-// launch timer of ship drops and the manual launch of air drops.
-class TXCTDTSKProbeDropAcquisitionFrame : public TProbeDropAcquisitionFrame {
+// The live view: the XCTD drop view with large readouts of the newest record, the record and word counts,
+// the launch timer of ship drops, the manual launch of air drops, the state bar and the exit button.
+class TXCTDTSKProbeDropAcquisitionFrame : public TXCTDTSKProbeDropFrame {
  public:
   explicit TXCTDTSKProbeDropAcquisitionFrame(CXCTDTSKProbeDropAcquisition& acquisition, QWidget* parent = nullptr);
-  int GetRecordCount() override { return columns.GetRecordCount(); }
-  int GetColumnCount() override { return columns.GetColumnCount(); }
-  QString GetColumnHeading(int column) override { return columns.GetColumnHeading(column); }
-  QString GetCellText(int row, int column) override { return columns.GetCellText(row, column); }
-  void SaveProbeDropToFile() override { columns.SaveProbeDropToFile(); }
-  void ShowDefaultGraph() override { ShowCheckedGraph(); }
   void OnNewData() override;
   void Refresh() override;
   void ButtonLaunchClick();
-  CXCTDDropColumns& GetColumns() { return columns; }
+  CExitButtonHandler& GetExitButtonHandler() { return exitButton; }
 
   QLabel* LabelRecordCountLabel = nullptr;
   QLabel* LabelRecordCount = nullptr;
@@ -94,8 +88,8 @@ class TXCTDTSKProbeDropAcquisitionFrame : public TProbeDropAcquisitionFrame {
   void UpdateAcquisitionPanel();
   void PlaceLaunchButton();
 
+  CExitButtonHandler exitButton;
   CXCTDTSKProbeDropAcquisition& xctdAcquisition;
-  CXCTDDropColumns columns;
 };
 
 // Registers the XCTD drop views (frame kind "XCTDProbeDrop").
