@@ -1,6 +1,5 @@
 #include "probes/probe_drop_columns.h"
 
-#include <cmath>
 #include <cstdio>
 
 #include "units/formatter_time.h"
@@ -48,12 +47,4 @@ std::string FormatProbeDropTime(double seconds, int decimals) {
     default:
       return CFormatterMinsSecsPrecision3().Format(seconds);
   }
-}
-
-int GetDepthAxisMaximum(double terminalDepth) {
-  constexpr double kDeepestAxis = 11000.0;
-  // Also refuses a NaN, whose conversion to an integer would be undefined.
-  if (!(terminalDepth <= kDeepestAxis)) terminalDepth = kDeepestAxis;
-  const int n = static_cast<int>(std::trunc(terminalDepth));
-  return n - (n % 100) + 100;
 }

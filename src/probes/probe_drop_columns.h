@@ -89,8 +89,3 @@ std::string FormatProbeDropCell(ProbeDropCell cell, double value, bool englishUn
 std::string FormatProbeDropValue(double value, int decimals);
 // Seconds as minutes and seconds with one, two or three decimals.
 std::string FormatProbeDropTime(double seconds, int decimals);
-
-// Where a drop's depth axis ends: the terminal depth in whole metres rounded up to the next full hundred
-// (760 -> 800, 800 -> 900, 0 -> 100). A terminal depth beyond the deepest ocean (a probe whose termination is
-// off) gives 11 100 m, the next hundred beyond any sounding.
-int GetDepthAxisMaximum(double terminalDepth);

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <memory>
 #include <sstream>
+#include <stdexcept>
 
 #include "foundation/met_file_io.h"
 
@@ -13,16 +14,14 @@ constexpr const char* kNameKey = "CUSTFLDNAM";
 constexpr const char* kValueKey = "CUSTFLDVAL";
 constexpr const char* kDefaultKey = "CUSTFLDDEF";
 
-// A field record that claims more bytes than the stream still holds is left to the record scan, which then
-// looks for the next record inside it: a field made from part of a record would be saved back with a cut name
-// or value, and ending the read there would drop the good fields after it.
+// A field record's length with all 32 bits set ends the reading with the standard text-length error; the
+// settings files' nested-record element, which reads whatever bytes remain, does not raise it itself.
 class CCustomFieldRecord : public MetFileIO::CFileElementInformation<CCustomFieldFileReader> {
  public:
   using CFileElementInformation::CFileElementInformation;
 
   void Read(std::istream& stream, std::uint32_t length) override {
-    const std::optional<std::uint64_t> remaining = MetFileIO::RemainingBytes(stream);
-    if (remaining && length > *remaining) return;
+    if (length == 0xFFFFFFFFu) throw std::length_error("string too long");
     CFileElementInformation::Read(stream, length);
   }
 };

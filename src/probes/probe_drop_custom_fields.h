@@ -104,6 +104,6 @@ class CCustomFieldFileReader {
 // Nothing is written for an empty list, nor to a stream that has failed already.
 void WriteCustomFields(const CCustomFieldManager& list, std::ostream& stream);
 // Appends every field record of the stream to the list (not cleared first; names not compared). A field
-// record whose length runs past the end of the stream is damaged and adds no field; the records around it are
-// still read. Nothing is read from a stream that has failed already.
+// record whose length has all 32 bits set throws std::length_error; the fields read before it stay. Nothing is
+// read from a stream that has failed already.
 void ReadCustomFields(CCustomFieldManager& list, std::istream& stream);

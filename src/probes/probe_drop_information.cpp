@@ -148,6 +148,8 @@ std::string CProbeDropInformation::GetDropTimeOfDayText() const { return FormatT
 
 // ---- Stored drops
 
+// The reader's operations go by the reader interface's own names: UsesImperialUnits says the depths are in
+// feet, and its information fields are the stored custom fields.
 void CProbeDropInformation::CopyFrom(CProbeDropFile& reader) {
   const double latitude = reader.GetLatitude();
   const double longitude = reader.GetLongitude();

@@ -77,52 +77,41 @@ void CProbeDropManagerImpl::OpenAndRegister(const std::shared_ptr<CProbeDrop>& d
 }
 
 void CProbeDropManagerImpl::OpenProbeDropFiles() {
-  if (opening) return;
   std::vector<std::string> paths;
   if (!ShowOpenProbeDropFilesDialog(paths)) return;
   for (const std::string& path : paths) OpenProbeDropFile(path);
 }
 
+// What reading throws passes to the caller (the program's handler shows its text).
 void CProbeDropManagerImpl::OpenProbeDropFile(const std::string& path) {
-  if (opening) return;
-  opening = true;
-  std::optional<std::string> reason;
   std::string warning;
-  try {
-    reason = TryOpenProbeDropFile(path, warning);
-  } catch (...) {
-    reason = GetExceptionText(std::current_exception());
-  }
-  opening = false;
-  if (reason) ShowMessage("Error reading file: \n\n" + path + (reason->empty() ? "" : "\n\n" + *reason));
-  // The drop is open with what the file held; the operator learns what it lacks.
-  if (!reason && !warning.empty()) ShowMessage("Warning reading file: \n\n" + path + "\n\n" + warning);
+  // A refused file is named by its path alone: the manager's account of the open gives that text, where the
+  // application's summary of it speaks of a reason.
+  if (!TryOpenProbeDropFile(path, warning)) ShowMessage("Error reading file: \n\n" + path);
+  // A row cut off at the file's end is left out of the drop, which would otherwise look whole.
+  else if (!warning.empty()) ShowMessage("Warning reading file: \n\n" + path + "\n\n" + warning);
 }
 
-std::optional<std::string> CProbeDropManagerImpl::TryOpenProbeDropFile(const std::string& path,
-                                                                      std::string& warning) {
+bool CProbeDropManagerImpl::TryOpenProbeDropFile(const std::string& path, std::string& warning) {
   std::unique_ptr<CProbeDropFile::CProgressDisplay> progress = MakeProbeDropFileProgressDisplay();
-  if (!MakeProbeDropFileReader(path)) return std::nullopt;
+  if (!MakeProbeDropFileReader(path)) return true;
   std::unique_ptr<CProbeDropFile> reader = CreateProbeDropFileReader(path, *progress);
-  if (!reader) return std::nullopt;
-  // The reader knows best why it refused the file.
-  if (std::string why = reader->GetReadError(); !why.empty()) return why;
+  if (!reader) return true;
+  // A raw XCTD file names its probe type whatever it holds: one that did not read would reach the drop's build
+  // without frames, which throws, and named on the command line it would end the program as it starts.
+  if (!reader->GetReadError().empty()) return false;
   const int probeTypeId = reader->GetStoredProbeTypeId();
   std::shared_ptr<CProbeConfiguration> configuration =
       application->GetProbeConfigurationManager()->FindByTypeId(probeTypeId);
-  if (!configuration) {
-    std::error_code error;
-    if (!std::filesystem::is_regular_file(path, error) || !std::ifstream(path)) return "The file cannot be read.";
-    return std::string();
-  }
+  if (!configuration) return false;
   std::shared_ptr<CProbeDrop> drop = configuration->CreateProbeDrop(application);
-  if (!drop) return {};
+  if (!drop) return true;
   // The drop is built from every row on the read's display, whose refreshes let the program answer the
   // operator. Until it is registered the drop is nobody's, so a Cancel here opens nothing, as one in the read.
   const std::uint32_t rows = reader->GetPointCount();
-  if (const std::uint32_t most = drop->GetMaximumStoredRows(); rows > most)
-    return "The file holds " + std::to_string(rows) + " rows, more than any probe records: a stored " +
-           configuration->GetProbeName() + " drop opens with at most " + std::to_string(most) + " rows.";
+  // More rows than a probe records: built, its records and their messages would exhaust the program's memory
+  // (a 256 MiB file of short rows took 2 GB) and end it, with every live drop.
+  if (rows > drop->GetMaximumStoredRows()) return false;
   const bool shown = rows >= kShownBuildRows;
   progress->SetCaption("Processing probe data....");
   progress->SetMaximum(static_cast<int>(std::min<std::uint32_t>(rows, std::numeric_limits<int>::max())));
@@ -134,7 +123,7 @@ std::optional<std::string> CProbeDropManagerImpl::TryOpenProbeDropFile(const std
   if (!progress->ShouldContinue()) {
     progress->EndWait();
     if (shown) progress->Hide();
-    return {};
+    return true;
   }
   warning = reader->GetReadWarning();
   // The file's text and table are not needed by the view: their memory is given back before it opens.
@@ -154,7 +143,7 @@ std::optional<std::string> CProbeDropManagerImpl::TryOpenProbeDropFile(const std
   }
   progress->EndWait();
   if (shown) progress->Hide();
-  return {};
+  return true;
 }
 
 void CProbeDropManagerImpl::StartProbeDrop(bool editInformation) {

@@ -1,7 +1,6 @@
 #pragma once
 #include <cstdint>
 #include <memory>
-#include <optional>
 #include <string>
 
 #include "dataset/data_set_manager.h"
@@ -60,8 +59,8 @@ class CProbeDropManagerImpl : public CProbeDropManager, public CNavigableDataSet
                                         const std::string& dropConfigurationName, const std::string& deviceName,
                                         std::int32_t& id) override;
   void StopProbeDrop(std::int32_t id) override;
-  // Opens each chosen stored drop in turn; a file that cannot be opened is named with its reason and the
-  // others still open.
+  // Opens each chosen stored drop in turn; a file that cannot be opened is named by its path and the others
+  // still open.
   void OpenProbeDropFiles() override;
   void OpenProbeDropFile(const std::string& path) override;
   void PostCloseProbeDrop(std::int32_t id) override;
@@ -95,12 +94,10 @@ class CProbeDropManagerImpl : public CProbeDropManager, public CNavigableDataSet
   void GuardedStart(const std::shared_ptr<CProbeDropAcquisition>& drop, std::int32_t& id);
   void OpenAndRegister(const std::shared_ptr<CProbeDrop>& drop);
   bool ReadThree(std::int32_t id, int firstAttribute, std::int32_t& a, std::int32_t& b, std::int32_t& c);
-  // Opens the stored drop; the reason when it could not be opened (empty when the file's probe type has no
-  // probe configuration), none when it was opened, no reader takes the file, or its read was cancelled.
-  // warning: what the reader found amiss in a file that opened.
-  std::optional<std::string> TryOpenProbeDropFile(const std::string& path, std::string& warning);
-
-  bool opening = false;  // a read lets the GUI run: no second open meanwhile
+  // Opens the stored drop; false when the file is refused, true when it was opened, no reader takes the file,
+  // its probe configuration makes no drop or its read was cancelled. warning: what the reader found amiss in a
+  // file that opened.
+  bool TryOpenProbeDropFile(const std::string& path, std::string& warning);
 
   CVerudUvizezApplication* application;  // not owned
 };

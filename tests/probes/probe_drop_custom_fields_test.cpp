@@ -1,6 +1,7 @@
 #include "probes/probe_drop_custom_fields.h"
 
 #include <sstream>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -180,16 +181,27 @@ TEST(CustomFieldRecordsTest, DamagedAndPartialRecords) {
                                 Record("CUSTFLDNAM", "n2") + Record("CUSTFLDVAL", "v")),
        {{"n2", "v", "d"}}},
       {"two fields of one name", ship + ship, {{"Ship", "", ""}, {"Ship", "", ""}}},
-      {"length with all bits set", ship + "<TNX>CUSTFLD___" + Le32(0xFFFFFFFFu) + "rest", {{"Ship", "", ""}}},
+      // A record that claims more than the stream holds takes what remains.
       {"length past the end", ship + "<TNX>CUSTFLD___" + Le32(500) + Record("CUSTFLDNAM", "cut"),
-       {{"Ship", "", ""}}},
-      {"damaged length does not hide the next field",
-       "<TNX>CUSTFLD___" + Le32(0x7FFFFFF0u) + ship, {{"Ship", "", ""}}},
+       {{"Ship", "", ""}, {"cut", "", ""}}},
+      {"a damaged length takes the records after it into its payload",
+       "<TNX>CUSTFLD___" + Le32(0x7FFFFFF0u) + ship, {{"", "", ""}}},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
     EXPECT_EQ(Fields(ReadOf(c.bytes)), c.expected);
   }
+}
+
+// A field record whose length has all 32 bits set ends the reading with the standard length error; the field
+// read before it stays, and nothing after it is read.
+TEST(CustomFieldRecordsTest, ALengthWithAllBitsSetEndsTheReading) {
+  const std::string ship = Record("CUSTFLD___", Record("CUSTFLDNAM", "Ship"));
+  CCustomFieldManager list;
+  std::istringstream in(ship + "<TNX>CUSTFLD___" + Le32(0xFFFFFFFFu) + Record("CUSTFLDNAM", "Leg") + ship,
+                        std::ios::binary);
+  EXPECT_THROW(ReadCustomFields(list, in), std::length_error);
+  EXPECT_EQ(Fields(list), (std::vector<CCustomField>{{"Ship", "", ""}}));
 }
 
 TEST(CustomFieldRecordsTest, FailedStreamsAreLeftAlone) {

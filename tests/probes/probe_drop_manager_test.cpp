@@ -4,10 +4,13 @@
 #include <cstdint>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <iterator>
 #include <map>
 #include <sstream>
+#include <stdexcept>
 #include <string>
+#include <utility>
 
 #include "framework/veruduvizez_errors.h"
 #include "dropfiles/probe_drop_file_open.h"
@@ -222,7 +225,7 @@ TEST(ProbeDropManager, ApplicationStartsAreTheManagersAndAllUnitsAreCheckedFirst
 namespace {
 
 // One File > Open choice of several files: damaged files (a ZR12A file, a raw data file, a BUFR message cut
-// off) are named with the reader's own reason, a file of no kind or of a kind without a reader is passed over, a
+// off) and a missing one are named by their path alone, a file of no kind or of a kind without a reader is passed over, a
 // file cut off in its rows opens with a warning that names the rows read, and every other file (an export data
 // file among them) opens as a drop.
 TEST(ProbeDropManager, StoredDropsOpenFileByFile) {
@@ -274,13 +277,10 @@ TEST(ProbeDropManager, StoredDropsOpenFileByFile) {
   ASSERT_EQ(run.Manager().GetDataSetCount(), 4u);
   EXPECT_EQ(run.receiver.events.size(), 4u);
   const std::vector<std::string> expected = {
-      "message: Error reading file: \n\n" + chosen[1] +
-          "\n\nThe file does not begin with the three lines of a ZR12a Data File (\"Probe Type = \", \"Date = \" "
-          "and \"Time = \").",
-      "message: Error reading file: \n\n" + chosen[4] + "\n\nThe file cannot be opened.",
-      "message: Error reading file: \n\n" + chosen[6] +
-          "\n\nThe file ends before its directory (at byte 65535): it is 18 bytes long.",
-      "message: Error reading file: \n\n" + chosen[8] + "\n\nThe message length exceeds the data.",
+      "message: Error reading file: \n\n" + chosen[1],
+      "message: Error reading file: \n\n" + chosen[4],
+      "message: Error reading file: \n\n" + chosen[6],
+      "message: Error reading file: \n\n" + chosen[8],
       "message: Warning reading file: \n\n" + chosen[9] +
           "\n\nThe file stops short in its last row: 8 rows were read.",
       "message: Error reading file: \n\n" + chosen[10],
@@ -523,13 +523,89 @@ TEST(ProbeDropManager, AFileOfMoreRowsThanTheFamilyOpensWithIsRefusedBeforeItsBu
     }
     EXPECT_EQ(run.Manager().GetDataSetCount(), 0u);
     EXPECT_EQ(run.receiver.events.size(), 0u);
-    EXPECT_EQ(dialogs.shown, std::vector<std::string>{"message: Error reading file: \n\n" + path +
-                                                      "\n\nThe file holds 41 rows, more than any probe records: "
-                                                      "a stored " + run.probe->GetProbeName() +
-                                                      " drop opens with at most 40 rows."});
+    EXPECT_EQ(dialogs.shown, std::vector<std::string>{"message: Error reading file: \n\n" + path});
     std::ifstream in(path, std::ios::binary);
     EXPECT_EQ(std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()), edf);
   }
+  std::filesystem::remove_all(folder);
+}
+
+// A display that runs something once, the first time the read or the build asks whether to go on (where the
+// real one lets the program answer the operator).
+class CDisplayMeanwhile : public CProbeDropFile::CProgressDisplay {
+ public:
+  explicit CDisplayMeanwhile(std::function<void()> meanwhile) : meanwhile(std::move(meanwhile)) {}
+  bool ShouldContinue() override {
+    if (meanwhile) std::exchange(meanwhile, nullptr)();
+    return true;
+  }
+
+ private:
+  std::function<void()> meanwhile;
+};
+
+// A second file opened while a first one is read (the operator's File > Open in a refresh of the first one's
+// display) opens too, and so does the first.
+TEST(ProbeDropManager, AFileOpenedWhileAnotherIsReadOpensToo) {
+  CDropRun run;
+  pelagon_test::CScriptedDialogs dialogs;
+  const std::filesystem::path folder = std::filesystem::path(pelagon_test::MakeTempDir("pelagon_open_meanwhile"));
+  const std::string data = std::string(PELAGON_TEST_DATA_DIR) + "/formats/data/";
+  const std::string first = (folder / "first.dta").string();
+  const std::string second = (folder / "second.dta").string();
+  for (const std::string& path : {first, second})
+    std::filesystem::copy_file(data + "zr12a_xbt.dta", path, std::filesystem::copy_options::overwrite_existing);
+  unsigned displays = 0;
+  SetProbeDropFileScreens({{}, [&]() -> std::unique_ptr<CProbeDropFile::CProgressDisplay> {
+                             if (displays++ > 0) return std::make_unique<CProbeDropFile::CProgressDisplay>();
+                             return std::make_unique<CDisplayMeanwhile>([&] { run.App().OpenProbeDropFile(second); });
+                           }});
+  run.App().OpenProbeDropFile(first);
+  SetProbeDropFileScreens({});
+  EXPECT_EQ(displays, 2u);
+  EXPECT_EQ(run.Manager().GetDataSetCount(), 2u);
+  EXPECT_EQ(run.receiver.events.size(), 2u);
+  EXPECT_EQ(dialogs.shown, std::vector<std::string>{});
+  std::filesystem::remove_all(folder);
+}
+
+// What a read throws reaches the caller of the open as thrown (the program's handler shows its text): no box of
+// the manager's own, no drop; the next file opens.
+TEST(ProbeDropManager, WhatAReadThrowsPassesToTheCaller) {
+  CDropRun run;
+  pelagon_test::CScriptedDialogs dialogs;
+  const std::filesystem::path folder = std::filesystem::path(pelagon_test::MakeTempDir("pelagon_open_throws"));
+  const std::string path = (folder / "drop.dta").string();
+  std::filesystem::copy_file(std::string(PELAGON_TEST_DATA_DIR) + "/formats/data/zr12a_xbt.dta", path,
+                             std::filesystem::copy_options::overwrite_existing);
+  SetProbeDropFileScreens({{}, [] {
+                             return std::make_unique<CDisplayMeanwhile>(
+                                 [] { throw std::runtime_error("the disk went away"); });
+                           }});
+  EXPECT_THROW(run.App().OpenProbeDropFile(path), std::runtime_error);
+  SetProbeDropFileScreens({});
+  EXPECT_EQ(run.Manager().GetDataSetCount(), 0u);
+  EXPECT_EQ(dialogs.shown, std::vector<std::string>{});
+  run.App().OpenProbeDropFile(path);
+  EXPECT_EQ(run.Manager().GetDataSetCount(), 1u);
+  std::filesystem::remove_all(folder);
+}
+
+// A file that the reader refuses after it read its probe type, one that has a configuration (the file's values
+// are in units the program does not know), is named by its path and opens no drop.
+TEST(ProbeDropManager, AFileItsReaderRefusesOpensNoDropThoughItsProbeTypeIsKnown) {
+  CDropRun run;
+  pelagon_test::CScriptedDialogs dialogs;
+  const std::filesystem::path folder = std::filesystem::path(pelagon_test::MakeTempDir("pelagon_open_units"));
+  std::ifstream in(std::string(PELAGON_TEST_DATA_DIR) + "/formats/data/edf3_xbt.edf", std::ios::binary);
+  std::string edf{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+  edf.replace(edf.find(":  Metric"), 9, ":  Furlongs");
+  const std::string path = (folder / "furlongs.edf").string();
+  std::ofstream(path, std::ios::binary) << edf;
+  run.App().OpenProbeDropFile(path);
+  EXPECT_EQ(run.Manager().GetDataSetCount(), 0u);
+  EXPECT_EQ(run.receiver.events.size(), 0u);
+  EXPECT_EQ(dialogs.shown, std::vector<std::string>{"message: Error reading file: \n\n" + path});
   std::filesystem::remove_all(folder);
 }
 

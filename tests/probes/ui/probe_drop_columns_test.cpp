@@ -91,12 +91,6 @@ TEST(ProbeDropColumns, HeadingsAndCellFormatsInMetricAndEnglishUnits) {
       EXPECT_EQ((view.*c.format)(c.value), QString::fromUtf8(english ? c.english : c.metric)) << c.value;
     for (const NumberFormat& n : numbers) EXPECT_EQ(n.format(n.value), QString::fromUtf8(n.text)) << n.value;
   }
-
-  // Where the depth axis of a drop's graph ends.
-  const std::pair<double, int> axes[] = {
-      {760.0, 800}, {800.0, 900}, {1830.0, 1900}, {0.0, 100}, {4294967295.0, 11100}};
-  for (const auto& [terminalDepth, maximum] : axes)
-    EXPECT_EQ(GetDepthAxisMaximum(terminalDepth), maximum) << terminalDepth;
 }
 
 }  // namespace

@@ -421,11 +421,9 @@ TEST(XCTDStoredDrop, ARawXCTDFileOpensAsAnAirLaunchedDrop) {
                            {}});
   run.App().OpenProbeDropFiles();
   SetProbeDropFileScreens({});
-  // The missing file is refused with a message; the other one opens.
-  ASSERT_EQ(run.dialogs.shown.size(), 1u);
-  EXPECT_NE(run.dialogs.shown[0].find("missing.raw_xctd"), std::string::npos) << run.dialogs.shown[0];
-  // The reader refuses it before any drop is made, with its own reason.
-  EXPECT_NE(run.dialogs.shown[0].find("The file cannot be opened."), std::string::npos) << run.dialogs.shown[0];
+  // The missing file is refused with a message that names it; the other one opens. The reader refuses it before
+  // any drop is made, though its kind names a probe type.
+  EXPECT_EQ(run.dialogs.shown, std::vector<std::string>{"message: Error reading file: \n\n" + chosen[1]});
   ASSERT_EQ(run.Manager().GetDataSetCount(), 1u);
   auto* drop = dynamic_cast<CXCTDTSKProbeDrop*>(run.Manager().GetDataSetAt(0));
   ASSERT_TRUE(drop);
