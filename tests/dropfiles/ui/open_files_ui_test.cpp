@@ -362,8 +362,8 @@ TEST(ProbeDropFileOpen, ABatchWithADamagedFileOpensTheOthers) {
       {data + "zr12a_xbt.dta", (folder / "damaged.dta").string(), data + "zr12a_xbt_calibrated.dta"},
       "open_batch.png");
   ASSERT_EQ(run.messages.size(), 1u);
-  EXPECT_TRUE(run.messages[0].contains("damaged.dta"));
-  EXPECT_TRUE(run.messages[0].contains("does not begin with the three lines of a ZR12a Data File"));
+  // A refused file is named by its path alone.
+  EXPECT_EQ(run.messages[0].toStdString(), "Error reading file: \n\n" + (folder / "damaged.dta").string());
   EXPECT_EQ(run.drops, 2u);
   // Each opened drop has its own node in the navigator, apart from its window.
   EXPECT_EQ(run.dropNodes.size(), 2) << run.dropNodes.join(", ").toStdString();
