@@ -91,6 +91,26 @@ TEST(SerialPortUnit, TypeAndModelFollowThePartNumberExactly) {
 
 // The serial port's firmware version query is a task of its own beside the Ethernet unit's, under its own
 // name, empty until it has asked.
+// The model text and the shown serial number are the unit's own operations, which a kind made on it
+// answers in their place wherever the unit is asked.
+TEST(SerialPortUnit, AKindOnItAnswersTheModelTextAndTheShownSerialNumber) {
+  struct OwnTexts : CZR40SerialPort {
+    using CZR40SerialPort::CZR40SerialPort;
+    std::string GetModelText() override { return "own model"; }
+    std::string GetSerialNumberDisplayText() override { return "own serial"; }
+  };
+  OwnTexts own(nullptr);
+  own.GetInformation().SetPartNumber("806497-3");
+  CZR40SerialPort& unit = own;
+  EXPECT_EQ(unit.GetModelText(), "own model");
+  EXPECT_EQ(unit.GetSerialNumberDisplayText(), "own serial");
+
+  CZR40SerialPort plain(nullptr);
+  plain.GetInformation().SetPartNumber("806497-3");
+  EXPECT_EQ(plain.GetModelText(), "ZRC60 Serial Port (part number 806497-3)");
+  EXPECT_EQ(plain.GetSerialNumberDisplayText(), "");
+}
+
 TEST(SerialPortUnit, TheFirmwareVersionQueryIsATaskOfItsOwn) {
   static_assert(std::is_base_of_v<CZR40Task, CZR40FirmwareVersionSerialPortTask>);
   static_assert(!std::is_base_of_v<CZR40FirmwareVersionEthernetTask, CZR40FirmwareVersionSerialPortTask>);
