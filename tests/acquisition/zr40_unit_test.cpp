@@ -4,6 +4,7 @@
 #include <sstream>
 #include <string>
 #include <type_traits>
+#include <utility>
 #include <vector>
 
 #include <gtest/gtest.h>
@@ -284,6 +285,39 @@ TEST_F(UnitTest, ReadinessChecksFailOnTheFirstConditionInOrder) {
     c.program ? unit.SetSwitchModeProgram() : unit.SetSwitchModeRun();
     EXPECT_EQ(ReadinessError(), c.error) << c.dspFirmware;
   }
+}
+
+// Each family's readiness check, the XCTD ones by the unit's own names as well, is the unit's one check.
+TEST_F(UnitTest, EveryFamilysReadinessCheckIsTheUnitsOneCheck) {
+  const std::vector<std::pair<const char*, std::function<void()>>> checks = {
+      {"XBP", [&] { unit.CheckReadyForXBPProbeDrop(); }},
+      {"XBT", [&] { unit.CheckReadyForXBTProbeDrop(); }},
+      {"XBT air", [&] { unit.CheckReadyForXBTAirProbeDrop(); }},
+      {"unsupported frequency", [&] { unit.CheckReadyForUnsupportedFrequencyProbeDrop(); }},
+      {"XCP", [&] { unit.CheckReadyForXCPProbeDrop(); }},
+      {"XCTD", [&] { unit.CheckReadyForXCTDProbeDrop(); }},
+      {"XCTD air", [&] { unit.CheckReadyForXCTDAirProbeDrop(); }},
+      {"XSV", [&] { unit.CheckReadyForXSVProbeDrop(); }},
+      {"XCTD device", [&] { static_cast<CXCTDTSKProbeDropDevice&>(unit).CheckReadyForProbeDrop(); }},
+      {"XCTD air device", [&] { static_cast<CXCTDTSKAirProbeDropDevice&>(unit).CheckReadyForProbeDrop(); }},
+  };
+  const auto errorOf = [](const std::function<void()>& check) -> std::string {
+    try {
+      check();
+      return "";
+    } catch (const std::shared_ptr<CError>& error) {
+      return GetErrorText(*error);
+    }
+  };
+  for (const auto& [family, check] : checks)
+    EXPECT_EQ(errorOf(check), "zr40 communication is not enabled ") << family;
+  Connect();
+  unit.transport.statusByte31 = 0x40;
+  unit.SetSwitchModeRun();
+  for (const auto& [family, check] : checks) EXPECT_EQ(errorOf(check), "") << family;
+  unit.SetSwitchModeProgram();
+  for (const auto& [family, check] : checks)
+    EXPECT_EQ(errorOf(check), "the zr40 is in \"program\" mode; it must be switched to \"run\" mode ") << family;
 }
 
 TEST_F(UnitTest, ADropStartHoldsTheUnitUntilItsTaskEnds) {
