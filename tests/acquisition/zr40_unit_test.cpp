@@ -404,6 +404,19 @@ TEST_F(UnitTest, AStartTheControllerRefusesLeavesTheUnitAsItWas) {
   EXPECT_FALSE(unit.IsForegroundTaskActive());
 }
 
+// A system-information or acknowledgement request tells the idle task to give way whether or not the
+// controller takes the task; the mode and the foreground test stay as they were otherwise.
+TEST_F(UnitTest, AShortRequestEndsTheIdleTaskEvenWhenTheControllerRefusesIt) {
+  Connect();
+  unit.DisableCommunication();
+  ASSERT_EQ(unit.GetTaskMode(), CZR40Impl::IdleTaskActive);  // left as it was by the disable
+  unit.QueueSystemInfoTask();
+  EXPECT_EQ(unit.GetTaskMode(), CZR40Impl::IdleTaskStopped);
+  unit.QueueAcknowledgementTask();
+  EXPECT_EQ(unit.GetTaskMode(), CZR40Impl::IdleTaskStopped);
+  EXPECT_FALSE(unit.IsForegroundTaskActive());
+}
+
 TEST_F(UnitTest, IdleLinkReportsLeaveTheLinkStateToTheController) {
   Connect();
   CZR40IdleTask idle(&unit);
