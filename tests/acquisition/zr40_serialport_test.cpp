@@ -419,6 +419,32 @@ TEST_F(SerialUnitTest, AnXcpDropThroughADamagingLineIsToldOfEveryFrameLost) {
   EXPECT_FALSE(LogHas(unit->GetLog(), "bytes of damaged or cut frames dropped"));
 }
 
+// A verification request does nothing on a serial unit, ready or not; an update request during a drop is
+// refused without a question, and the drop runs on.
+TEST_F(SerialUnitTest, VerifyDoesNothingAndAnUpdateDuringADropIsRefused) {
+  StartUnit(20);
+  Connect();
+  pelagon_test::CScriptedDialogs dialogs;
+  dialogs.answers = {true, true};
+  unit->StartFirmwareVerify();
+  EXPECT_EQ(unit->GetTaskMode(), CZR40Impl::IdleTaskActive);
+  EXPECT_TRUE(unit->IsReadyForProbeDrop());
+  auto drop = std::make_shared<drop_fakes::CFakeXCPDrop>();
+  CEventToken token = drop->Start(*unit, drop);
+  ASSERT_FALSE(token.IsEmpty());
+  ASSERT_TRUE(RunUntil([&] { return drop->Count() >= 20; }, 60000));
+  unit->StartFirmwareUpdate();
+  unit->StartFirmwareVerify();
+  const std::size_t frames = drop->Count();
+  ASSERT_TRUE(RunUntil([&] { return drop->Count() >= frames + 20; }, 60000));
+  token.Signal();
+  ASSERT_TRUE(RunUntil([&] { return unit->GetTaskMode() == CZR40Impl::IdleTaskActive; }));
+  EXPECT_TRUE(dialogs.shown.empty());
+  EXPECT_FALSE(sim->UpdateRequested());
+  EXPECT_TRUE(unit->IsCommunicationEnabled());
+  EXPECT_EQ(drop->CompareWithUnit(sim->Records()), "");
+}
+
 // A No sends nothing and keeps the port, yet the programmer starts and the reminder follows; a Yes sends
 // "update" and frees the port before the programmer starts.
 TEST_F(SerialUnitTest, AFirmwareUpdateAsksFirstAndFreesThePortForTheProgrammer) {
