@@ -75,7 +75,6 @@ class CZR40SerialPort : public CZR40Impl {
   // number that the status frame shows.
   virtual std::string GetModelText() { return ModelTextFor(GetInformation().GetPartNumber()); }
   virtual std::string GetSerialNumberDisplayText() { return GetInformation().GetZR60SerialNumber(); }
-  CZR40SerialPortTransport& GetSerialTransport() { return transport_; }
 
   std::uint32_t GetPortNumber() const { return portNumber_; }
   std::uint32_t GetBaudRate() const { return baudRate_; }
