@@ -12,6 +12,7 @@
 #include "acquisition/zr40_errors.h"
 #include "acquisition/zr40_information.h"
 #include "acquisition/zr40_measurement_counter.h"
+#include "acquisition/zr40_task_ack.h"
 #include "acquisition/zr40_task_idle.h"
 #include "foundation/program_folders.h"
 #include "support/record_bytes.h"
@@ -480,6 +481,72 @@ TEST_F(UnitTest, SettingsKeepOnlyOneAsOnAndTheIdentityNested) {
   other.SetFirmwareCheckEnabled(true);
   other.ReadFrom(stored);
   EXPECT_FALSE(other.IsFirmwareCheckEnabled());
+}
+
+// One exchange as the ping makes it: what it sent, with which counts and time-outs; replies with `reply`
+// bytes, or fails.
+class CPingTransport : public CFakeUnitTransport {
+ public:
+  std::uint32_t Transact(const std::uint8_t* command, std::uint32_t& writeCount, std::uint32_t writeTimeoutMs,
+                         std::uint8_t* response, std::uint32_t& readCount, std::uint32_t readTimeoutMs) override {
+    sent.assign(command, command + writeCount);
+    asked = {writeCount, writeTimeoutMs, readCount, readTimeoutMs};
+    if (fails) ThrowError<CFakeTransportError>();
+    std::memset(response, 0x5A, reply);
+    readCount = reply;
+    return readCount;
+  }
+  std::vector<std::uint8_t> sent;
+  std::vector<std::uint32_t> asked;
+  std::uint32_t reply = 0;
+  bool fails = false;
+};
+
+// The ping's control interface is never used.
+class CUnusedControl : public CZR40TaskControl {
+ public:
+  bool Sleep(std::uint32_t) override { return true; }
+  bool WaitUnlessEnding(CZR40Task&, std::uint32_t) override { return true; }
+  bool WaitForObject(CZR40Task&, CEvent&) override { return true; }
+  bool IsEnding(CZR40Task&) override { return false; }
+  void PostError(std::shared_ptr<CError>) override {}
+};
+
+// One ping: 40 bytes (7, 16, zeros), 1000 ms each way, 32 bytes hoped for; any reply byte is success; a
+// transport failure is thrown on named after the task.
+TEST(AcknowledgementTask, OnePingAnyReplyByteIsSuccess) {
+  struct Case {
+    std::uint32_t reply;
+    bool succeeded;
+  } cases[] = {{0, false}, {1, true}, {31, true}, {32, true}};
+  for (const Case& c : cases) {
+    CPingTransport transport;
+    transport.reply = c.reply;
+    CUnusedControl control;
+    CZR40AcknowledgementTask ping;
+    EXPECT_TRUE(ping.OnStarted(control));
+    EXPECT_EQ(ping.GetName(), "Pinging ZR40");
+    EXPECT_FALSE(ping.Succeeded());
+    ping.Run(control, transport);
+    EXPECT_EQ(ping.Succeeded(), c.succeeded) << c.reply;
+    std::vector<std::uint8_t> command(40, 0);
+    command[0] = 7;
+    command[1] = 16;
+    EXPECT_EQ(transport.sent, command);
+    EXPECT_EQ(transport.asked, (std::vector<std::uint32_t>{40, 1000, 32, 1000}));
+  }
+  CPingTransport broken;
+  broken.fails = true;
+  CUnusedControl control;
+  CZR40AcknowledgementTask ping;
+  std::vector<std::string> lines;
+  try {
+    ping.Run(control, broken);
+  } catch (const std::shared_ptr<CError>& error) {
+    lines = error->Lines();
+  }
+  EXPECT_EQ(lines, (std::vector<std::string>{"fake transport failure", "zr40 command error: Pinging ZR40"}));
+  EXPECT_FALSE(ping.Succeeded());
 }
 
 TEST(ZR40Information, SerialNumberTextAndFirmwareDate) {
