@@ -315,7 +315,7 @@ void CZR40Impl::StartFirmwareUpdate() { FirmwareRequest(std::make_shared<CPelago
 void CZR40Impl::StartFirmwareVerify() { FirmwareRequest(std::make_shared<CPelagonFirmwareVerifyTask>(this)); }
 
 void CZR40Impl::ShortRequest(std::shared_ptr<CZR40Task> task) {
-  if (!Queue(std::move(task))) return;
+  Queue(std::move(task));
   // Ends a running idle task so that this one runs next. While the idle task was the unit's background
   // work, mark it stopped so that a new one is queued once this task has ended.
   if (taskMode_ == IdleTaskActive)

@@ -147,6 +147,10 @@ class CZR40Impl : public CZR40, public CZR40TaskControllerEventHandler {
   void CheckReadyForXBTAirProbeDrop() override { CheckReadyForProbeDrop(); }
   void CheckReadyForUnsupportedFrequencyProbeDrop() override { CheckReadyForProbeDrop(); }
   void CheckReadyForXCPProbeDrop() override { CheckReadyForProbeDrop(); }
+  // The unit's names for the XCTD checks; the XCTD device interfaces themselves name theirs
+  // CheckReadyForProbeDrop, as those interfaces are specified, and reach the check above directly.
+  virtual void CheckReadyForXCTDProbeDrop() { CheckReadyForProbeDrop(); }
+  virtual void CheckReadyForXCTDAirProbeDrop() { CheckReadyForProbeDrop(); }
   void CheckReadyForXSVProbeDrop() override { CheckReadyForProbeDrop(); }
 
   // Probe drop starts: the token of the drop task's end event, empty when nothing was queued (a foreground

@@ -19,7 +19,7 @@ class CZR40BridgedDropTask : public Task {
   CZR40BridgedDropTask(std::weak_ptr<DropBridge> bridge, CLog* log, TaskArgs&&... taskArgs)
       : Task(std::forward<TaskArgs>(taskArgs)...), log_(log), counter_(*log), bridge_(std::move(bridge)) {}
 
-  void OnNotCompleted() override { TerminateDropOnAbort(bridge_, *this); }
+  void OnAborted() override { TerminateDropOnAbort(bridge_, *this); }
   void OnUnitUnreachable(const std::string& reason) override { TellUnitUnreachable(bridge_, reason); }
   void OnLinkState(bool broken) override {
     if (auto drop = bridge_.lock()) drop->SetLinkBroken(broken);

@@ -293,7 +293,7 @@ void CDezodorOelfTestXBTTask::OnEnded(CZR40TaskControl& control) {
   unit_->SetSelfTestXBTResult(test_.ReportResult(unit_->GetLog()));
 }
 
-void CDezodorOelfTestXBTTask::OnNotCompleted() {
+void CDezodorOelfTestXBTTask::OnAborted() {
   // Only a test that measured and was judged out of range has a report; an interrupted one (a lost
   // connection, communication switched off) leaves the result as it was.
   const auto error = GetAbortError();

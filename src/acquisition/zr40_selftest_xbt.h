@@ -141,7 +141,7 @@ class CDezodorOelfTestXBTTask : public CZR40Task, public CMessageHandler {
   explicit CDezodorOelfTestXBTTask(CZR40Impl* unit);
   bool Succeeded() override { return test_.Succeeded(); }
   // A failed test is recorded as failed, with its report, not left as it was.
-  void OnNotCompleted() override;
+  void OnAborted() override;
   bool OnStarted(CZR40TaskControl& control) override { return test_.OnStarted(control); }
   void Run(CZR40TaskControl& control, CZR40Transport& transport) override { test_.Run(control, transport); }
   void OnEnded(CZR40TaskControl& control) override;

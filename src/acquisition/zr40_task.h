@@ -54,8 +54,9 @@ class CZR40Task {
 
   virtual bool Succeeded() = 0;
   // GUI thread: the task was refused by its OnStarted, failed in Run, or was dropped unrun.
-  // GetAbortError tells which error ended it, when one did.
-  virtual void OnNotCompleted() {}
+  // GetAbortError tells which error ended it, when one did. (The maintenance tasks' summary of the task
+  // base calls this hook OnNotCompleted; the task base's own name holds.)
+  virtual void OnAborted() {}
   // Inside AddTask, when the controller is not running and has no error on record.
   virtual void OnRefused(const std::string& text) {}
   // Inside AddTask, when the controller is not running and stopped because of this error.

@@ -399,7 +399,7 @@ void CZR40TaskControllerImpl::HandleMessage(std::uint32_t message, std::uint32_t
       if (!TakeOldest(aborted_, item)) return;
       if (item.counted && outstanding_ > 0) --outstanding_;
       try {
-        item.task->OnNotCompleted();
+        item.task->OnAborted();
       } catch (...) {
         handler_.ClearCurrentTaskName(item.task);
         throw;

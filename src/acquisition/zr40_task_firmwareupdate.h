@@ -42,7 +42,7 @@ class CZR40FirmwareUpdateTask : public CZR40Task,
 
   explicit CZR40FirmwareUpdateTask(CZR40Impl* unit) : unit_(unit) {}
   bool Succeeded() override { return succeeded_; }
-  void OnNotCompleted() override { OnTaskEnded(); }
+  void OnAborted() override { OnTaskEnded(); }
   void OnRefused(const std::string& reason) override;
   void OnRefusedWithError(std::shared_ptr<CError> error) override;
   bool OnStarted(CZR40TaskControl& control) override;

@@ -94,13 +94,13 @@ void CPelagonFirmwareUpdateTask::OnEnded(CZR40TaskControl& control) {
   unit_->QueueSystemInfoTask();
 }
 
-void CPelagonFirmwareUpdateTask::OnNotCompleted() {
+void CPelagonFirmwareUpdateTask::OnAborted() {
   if (flashChanged_ && !finished_) {
     // Part of the program memory is erased or rewritten: the unit must not look updated, nor as it was.
     unit_->SetFirmwareUpdateIncomplete(true);
     Log("the update did not finish and the unit's program memory is incomplete - perform the firmware update again");
   }
-  CZR40FirmwareUpdateTask::OnNotCompleted();
+  CZR40FirmwareUpdateTask::OnAborted();
 }
 
 void CPelagonFirmwareUpdateTask::ConfirmUpdate() {

@@ -67,7 +67,7 @@ class CPelagonFirmwareUpdateTask : public CZR40FirmwareUpdateTask {
  public:
   explicit CPelagonFirmwareUpdateTask(CZR40Impl* unit) : CZR40FirmwareUpdateTask(unit) {}
   void OnEnded(CZR40TaskControl& control) override;
-  void OnNotCompleted() override;
+  void OnAborted() override;
   void ConfirmUpdate() override;
   void ChooseFirmwareFile(std::string& path) override;
   void OnUpdateSucceeded() override;

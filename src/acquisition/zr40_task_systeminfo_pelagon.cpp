@@ -52,4 +52,4 @@ void CDezodorOystemInfoTask::OnEnded(CZR40TaskControl&) {
   unit_->RefreshFrame();
 }
 
-void CDezodorOystemInfoTask::OnNotCompleted() { unit_->OnIdentityReadFailed(); }
+void CDezodorOystemInfoTask::OnAborted() { unit_->OnIdentityReadFailed(); }

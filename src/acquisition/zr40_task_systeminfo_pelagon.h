@@ -9,5 +9,5 @@ class CDezodorOystemInfoTask : public CZR40SystemInfoTask {
   void OnEnded(CZR40TaskControl& control) override;
   // A read that failed (or was dropped) leaves the unit not ready and is made again: a drop on a unit whose
   // identity is unread would go without its serial and part numbers and its calibration.
-  void OnNotCompleted() override;
+  void OnAborted() override;
 };

@@ -37,7 +37,7 @@ class CScriptedTask : public CZR40Task {
   CScriptedTask(std::string name, std::vector<std::string>& log, std::mutex& mutex)
       : name_(std::move(name)), log_(log), mutex_(mutex) {}
   bool Succeeded() override { return true; }
-  void OnNotCompleted() override { Note("aborted"); }
+  void OnAborted() override { Note("aborted"); }
   void OnRefused(const std::string& text) override { Note("refused: " + text); }
   void OnRefusedWithError(std::shared_ptr<CError> error) override { Note("refused with: " + GetErrorText(*error)); }
   bool OnStarted(CZR40TaskControl&) override {

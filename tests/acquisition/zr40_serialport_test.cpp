@@ -91,6 +91,26 @@ TEST(SerialPortUnit, TypeAndModelFollowThePartNumberExactly) {
 
 // The serial port's firmware version query is a task of its own beside the Ethernet unit's, under its own
 // name, empty until it has asked.
+// The model text and the shown serial number are the unit's own operations, which a kind made on it
+// answers in their place wherever the unit is asked.
+TEST(SerialPortUnit, AKindOnItAnswersTheModelTextAndTheShownSerialNumber) {
+  struct OwnTexts : CZR40SerialPort {
+    using CZR40SerialPort::CZR40SerialPort;
+    std::string GetModelText() override { return "own model"; }
+    std::string GetSerialNumberDisplayText() override { return "own serial"; }
+  };
+  OwnTexts own(nullptr);
+  own.GetInformation().SetPartNumber("806497-3");
+  CZR40SerialPort& unit = own;
+  EXPECT_EQ(unit.GetModelText(), "own model");
+  EXPECT_EQ(unit.GetSerialNumberDisplayText(), "own serial");
+
+  CZR40SerialPort plain(nullptr);
+  plain.GetInformation().SetPartNumber("806497-3");
+  EXPECT_EQ(plain.GetModelText(), "ZRC60 Serial Port (part number 806497-3)");
+  EXPECT_EQ(plain.GetSerialNumberDisplayText(), "");
+}
+
 TEST(SerialPortUnit, TheFirmwareVersionQueryIsATaskOfItsOwn) {
   static_assert(std::is_base_of_v<CZR40Task, CZR40FirmwareVersionSerialPortTask>);
   static_assert(!std::is_base_of_v<CZR40FirmwareVersionEthernetTask, CZR40FirmwareVersionSerialPortTask>);
@@ -397,6 +417,32 @@ TEST_F(SerialUnitTest, AnXcpDropThroughADamagingLineIsToldOfEveryFrameLost) {
   EXPECT_EQ(drop->lost, gaps);
   EXPECT_TRUE(LogHas(unit->GetLog(), "frames lost (sample index "));
   EXPECT_FALSE(LogHas(unit->GetLog(), "bytes of damaged or cut frames dropped"));
+}
+
+// A verification request does nothing on a serial unit, ready or not; an update request during a drop is
+// refused without a question, and the drop runs on.
+TEST_F(SerialUnitTest, VerifyDoesNothingAndAnUpdateDuringADropIsRefused) {
+  StartUnit(20);
+  Connect();
+  pelagon_test::CScriptedDialogs dialogs;
+  dialogs.answers = {true, true};
+  unit->StartFirmwareVerify();
+  EXPECT_EQ(unit->GetTaskMode(), CZR40Impl::IdleTaskActive);
+  EXPECT_TRUE(unit->IsReadyForProbeDrop());
+  auto drop = std::make_shared<drop_fakes::CFakeXCPDrop>();
+  CEventToken token = drop->Start(*unit, drop);
+  ASSERT_FALSE(token.IsEmpty());
+  ASSERT_TRUE(RunUntil([&] { return drop->Count() >= 20; }, 60000));
+  unit->StartFirmwareUpdate();
+  unit->StartFirmwareVerify();
+  const std::size_t frames = drop->Count();
+  ASSERT_TRUE(RunUntil([&] { return drop->Count() >= frames + 20; }, 60000));
+  token.Signal();
+  ASSERT_TRUE(RunUntil([&] { return unit->GetTaskMode() == CZR40Impl::IdleTaskActive; }));
+  EXPECT_TRUE(dialogs.shown.empty());
+  EXPECT_FALSE(sim->UpdateRequested());
+  EXPECT_TRUE(unit->IsCommunicationEnabled());
+  EXPECT_EQ(drop->CompareWithUnit(sim->Records()), "");
 }
 
 // A No sends nothing and keeps the port, yet the programmer starts and the reminder follows; a Yes sends

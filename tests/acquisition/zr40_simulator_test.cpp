@@ -8,6 +8,7 @@
 
 #include <gtest/gtest.h>
 
+#include "acquisition/frequency_probe_drop_task.h"
 #include "acquisition/zr40_dual_port_ram.h"
 #include "acquisition/zr40_ethernet.h"
 #include "acquisition/zr40_fifo.h"
@@ -15,6 +16,9 @@
 #include "acquisition/zr40_task_dsp.h"
 #include "acquisition/zr40_task_switch.h"
 #include "acquisition/zr60/zr60_ethernet.h"
+#include "acquisition/zr60/zr60_task_xcp.h"
+#include "foundation/program_folders.h"
+#include "foundation/scripted_dialogs.h"
 #include "platform/gui_queue.h"
 #include "unit_simulator.h"
 #include "drop_task_fakes.h"
@@ -636,6 +640,67 @@ TEST(EthernetUnitSettings, KindTextsAndStoredAddresses) {
   std::istringstream empty(std::string{}, std::ios::binary);
   loaded.ReadFrom(empty);
   EXPECT_EQ(loaded.GetIPAddress(), "");
+}
+
+// The ZRC60 on Ethernet: its kind texts, the model text by the exact program title, the firmware requests
+// it refuses, its part and serial numbers from what the unit reports, and its own XCP task only.
+TEST(Zrc60EthernetUnit, KindTextsRefusalsAndTheReportedIdentity) {
+  CZR60Ethernet unit(nullptr);
+  EXPECT_EQ(unit.GetFileExtension(), ".ZRC60_Ethernet");
+  EXPECT_EQ(unit.GetTypeName(), "ZRC60 Ethernet");
+  EXPECT_EQ(CZR60Ethernet::PartNumber(), 8064973);
+  EXPECT_FALSE(unit.IsConfigurable());
+  struct Title {
+    const char* title;
+    const char* model;
+  } titles[] = {
+      {"dezodoro", "ZRC60 Ethernet (part number 806521-3)"},
+      {"rodozozaz", "ZRC60 Ethernet (part number 806521-3)"},
+      {"Dezodoro", "ZRC60 Ethernet (part number 806497-3)"},
+      {"dezodoro2", "ZRC60 Ethernet (part number 806497-3)"},
+      {"Pelagon", "ZRC60 Ethernet (part number 806497-3)"},
+  };
+  for (const Title& t : titles) {
+    SetProgramTitle(t.title);
+    EXPECT_EQ(CZR60Ethernet::ModelText(), t.model) << t.title;
+    EXPECT_EQ(unit.GetModelText(), t.model) << t.title;
+  }
+  SetProgramTitle("");
+
+  // Never reported: empty part number and shown serial number; then what the unit told.
+  EXPECT_EQ(unit.GetModelPartNumber(), "");
+  EXPECT_EQ(unit.GetDisplaySerialNumber(), "");
+  unit.GetInformation().SetPartNumber("806521-3");
+  unit.GetInformation().SetZR60SerialNumber("ZRC60-0042");
+  unit.GetInformation().SetSerialNumber(42);
+  EXPECT_EQ(unit.GetModelPartNumber(), "806521-3");
+  EXPECT_EQ(unit.GetPartNumberText(), "806521-3");
+  EXPECT_EQ(unit.GetDisplaySerialNumber(), "ZRC60-0042");
+  CZR40Ethernet zr40(nullptr);
+  zr40.GetInformation().SetSerialNumber(42);
+  zr40.GetInformation().SetZR60SerialNumber("ZRC60-0042");
+  EXPECT_EQ(zr40.GetDisplaySerialNumber(), "000042");
+
+  // The update is refused with a box whatever its answer; the verification does nothing at all.
+  for (bool answer : {true, false}) {
+    pelagon_test::CScriptedDialogs dialogs;
+    dialogs.answers = {answer};
+    unit.StartFirmwareUpdate();
+    EXPECT_EQ(dialogs.shown, (std::vector<std::string>{
+                                 "okcancel: Firmware updates for the ZRC60 can only be\n\nperformed using USB or "
+                                 "serial communication."}));
+    EXPECT_EQ(unit.GetTaskMode(), CZR40Impl::NoBackgroundTask);
+    unit.StartFirmwareVerify();
+    EXPECT_EQ(dialogs.shown.size(), 1u);
+    EXPECT_EQ(unit.GetTaskMode(), CZR40Impl::NoBackgroundTask);
+  }
+
+  // XCP drops run the unit's frame-stream task; XSV stays on the shared task.
+  EXPECT_NE(std::dynamic_pointer_cast<CZrc60PelagonXcpTask>(unit.CreateXCPProbeDropTask({})), nullptr);
+  const auto xsv = unit.CreateXSVProbeDropTask({});
+  EXPECT_NE(std::dynamic_pointer_cast<CPelagonXSVProbeDropTask>(xsv), nullptr);
+  EXPECT_EQ(std::dynamic_pointer_cast<CPelagonXSVRecordAcqProbeDropTask>(xsv), nullptr);
+  EXPECT_EQ(std::dynamic_pointer_cast<CZrc60PelagonXcpTask>(zr40.CreateXCPProbeDropTask({})), nullptr);
 }
 
 // A unit that answers but has not told who it is: the identity read failed (replies longer than their

@@ -68,7 +68,7 @@ class CTestDropTask : public CZR40DSPTask {
     while (control.WaitUnlessEnding(*this, 100)) {
     }
   }
-  void OnNotCompleted() override {
+  void OnAborted() override {
     if (auto bridge = bridge_.lock(); bridge && GetAbortError()) bridge->TerminateWithMessage(GetErrorText(*GetAbortError()));
   }
   std::string GetName() const override { return "test drop"; }

@@ -4,6 +4,7 @@
 #include <sstream>
 #include <string>
 #include <type_traits>
+#include <utility>
 #include <vector>
 
 #include <gtest/gtest.h>
@@ -11,6 +12,7 @@
 #include "acquisition/zr40_errors.h"
 #include "acquisition/zr40_information.h"
 #include "acquisition/zr40_measurement_counter.h"
+#include "acquisition/zr40_task_ack.h"
 #include "acquisition/zr40_task_idle.h"
 #include "foundation/program_folders.h"
 #include "support/record_bytes.h"
@@ -286,6 +288,39 @@ TEST_F(UnitTest, ReadinessChecksFailOnTheFirstConditionInOrder) {
   }
 }
 
+// Each family's readiness check, the XCTD ones by the unit's own names as well, is the unit's one check.
+TEST_F(UnitTest, EveryFamilysReadinessCheckIsTheUnitsOneCheck) {
+  const std::vector<std::pair<const char*, std::function<void()>>> checks = {
+      {"XBP", [&] { unit.CheckReadyForXBPProbeDrop(); }},
+      {"XBT", [&] { unit.CheckReadyForXBTProbeDrop(); }},
+      {"XBT air", [&] { unit.CheckReadyForXBTAirProbeDrop(); }},
+      {"unsupported frequency", [&] { unit.CheckReadyForUnsupportedFrequencyProbeDrop(); }},
+      {"XCP", [&] { unit.CheckReadyForXCPProbeDrop(); }},
+      {"XCTD", [&] { unit.CheckReadyForXCTDProbeDrop(); }},
+      {"XCTD air", [&] { unit.CheckReadyForXCTDAirProbeDrop(); }},
+      {"XSV", [&] { unit.CheckReadyForXSVProbeDrop(); }},
+      {"XCTD device", [&] { static_cast<CXCTDTSKProbeDropDevice&>(unit).CheckReadyForProbeDrop(); }},
+      {"XCTD air device", [&] { static_cast<CXCTDTSKAirProbeDropDevice&>(unit).CheckReadyForProbeDrop(); }},
+  };
+  const auto errorOf = [](const std::function<void()>& check) -> std::string {
+    try {
+      check();
+      return "";
+    } catch (const std::shared_ptr<CError>& error) {
+      return GetErrorText(*error);
+    }
+  };
+  for (const auto& [family, check] : checks)
+    EXPECT_EQ(errorOf(check), "zr40 communication is not enabled ") << family;
+  Connect();
+  unit.transport.statusByte31 = 0x40;
+  unit.SetSwitchModeRun();
+  for (const auto& [family, check] : checks) EXPECT_EQ(errorOf(check), "") << family;
+  unit.SetSwitchModeProgram();
+  for (const auto& [family, check] : checks)
+    EXPECT_EQ(errorOf(check), "the zr40 is in \"program\" mode; it must be switched to \"run\" mode ") << family;
+}
+
 TEST_F(UnitTest, ADropStartHoldsTheUnitUntilItsTaskEnds) {
   Connect();
   auto bridge = std::make_shared<CRecordingBridge>();
@@ -370,6 +405,19 @@ TEST_F(UnitTest, AStartTheControllerRefusesLeavesTheUnitAsItWas) {
   EXPECT_FALSE(unit.IsForegroundTaskActive());
 }
 
+// A system-information or acknowledgement request tells the idle task to give way whether or not the
+// controller takes the task; the mode and the foreground test stay as they were otherwise.
+TEST_F(UnitTest, AShortRequestEndsTheIdleTaskEvenWhenTheControllerRefusesIt) {
+  Connect();
+  unit.DisableCommunication();
+  ASSERT_EQ(unit.GetTaskMode(), CZR40Impl::IdleTaskActive);  // left as it was by the disable
+  unit.QueueSystemInfoTask();
+  EXPECT_EQ(unit.GetTaskMode(), CZR40Impl::IdleTaskStopped);
+  unit.QueueAcknowledgementTask();
+  EXPECT_EQ(unit.GetTaskMode(), CZR40Impl::IdleTaskStopped);
+  EXPECT_FALSE(unit.IsForegroundTaskActive());
+}
+
 TEST_F(UnitTest, IdleLinkReportsLeaveTheLinkStateToTheController) {
   Connect();
   CZR40IdleTask idle(&unit);
@@ -433,6 +481,72 @@ TEST_F(UnitTest, SettingsKeepOnlyOneAsOnAndTheIdentityNested) {
   other.SetFirmwareCheckEnabled(true);
   other.ReadFrom(stored);
   EXPECT_FALSE(other.IsFirmwareCheckEnabled());
+}
+
+// One exchange as the ping makes it: what it sent, with which counts and time-outs; replies with `reply`
+// bytes, or fails.
+class CPingTransport : public CFakeUnitTransport {
+ public:
+  std::uint32_t Transact(const std::uint8_t* command, std::uint32_t& writeCount, std::uint32_t writeTimeoutMs,
+                         std::uint8_t* response, std::uint32_t& readCount, std::uint32_t readTimeoutMs) override {
+    sent.assign(command, command + writeCount);
+    asked = {writeCount, writeTimeoutMs, readCount, readTimeoutMs};
+    if (fails) ThrowError<CFakeTransportError>();
+    std::memset(response, 0x5A, reply);
+    readCount = reply;
+    return readCount;
+  }
+  std::vector<std::uint8_t> sent;
+  std::vector<std::uint32_t> asked;
+  std::uint32_t reply = 0;
+  bool fails = false;
+};
+
+// The ping's control interface is never used.
+class CUnusedControl : public CZR40TaskControl {
+ public:
+  bool Sleep(std::uint32_t) override { return true; }
+  bool WaitUnlessEnding(CZR40Task&, std::uint32_t) override { return true; }
+  bool WaitForObject(CZR40Task&, CEvent&) override { return true; }
+  bool IsEnding(CZR40Task&) override { return false; }
+  void PostError(std::shared_ptr<CError>) override {}
+};
+
+// One ping: 40 bytes (7, 16, zeros), 1000 ms each way, 32 bytes hoped for; any reply byte is success; a
+// transport failure is thrown on named after the task.
+TEST(AcknowledgementTask, OnePingAnyReplyByteIsSuccess) {
+  struct Case {
+    std::uint32_t reply;
+    bool succeeded;
+  } cases[] = {{0, false}, {1, true}, {31, true}, {32, true}};
+  for (const Case& c : cases) {
+    CPingTransport transport;
+    transport.reply = c.reply;
+    CUnusedControl control;
+    CZR40AcknowledgementTask ping;
+    EXPECT_TRUE(ping.OnStarted(control));
+    EXPECT_EQ(ping.GetName(), "Pinging ZR40");
+    EXPECT_FALSE(ping.Succeeded());
+    ping.Run(control, transport);
+    EXPECT_EQ(ping.Succeeded(), c.succeeded) << c.reply;
+    std::vector<std::uint8_t> command(40, 0);
+    command[0] = 7;
+    command[1] = 16;
+    EXPECT_EQ(transport.sent, command);
+    EXPECT_EQ(transport.asked, (std::vector<std::uint32_t>{40, 1000, 32, 1000}));
+  }
+  CPingTransport broken;
+  broken.fails = true;
+  CUnusedControl control;
+  CZR40AcknowledgementTask ping;
+  std::vector<std::string> lines;
+  try {
+    ping.Run(control, broken);
+  } catch (const std::shared_ptr<CError>& error) {
+    lines = error->Lines();
+  }
+  EXPECT_EQ(lines, (std::vector<std::string>{"fake transport failure", "zr40 command error: Pinging ZR40"}));
+  EXPECT_FALSE(ping.Succeeded());
 }
 
 TEST(ZR40Information, SerialNumberTextAndFirmwareDate) {

@@ -79,6 +79,8 @@ void CZR40SerialPort::ReadFrom(std::istream& stream) {
 
 bool CZR40SerialPort::EnableCommunication() {
   transport_.SetPortSettings(static_cast<int>(portNumber_), static_cast<int>(baudRate_), kReadIntervalMs);
+  // Opened before the line is written: a new unit's log drops every line until it is open, which would lose
+  // the configuration its first connect uses.
   OpenLog();
   GetLog().Write(GetTypeName() + " configuration: " + transport_.GetPortSettings().GetDescription());
   return CZR40Impl::EnableCommunication();

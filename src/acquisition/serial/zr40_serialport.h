@@ -57,8 +57,6 @@ class CZR40SerialPort : public CZR40Impl {
   void StartFirmwareUpdate() override;
   void StartFirmwareVerify() override {}
   std::string GetModelPartNumber() override { return GetInformation().GetPartNumber(); }
-  std::string GetModelText() { return ModelTextFor(GetInformation().GetPartNumber()); }
-  std::string GetSerialNumberDisplayText() { return GetInformation().GetZR60SerialNumber(); }
 
   CEventToken StartXCTDProbeDrop(std::shared_ptr<CXCTDTSKAcquisitionBridge> bridge,
                                  std::uint8_t skipLauncherChecks) override;
@@ -73,7 +71,10 @@ class CZR40SerialPort : public CZR40Impl {
   const CZR40TaskController& GetTaskController() const override { return controller_; }
   CZR40Transport& GetTransport() override { return transport_; }
   const CZR40Transport& GetTransport() const override { return transport_; }
-  CZR40SerialPortTransport& GetSerialTransport() { return transport_; }
+  // Added after the shared unit's operations: the model text by part number, and the unit's ZR60 serial
+  // number that the status frame shows.
+  virtual std::string GetModelText() { return ModelTextFor(GetInformation().GetPartNumber()); }
+  virtual std::string GetSerialNumberDisplayText() { return GetInformation().GetZR60SerialNumber(); }
 
   std::uint32_t GetPortNumber() const { return portNumber_; }
   std::uint32_t GetBaudRate() const { return baudRate_; }

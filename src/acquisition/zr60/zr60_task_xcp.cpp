@@ -98,4 +98,4 @@ void CZrc60PelagonXcpTask::OnText(std::string text) {
   WriteLog(text);
 }
 
-void CZrc60PelagonXcpTask::OnNotCompleted() { TerminateDropOnAbort(bridge_, *this); }
+void CZrc60PelagonXcpTask::OnAborted() { TerminateDropOnAbort(bridge_, *this); }

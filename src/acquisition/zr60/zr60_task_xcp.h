@@ -47,7 +47,7 @@ class CZrc60PelagonXcpTask : public CZrc60XcpProbeDropTask {
   void OnRecord(std::vector<CRecordValue>& words) override;
   void OnText(std::string text) override;
   CLog& GetLog() override { return *log_; }
-  void OnNotCompleted() override;
+  void OnAborted() override;
 
  private:
   CLog* log_;
