@@ -49,8 +49,8 @@ class CXSVProbeConfiguration : public CProbeConfiguration {
   void SetDefaults();
 
   void WriteTo(std::ostream& stream) override;
-  // Stored values reach the members through the setters, so that a file cannot set what the operator
-  // could not; a refused or missing value leaves its member as it was.
+  // Stored values reach the members through the setters; a refused or missing value leaves its member as it
+  // was. Taken as stored, a damaged file's negative terminal depth would end every drop at its launch record.
   void ReadFrom(std::istream& stream) override;
 
   std::shared_ptr<CProbeDrop> CreateProbeDrop(CVerudUvizezApplication* application) override;

@@ -44,7 +44,8 @@ void CXSVProcessing::LoadFromDropFile(CProbeDropFile& reader) {
     CXSVRecord record(CXSVRecord::IsInvalid(frequency) ? CFrequencyRawRecord()
                                                        : CFrequencyRawRecord(frequency));
     record.SetRecordIndex(GetRawRecordCount(), configuration);
-    // A frequency outside the window gives no sound velocity; the one stored with it stands.
+    // A frequency outside the window gives no sound velocity; the one stored with it stands: dropped, a file
+    // whose frequencies lie outside the window (a ZR12A unit's) would open without a single sound velocity.
     const bool inWindow = record.IsFrequencyInWindow(configuration);
     const bool storedVelocity = !CXSVRecord::IsInvalid(velocity) && !inWindow;
     if (storedVelocity) {
@@ -54,7 +55,8 @@ void CXSVProcessing::LoadFromDropFile(CProbeDropFile& reader) {
       ComputeMeasurement(record);
     }
     // The depth the file gives is the drop's, whatever fall rate made it; the configuration's is only for
-    // rows without one.
+    // rows without one: a drop taken with its own fall rate would otherwise reopen, wherever its file does not
+    // bring those coefficients back, at the built-in fall rate's depths, every one wrong.
     double depth = reader.GetDepthAt(i);
     if (!CXSVRecord::IsInvalid(depth) && feet) depth = CFeet().ConvertToBase(depth);
     if (!CXSVRecord::IsInvalid(depth) && depth >= 0.0 && depth <= 100000.0) record.SetStoredDepth(depth);
