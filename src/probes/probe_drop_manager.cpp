@@ -106,8 +106,10 @@ bool CProbeDropManagerImpl::TryOpenProbeDropFile(const std::string& path, std::s
   if (!configuration) return false;
   std::shared_ptr<CProbeDrop> drop = configuration->CreateProbeDrop(application);
   if (!drop) return true;
-  // The drop is built from every row on the read's display, whose refreshes let the program answer the
-  // operator. Until it is registered the drop is nobody's, so a Cancel here opens nothing, as one in the read.
+  // The drop is built from every row on the read's display, whose refreshes let the program go on: under the
+  // hourglass alone a long file would hold the GUI thread for seconds, and a live drop meanwhile would lose
+  // what its unit's ring cannot keep (two seconds of an XSV's records). Until it is registered the drop is
+  // nobody's, so a Cancel here opens nothing, as one in the read.
   const std::uint32_t rows = reader->GetPointCount();
   // More rows than a probe records: built, its records and their messages would exhaust the program's memory
   // (a 256 MiB file of short rows took 2 GB) and end it, with every live drop.
