@@ -208,37 +208,33 @@ TEST_F(Zr60TaskTest, FramesLostOnTheLineAreCountedFromTheIndexGapsAndLogged) {
                                             "2 frames lost (sample index 7 to 8)"}));
 }
 
-// A line that fails at once is waited on between tries and given up after a bounded run of failures; a
-// failure now and then does not end the loop.
-TEST_F(Zr60TaskTest, NonFatalReadFailuresAreWaitedOnAndEndTheLoopWhenTheyGoOn) {
+// A non-fatal read failure is dropped and the loop reads again at once: a transport that fails on every
+// read keeps the loop running, without pauses, until the task is ended; a failure now and then loses nothing.
+TEST_F(Zr60TaskTest, NonFatalReadFailuresAreDroppedAndTheLoopRunsUntilTheTaskEnds) {
   {
     CScriptedTransport transport;
     transport.alwaysFails = true;
     CQueueTask task(log);
     CFakeControl control;
+    control.passLimit = 500;
     CFrameCounter frames;
-    bool gaveUp = false;
-    try {
-      task.ReadRecords(control, transport, frames);
-    } catch (const std::shared_ptr<CError>& error) {
-      gaveUp = true;
-      EXPECT_NE(GetErrorText(*error).find("windows api error: read file"), std::string::npos);
-    }
-    EXPECT_TRUE(gaveUp);
-    EXPECT_EQ(control.waits, CZrc60Task::kMaxReadFailures - 1);
+    EXPECT_NO_THROW(task.ReadRecords(control, transport, frames));
+    EXPECT_EQ(control.passes, 501);
+    EXPECT_EQ(control.waits, 0);
+    EXPECT_TRUE(frames.firstWords.empty());
   }
   {
     CScriptedTransport transport;
-    for (int i = 0; i < 3 * CZrc60Task::kMaxReadFailures; ++i) {
+    for (int i = 0; i < 150; ++i) {
       transport.script.push_back({{}, true});
       transport.Add(XcpFrame(static_cast<std::uint32_t>(i), 0.5f));
     }
     CQueueTask task(log);
     CFakeControl control;
-    control.passLimit = 6 * CZrc60Task::kMaxReadFailures;
+    control.passLimit = 300;
     CFrameCounter frames;
     EXPECT_NO_THROW(task.ReadRecords(control, transport, frames));
-    EXPECT_EQ(frames.firstWords.size(), static_cast<std::size_t>(3 * CZrc60Task::kMaxReadFailures));
+    EXPECT_EQ(frames.firstWords.size(), static_cast<std::size_t>(150));
   }
 }
 

@@ -27,17 +27,13 @@ void CZrc60Task::ReadRecords(CZR40TaskControl& control, CZR40Transport& transpor
                              CZrc60RecordProcessor& recordProcessor) {
   std::vector<std::uint8_t> buffer(recordProcessor.GetFrameByteCount(), 0);
   CZrc60BytesProcessor parser(recordProcessor);
-  int failures = 0;
   while (!control.IsEnding(*this)) {
     try {
       const std::uint32_t n =
           transport.Read(buffer.data(), static_cast<std::uint32_t>(buffer.size()), kReadTimeoutMs);
       if (n > 0) parser.ProcessBytes(buffer.data(), n);
-      failures = 0;
-    } catch (const std::shared_ptr<CNonFatalError>& error) {
-      // A read that fails at once would otherwise spin; many in a row mean the line is gone.
-      if (++failures >= kMaxReadFailures) throw std::make_shared<CError>(*error);
-      control.WaitUnlessEnding(*this, kReadTimeoutMs);
+    } catch (const std::shared_ptr<CNonFatalError>&) {
+      // Dropped: the loop reads again at once, until the task is ended.
     }
     OnReadPass(control, transport);
   }

@@ -17,9 +17,8 @@ class CLog;
 // thread through two bounded queues, each item announced by one message to the task's own handler.
 //
 // A queue that overflows loses its oldest item; the lost records are counted on the task (AddLostRecords) so
-// that the drop hears of them. A transport that keeps failing with non-fatal errors is waited on between
-// tries, and after kMaxReadFailures failures in a row the loop gives up with the last error: a line that
-// is gone is reported, not spun on.
+// that the drop hears of them. A read that fails with a non-fatal error is dropped and read again at once;
+// only another error ends the read loop.
 class CZrc60Task : public CZR40DSPTask, public CMessageHandler {
  public:
   static constexpr std::uint32_t kRecordQueued = 2127;
@@ -27,7 +26,6 @@ class CZrc60Task : public CZR40DSPTask, public CMessageHandler {
   static constexpr std::size_t kRecordQueueCapacity = 128;
   static constexpr std::size_t kTextQueueCapacity = 16;
   static constexpr std::uint32_t kReadTimeoutMs = 100;
-  static constexpr int kMaxReadFailures = 50;
 
   CZrc60Task();
 
