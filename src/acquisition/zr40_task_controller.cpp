@@ -384,26 +384,29 @@ void CZR40TaskControllerImpl::HandleMessage(std::uint32_t message, std::uint32_t
     case kTaskFinished: {
       std::shared_ptr<CZR40Task> task;
       if (!TakeOldest(finished_, task)) return;
-      if (outstanding_ > 0) --outstanding_;
+      // The count goes down even when the hook throws: otherwise the unit would never go idle again.
       try {
         task->OnEnded(*this);
       } catch (...) {
+        if (outstanding_ > 0) --outstanding_;
         handler_.ClearCurrentTaskName(task);
         throw;
       }
+      if (outstanding_ > 0) --outstanding_;
       handler_.ClearCurrentTaskName(task);
       return;
     }
     case kTaskAborted: {
       Aborted item;
       if (!TakeOldest(aborted_, item)) return;
-      if (item.counted && outstanding_ > 0) --outstanding_;
       try {
         item.task->OnAborted();
       } catch (...) {
+        if (item.counted && outstanding_ > 0) --outstanding_;
         handler_.ClearCurrentTaskName(item.task);
         throw;
       }
+      if (item.counted && outstanding_ > 0) --outstanding_;
       handler_.ClearCurrentTaskName(item.task);
       return;
     }

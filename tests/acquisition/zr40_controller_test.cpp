@@ -127,6 +127,41 @@ TEST_F(TaskControllerTest, TasksRunOneAtATimeInOrderAndReportBackInOrder) {
   EXPECT_EQ(failing->GetAbortError()->Lines(), std::vector<std::string>{"fake transport failure"});
 }
 
+// The task's own report comes first: while its OnEnded or OnAborted runs it is still outstanding, and only
+// after it does the controller go idle.
+TEST_F(TaskControllerTest, ATaskStillCountsAsOutstandingWhileItsReportHookRuns) {
+  class CCountingTask : public CScriptedTask {
+   public:
+    using CScriptedTask::CScriptedTask;
+    void OnEnded(CZR40TaskControl& control) override {
+      seenInHook = owner->IsTaskRunning();
+      CScriptedTask::OnEnded(control);
+    }
+    void OnAborted() override {
+      seenInHook = owner->IsTaskRunning();
+      CScriptedTask::OnAborted();
+    }
+    CZR40TaskControllerImpl* owner = nullptr;
+    bool seenInHook = false;
+  };
+  controller.Start();
+  ASSERT_TRUE(RunUntil([&] { return Contains(handler.events, "opened"); }));
+  struct Case {
+    const char* name;
+    bool fails;
+  };
+  for (const Case& c : {Case{"finishes", false}, Case{"fails", true}}) {
+    SCOPED_TRACE(c.name);
+    auto task = std::make_shared<CCountingTask>(c.name, log, mutex);
+    task->owner = &controller;
+    if (c.fails) task->run = [](CZR40TaskControl&, CZR40Task&) { ThrowError<CFakeTransportError>(); };
+    EXPECT_TRUE(controller.AddTask(task));
+    ASSERT_TRUE(RunUntil([&] { return Contains(handler.events, std::string("clear ") + c.name); }));
+    EXPECT_TRUE(task->seenInHook);
+    EXPECT_FALSE(controller.IsTaskRunning());
+  }
+}
+
 TEST_F(TaskControllerTest, PeekThreadMessageTakesOneMessageOfTheWorkersOwnQueue) {
   controller.Start();
   ASSERT_TRUE(RunUntil([&] { return Contains(handler.events, "opened"); }));
