@@ -24,7 +24,8 @@ class CZR40UnexpectedTaskError : public CError {
   std::string text_;
 };
 
-// The failure in flight as a CError, whatever was thrown.
+// The failure in flight as a CError, whatever was thrown. Catching only CError would let a library's
+// std::exception leave the worker thread, and that ends the whole program (std::terminate).
 std::shared_ptr<CError> CurrentFailure() {
   try {
     throw;

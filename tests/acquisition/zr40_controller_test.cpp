@@ -1,6 +1,7 @@
 #include <atomic>
 #include <memory>
 #include <mutex>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -160,6 +161,23 @@ TEST_F(TaskControllerTest, ATaskStillCountsAsOutstandingWhileItsReportHookRuns) 
     EXPECT_TRUE(task->seenInHook);
     EXPECT_FALSE(controller.IsTaskRunning());
   }
+}
+
+// A run that fails with something other than a CError (a library's exception) is aborted and reported like
+// any failed run; the program goes on and so does the next task.
+TEST_F(TaskControllerTest, ARunFailingWithAnotherExceptionIsAbortedAndReported) {
+  controller.Start();
+  ASSERT_TRUE(RunUntil([&] { return Contains(handler.events, "opened"); }));
+  auto throwing = Task("A");
+  throwing->run = [](CZR40TaskControl&, CZR40Task&) { throw std::runtime_error("bad record"); };
+  auto next = Task("B");
+  EXPECT_TRUE(controller.AddTask(throwing));
+  EXPECT_TRUE(controller.AddTask(next));
+  ASSERT_TRUE(RunUntil([&] { return Contains(Log(), "B ended"); }));
+  EXPECT_TRUE(Contains(Log(), "A aborted"));
+  EXPECT_TRUE(Contains(handler.events, "error zr40 task failed: bad record "));
+  ASSERT_TRUE(throwing->GetAbortError());
+  EXPECT_EQ(throwing->GetAbortError()->Lines(), std::vector<std::string>{"zr40 task failed: bad record"});
 }
 
 TEST_F(TaskControllerTest, PeekThreadMessageTakesOneMessageOfTheWorkersOwnQueue) {
