@@ -24,7 +24,8 @@ class CZR40UnexpectedTaskError : public CError {
   std::string text_;
 };
 
-// The failure in flight as a CError, whatever was thrown.
+// The failure in flight as a CError, whatever was thrown. Catching only CError would let a library's
+// std::exception leave the worker thread, and that ends the whole program (std::terminate).
 std::shared_ptr<CError> CurrentFailure() {
   try {
     throw;
@@ -384,26 +385,29 @@ void CZR40TaskControllerImpl::HandleMessage(std::uint32_t message, std::uint32_t
     case kTaskFinished: {
       std::shared_ptr<CZR40Task> task;
       if (!TakeOldest(finished_, task)) return;
-      if (outstanding_ > 0) --outstanding_;
+      // The count goes down even when the hook throws: otherwise the unit would never go idle again.
       try {
         task->OnEnded(*this);
       } catch (...) {
+        if (outstanding_ > 0) --outstanding_;
         handler_.ClearCurrentTaskName(task);
         throw;
       }
+      if (outstanding_ > 0) --outstanding_;
       handler_.ClearCurrentTaskName(task);
       return;
     }
     case kTaskAborted: {
       Aborted item;
       if (!TakeOldest(aborted_, item)) return;
-      if (item.counted && outstanding_ > 0) --outstanding_;
       try {
         item.task->OnAborted();
       } catch (...) {
+        if (item.counted && outstanding_ > 0) --outstanding_;
         handler_.ClearCurrentTaskName(item.task);
         throw;
       }
+      if (item.counted && outstanding_ > 0) --outstanding_;
       handler_.ClearCurrentTaskName(item.task);
       return;
     }

@@ -128,29 +128,35 @@ class CZR40TaskControllerImpl : public CZR40TaskController, public CZR40TaskCont
     return true;
   }
 
-  CZR40Transport& transport_;
-  CZR40TaskControllerEventHandler& handler_;
   platform::Thread thread_;
 
-  CLock lock_;  // guards the queues, the unreachable reason and the running task only
+  // GUI thread only.
+  std::uint32_t outstanding_ = 0;
+
   std::deque<std::shared_ptr<CZR40Task>> pending_;
   std::deque<std::shared_ptr<CZR40Task>> finished_;
   std::deque<Aborted> aborted_;
   std::deque<std::string> names_;
   std::deque<std::shared_ptr<CError>> errors_;
+
+  // GUI thread only.
+  std::map<std::uint32_t, std::shared_ptr<CError>> taskErrors_;
+
+  CLock lock_;  // guards the queues, the unreachable reason and the running task only
+  CEventManualReset stop_;
+  CEventAutoReset work_;
+
+  // GUI thread only.
+  std::shared_ptr<CError> lastError_;
+
+  CZR40Transport& transport_;
+  CZR40TaskControllerEventHandler& handler_;
+
   std::string unreachable_;  // why the unit cannot be reached, for the tasks that wait
   std::shared_ptr<CZR40Task> running_;  // the task whose Run is under way, for its link notes
   std::deque<std::pair<std::shared_ptr<CZR40Task>, bool>> linkStates_;
   std::deque<std::shared_ptr<CZR40Task>> lostRecordTasks_;
 
-  CEventManualReset stop_;
-  CEventAutoReset work_;
-
   // Controller thread only: whether the unit told who it is since the link last opened.
   bool identityRead_ = false;
-
-  // GUI thread only.
-  std::uint32_t outstanding_ = 0;
-  std::map<std::uint32_t, std::shared_ptr<CError>> taskErrors_;
-  std::shared_ptr<CError> lastError_;
 };

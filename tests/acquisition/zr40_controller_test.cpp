@@ -1,6 +1,7 @@
 #include <atomic>
 #include <memory>
 #include <mutex>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -125,6 +126,58 @@ TEST_F(TaskControllerTest, TasksRunOneAtATimeInOrderAndReportBackInOrder) {
   EXPECT_TRUE(Contains(handler.events, "clear C"));
   ASSERT_TRUE(failing->GetAbortError());
   EXPECT_EQ(failing->GetAbortError()->Lines(), std::vector<std::string>{"fake transport failure"});
+}
+
+// The task's own report comes first: while its OnEnded or OnAborted runs it is still outstanding, and only
+// after it does the controller go idle.
+TEST_F(TaskControllerTest, ATaskStillCountsAsOutstandingWhileItsReportHookRuns) {
+  class CCountingTask : public CScriptedTask {
+   public:
+    using CScriptedTask::CScriptedTask;
+    void OnEnded(CZR40TaskControl& control) override {
+      seenInHook = owner->IsTaskRunning();
+      CScriptedTask::OnEnded(control);
+    }
+    void OnAborted() override {
+      seenInHook = owner->IsTaskRunning();
+      CScriptedTask::OnAborted();
+    }
+    CZR40TaskControllerImpl* owner = nullptr;
+    bool seenInHook = false;
+  };
+  controller.Start();
+  ASSERT_TRUE(RunUntil([&] { return Contains(handler.events, "opened"); }));
+  struct Case {
+    const char* name;
+    bool fails;
+  };
+  for (const Case& c : {Case{"finishes", false}, Case{"fails", true}}) {
+    SCOPED_TRACE(c.name);
+    auto task = std::make_shared<CCountingTask>(c.name, log, mutex);
+    task->owner = &controller;
+    if (c.fails) task->run = [](CZR40TaskControl&, CZR40Task&) { ThrowError<CFakeTransportError>(); };
+    EXPECT_TRUE(controller.AddTask(task));
+    ASSERT_TRUE(RunUntil([&] { return Contains(handler.events, std::string("clear ") + c.name); }));
+    EXPECT_TRUE(task->seenInHook);
+    EXPECT_FALSE(controller.IsTaskRunning());
+  }
+}
+
+// A run that fails with something other than a CError (a library's exception) is aborted and reported like
+// any failed run; the program goes on and so does the next task.
+TEST_F(TaskControllerTest, ARunFailingWithAnotherExceptionIsAbortedAndReported) {
+  controller.Start();
+  ASSERT_TRUE(RunUntil([&] { return Contains(handler.events, "opened"); }));
+  auto throwing = Task("A");
+  throwing->run = [](CZR40TaskControl&, CZR40Task&) { throw std::runtime_error("bad record"); };
+  auto next = Task("B");
+  EXPECT_TRUE(controller.AddTask(throwing));
+  EXPECT_TRUE(controller.AddTask(next));
+  ASSERT_TRUE(RunUntil([&] { return Contains(Log(), "B ended"); }));
+  EXPECT_TRUE(Contains(Log(), "A aborted"));
+  EXPECT_TRUE(Contains(handler.events, "error zr40 task failed: bad record "));
+  ASSERT_TRUE(throwing->GetAbortError());
+  EXPECT_EQ(throwing->GetAbortError()->Lines(), std::vector<std::string>{"zr40 task failed: bad record"});
 }
 
 TEST_F(TaskControllerTest, PeekThreadMessageTakesOneMessageOfTheWorkersOwnQueue) {
