@@ -36,8 +36,6 @@ void CXCTDTSKProbeDrop::SetInformation(CProbeDropFile& reader) {
   CProbeDrop::SetInformation(reader);
   configuration.LoadFromProbeDropFile(reader);
   const bool raw = reader.HasRawXCTDFrames() && reader.AreXCTDFramesSynchronized();
-  // A raw file that did not open, or holds no word, would otherwise open as an empty drop.
-  if (raw && reader.GetPointCount() == 0) ThrowError<CXCTDTSKRawFileEmptyError>();
   if (raw)
     processing.Initialize();
   else
@@ -120,10 +118,6 @@ XCTDTSK_STORED_MODEL_DROP(CXCTDTSK02ProbeDrop, CXCTDTSK02ProbeConfiguration)
 XCTDTSK_STORED_MODEL_DROP(CXCTDTSK03ProbeDrop, CXCTDTSK03ProbeConfiguration)
 XCTDTSK_STORED_MODEL_DROP(CXCTDTSK01AirProbeDrop, CXCTDTSK01AirProbeConfiguration)
 XCTDTSK_STORED_MODEL_DROP(CXCTDTSKTestDeviceProbeDrop, CXCTDTSKTestDeviceProbeConfiguration)
-
-void CXCTDTSKRawFileEmptyError::AddOwnMessages() const {
-  AddMessage("The file cannot be read or holds no raw XCTD words.");
-}
 
 // ---- Bridges
 

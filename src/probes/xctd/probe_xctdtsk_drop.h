@@ -141,18 +141,6 @@ class CXCTDTSKTestDeviceProbeDrop : public CXCTDTSKProbeDrop {
 
 class CXCTDTSKProbeDropAcquisition;
 
-// A raw XCTD file that could not be read or held no word.
-class CXCTDTSKRawFileEmptyError : public CError {
- public:
-  CXCTDTSKRawFileEmptyError() = default;
-  // Its line is its own: a copy must not take it over a second time.
-  CXCTDTSKRawFileEmptyError(const CXCTDTSKRawFileEmptyError&) : CError() {}
-  CXCTDTSKRawFileEmptyError& operator=(const CXCTDTSKRawFileEmptyError&) { return *this; }
-
- protected:
-  void AddOwnMessages() const override;
-};
-
 class CXCTDTSKAirProbeDropAcquisition;
 
 // What the sea and the air bridge hand on alike to their live drop (Drop), the link's reports included.

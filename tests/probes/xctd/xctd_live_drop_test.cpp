@@ -452,8 +452,7 @@ TEST(XCTDStoredDrop, ARawXCTDFileOpensAsAnAirLaunchedDrop) {
   EXPECT_NEAR(processing.GetRecordList()[75].GetDepth(), 3.5 * 1.0 - 0.0004703, 1e-9);
 }
 
-// A raw word stream that holds no word is refused: opened, it would show as an empty drop whose read had
-// gone well.
+// A raw word stream that holds no word (a file with no taken line) opens as an empty drop.
 class EmptyRawWords : public CProbeDropFile {
  public:
   void Read(CProgressDisplay&, const std::string&) override {}
@@ -470,10 +469,14 @@ class EmptyRawWords : public CProbeDropFile {
   bool AreXCTDFramesSynchronized() override { return true; }
 };
 
-TEST(XCTDStoredDrop, ARawStreamWithoutWordsIsRefused) {
+TEST(XCTDStoredDrop, ARawStreamWithoutWordsOpensAsAnEmptyDrop) {
   EmptyRawWords file;
   CXCTDTSK01AirProbeDrop drop(nullptr, CXCTDTSK01AirProbeConfiguration{});
-  EXPECT_ANY_THROW(drop.SetInformation(file));
+  EXPECT_NO_THROW(drop.SetInformation(file));
+  EXPECT_TRUE(drop.GetXCTDProcessing().GetRawWords().empty());
+  EXPECT_TRUE(drop.GetXCTDProcessing().GetRecordList().empty());
+  EXPECT_EQ(drop.GetInformation().GetFileName(), "/data/empty.raw_xctd");
+  EXPECT_EQ(drop.GetName(), "empty.raw_xctd");
 }
 
 }  // namespace
