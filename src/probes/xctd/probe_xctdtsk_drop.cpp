@@ -295,10 +295,10 @@ void CXCTDTSKProbeDropAcquisition::CopyProbeSerialNumber() {
 
 void CXCTDTSKProbeDropAcquisition::PollProcessing() {
   const int phaseBefore = GetXCTDProcessing().GetState();
-  // Before this poll may end the drop: records that came in a burst can bring the probe's calibration and the
-  // terminal depth at once, and the ended drop would keep no serial number.
-  CopyProbeSerialNumber();
   CProbeDropAcquisition::PollProcessing();
+  // Also when this poll has just ended the drop: records that came in a burst can bring the probe's calibration
+  // and the terminal depth at once, and the ended drop keeps its serial number.
+  CopyProbeSerialNumber();
   if (!IsActive()) return;
   CXCTDTSKProcessing& processing = GetXCTDProcessing();
 

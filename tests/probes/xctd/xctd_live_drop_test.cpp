@@ -271,6 +271,21 @@ TEST(XCTDLiveDrop, AFullWordStoreEndsTheDropAtItsLongestDuration) {
   EXPECT_EQ(processing.GetTerminationIndex(), left - 1);
 }
 
+// Records that come in one burst with the probe's calibration and the terminal depth end the drop in one tick,
+// and the ended drop keeps the probe's serial number.
+TEST(XCTDLiveDrop, ADropEndedInTheTickItsCalibrationCameKeepsTheSerialNumber) {
+  XCTDRun run;
+  auto probe = NewXCTDTSKPrototype(XCTDTSKModels::TestDevice);
+  ASSERT_TRUE(probe->SetCustomTerminalDepth(20.0));
+  auto drop = run.LiveDrop(*probe);
+  ASSERT_TRUE(drop->Start(false));
+  run.unit->Send(ProbeEEPROM{}.Transmission());
+  run.unit->Send(kWater, 400);
+  run.Tick();
+  EXPECT_EQ(drop->GetState(), StateTerminated);
+  EXPECT_EQ(drop->GetInformation().GetProbeSerialNumber(), "12345678");
+}
+
 // The test device's drop processes with the configuration it shows: the copy of the configuration it was made
 // from, whose edits (here a custom conductivity coefficient and terminal depth) reach its records.
 TEST(XCTDLiveDrop, TheTestDeviceProcessesWithTheConfigurationItShows) {
