@@ -302,12 +302,6 @@ void CXCTDTSKProbeDropAcquisition::PollProcessing() {
   if (!IsActive()) return;
   CXCTDTSKProcessing& processing = GetXCTDProcessing();
 
-  // The word store holds the longest drop; a full store ends the drop instead of dropping words unseen.
-  if (processing.IsFull()) {
-    processing.TerminateAtLastRecord();
-    TerminateAtMaximumDuration();
-    return;
-  }
   // A unit that stops sending ends the drop after the no-data limit, whatever the phase: a drop whose unit
   // went silent (cable pulled, unit restarted) would otherwise wait for ever with its records unsaved, and
   // the air drop has no launch time limit to end it.

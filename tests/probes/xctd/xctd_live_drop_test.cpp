@@ -249,9 +249,9 @@ TEST(XCTDLiveDrop, AUnitThatStopsSendingEndsTheDrop) {
   EXPECT_EQ(drop->GetXCTDProcessing().GetRecordList().size(), drop->GetXCTDProcessing().GetRecordCount());
 }
 
-// The word store holds fifteen minutes: when it is full the drop ends at its longest duration with every
-// record kept, rather than running on and storing nothing.
-TEST(XCTDLiveDrop, AFullWordStoreEndsTheDropAtItsLongestDuration) {
+// The word store holds fifteen minutes: words that come when it is full are dropped, the drop runs on with
+// every record it made, and nothing is said.
+TEST(XCTDLiveDrop, AFullWordStoreDropsFurtherWordsAndTheDropRunsOn) {
   XCTDRun run;
   auto drop = run.LiveDrop();
   ASSERT_TRUE(drop->Start(false));
@@ -262,13 +262,16 @@ TEST(XCTDLiveDrop, AFullWordStoreEndsTheDropAtItsLongestDuration) {
     run.Tick();
   }
   ASSERT_TRUE(drop->GetXCTDProcessing().IsFull());
+  const std::size_t phases = drop->GetInformation().GetProbeLoadPhases().size();
+  run.dialogs.shown.clear();
+  run.unit->Send(kAir, 10);
   run.Tick();
-  EXPECT_EQ(drop->GetState(), StateTerminated);
-  EXPECT_EQ(drop->GetInformation().GetTerminationReason(), TerminationMaxDuration);
-  EXPECT_FALSE(drop->IsConnected());
-  const CXCTDTSKProcessing& processing = drop->GetXCTDProcessing();
-  EXPECT_EQ(processing.GetRecordList().size(), static_cast<std::size_t>(left));
-  EXPECT_EQ(processing.GetTerminationIndex(), left - 1);
+  EXPECT_TRUE(drop->IsActive());
+  EXPECT_TRUE(drop->IsConnected());
+  EXPECT_EQ(drop->GetXCTDProcessing().GetRawWords().size(), CXCTDTSKProcessing::kCapacity);
+  EXPECT_EQ(drop->GetXCTDProcessing().GetTerminationIndex(), -1);
+  EXPECT_EQ(drop->GetInformation().GetProbeLoadPhases().size(), phases);
+  EXPECT_TRUE(run.dialogs.shown.empty());
 }
 
 // Records that come in one burst with the probe's calibration and the terminal depth end the drop in one tick,
