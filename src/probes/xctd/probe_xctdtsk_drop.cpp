@@ -279,8 +279,6 @@ bool CXCTDTSKProbeDropAcquisition::IsConnected() {
 void CXCTDTSKProbeDropAcquisition::ResetProcessing() {
   CProbeDropAcquisition::ResetProcessing();
   serialCopied = false;
-  lastRawCount = 0;
-  noGrowthTicks = 0;
   // The launch time runs on over a restart: the probe's battery has been draining since the first start.
 }
 
@@ -300,21 +298,6 @@ void CXCTDTSKProbeDropAcquisition::PollProcessing() {
   // and the terminal depth at once, and the ended drop keeps its serial number.
   CopyProbeSerialNumber();
   if (!IsActive()) return;
-  CXCTDTSKProcessing& processing = GetXCTDProcessing();
-
-  // A unit that stops sending ends the drop after the no-data limit, whatever the phase: a drop whose unit
-  // went silent (cable pulled, unit restarted) would otherwise wait for ever with its records unsaved, and
-  // the air drop has no launch time limit to end it.
-  const std::uint32_t raw = processing.GetRawRecordCount();
-  if (raw > lastRawCount) {
-    lastRawCount = raw;
-    noGrowthTicks = 0;
-  } else if (++noGrowthTicks > kNoDataTickLimit) {
-    processing.TerminateAtLastRecord();
-    TerminateNoData();
-    return;
-  }
-
   if (!IsCalibrationAcquired()) {
     TerminateWithCode(kCalibrationFailure);
     if (GetConfiguration().IsInteractive() && ::AskYesNo(kCalibrationQuestion)) Restart();

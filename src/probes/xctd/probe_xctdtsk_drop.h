@@ -212,7 +212,6 @@ class CXCTDTSKProbeDropAcquisition : public virtual CXCTDTSKProbeDrop, public vi
   static constexpr int kCalibrationFailure = 10001;
   static constexpr int kThresholdTransferFailure = 10000;
   static constexpr int kLaunchTimeLimitSeconds = 300;
-  static constexpr int kNoDataTickLimit = 600;
   // How long after a drop ended at its launch time limit the operator is asked whether to go on.
   static constexpr std::uint32_t kLaunchQuestionDelayMs = 5000;
   static constexpr const char* kBusyText = CProbeUnitBusyError::kText;
@@ -274,8 +273,6 @@ class CXCTDTSKProbeDropAcquisition : public virtual CXCTDTSKProbeDrop, public vi
   bool serialCopied = false;
   int launchWaitTicks = 0;
   CLaunchQuestion launchQuestion{*this};
-  std::uint32_t lastRawCount = 0;
-  int noGrowthTicks = 0;
 };
 
 // XCTD drops from a ship (and on the test device): the unit's XCTD probe-drop device, and the check that the

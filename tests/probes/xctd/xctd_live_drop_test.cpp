@@ -215,9 +215,9 @@ TEST(XCTDLiveDrop, ABusyUnitIsAFailedStart) {
   EXPECT_EQ(run.unit->testDeviceStarts, 2);
 }
 
-// A unit that stops sending ends the drop after the no-data limit whatever the phase, also after records
-// have come; a unit that keeps sending does not.
-TEST(XCTDLiveDrop, AUnitThatStopsSendingEndsTheDrop) {
+// A unit that stops sending after records have come leaves the drop running: the no-data limit counts only
+// while there is no record, and the operator ends a silent drop.
+TEST(XCTDLiveDrop, AUnitThatStopsSendingAfterRecordsLeavesTheDropRunning) {
   XCTDRun run;
   auto drop = run.LiveDrop();
   ASSERT_TRUE(drop->Start(false));
@@ -231,22 +231,16 @@ TEST(XCTDLiveDrop, AUnitThatStopsSendingEndsTheDrop) {
   run.Tick();
   ASSERT_EQ(drop->GetXCTDProcessing().GetState(), CXCTDTSKProcessing::PhaseLaunched);
   const std::size_t words = drop->GetXCTDProcessing().GetRawWords().size();
-  // A word now and then keeps it going.
-  for (int i = 0; i < 3; ++i) {
-    run.Tick(CXCTDTSKProbeDropAcquisition::kNoDataTickLimit - 1);
-    run.unit->Send(kWater, 1);
-  }
-  run.Tick();  // the last word
-  run.Tick(CXCTDTSKProbeDropAcquisition::kNoDataTickLimit);
+  run.Tick(CProbeDropAcquisition::kNoDataTickLimit + 2);
   EXPECT_TRUE(drop->IsActive());
+  EXPECT_EQ(drop->GetState(), StateInProgress);
+  EXPECT_TRUE(drop->IsConnected());
+  EXPECT_FALSE(run.unit->endEvent.IsSet());
+  // A word that comes late is still taken.
+  run.unit->Send(kWater, 1);
   run.Tick();
-  EXPECT_EQ(drop->GetState(), StateTerminated);
-  EXPECT_EQ(drop->GetInformation().GetTerminationReason(), TerminationNoData);
-  EXPECT_FALSE(drop->IsConnected());
-  EXPECT_TRUE(run.unit->endEvent.IsSet());
-  // Every word that came is kept, and every record is in the list.
-  EXPECT_EQ(drop->GetXCTDProcessing().GetRawWords().size(), words + 3);
-  EXPECT_EQ(drop->GetXCTDProcessing().GetRecordList().size(), drop->GetXCTDProcessing().GetRecordCount());
+  EXPECT_EQ(drop->GetXCTDProcessing().GetRawWords().size(), words + 1);
+  EXPECT_TRUE(drop->IsActive());
 }
 
 // The word store holds fifteen minutes: words that come when it is full are dropped, the drop runs on with
