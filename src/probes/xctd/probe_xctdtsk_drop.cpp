@@ -36,8 +36,6 @@ void CXCTDTSKProbeDrop::SetInformation(CProbeDropFile& reader) {
   CProbeDrop::SetInformation(reader);
   configuration.LoadFromProbeDropFile(reader);
   const bool raw = reader.HasRawXCTDFrames() && reader.AreXCTDFramesSynchronized();
-  // A raw file that did not open, or holds no word, would otherwise open as an empty drop.
-  if (raw && reader.GetPointCount() == 0) ThrowError<CXCTDTSKRawFileEmptyError>();
   if (raw)
     processing.Initialize();
   else
@@ -120,10 +118,6 @@ XCTDTSK_STORED_MODEL_DROP(CXCTDTSK02ProbeDrop, CXCTDTSK02ProbeConfiguration)
 XCTDTSK_STORED_MODEL_DROP(CXCTDTSK03ProbeDrop, CXCTDTSK03ProbeConfiguration)
 XCTDTSK_STORED_MODEL_DROP(CXCTDTSK01AirProbeDrop, CXCTDTSK01AirProbeConfiguration)
 XCTDTSK_STORED_MODEL_DROP(CXCTDTSKTestDeviceProbeDrop, CXCTDTSKTestDeviceProbeConfiguration)
-
-void CXCTDTSKRawFileEmptyError::AddOwnMessages() const {
-  AddMessage("The file cannot be read or holds no raw XCTD words.");
-}
 
 // ---- Bridges
 
@@ -285,8 +279,6 @@ bool CXCTDTSKProbeDropAcquisition::IsConnected() {
 void CXCTDTSKProbeDropAcquisition::ResetProcessing() {
   CProbeDropAcquisition::ResetProcessing();
   serialCopied = false;
-  lastRawCount = 0;
-  noGrowthTicks = 0;
   // The launch time runs on over a restart: the probe's battery has been draining since the first start.
 }
 
@@ -301,32 +293,11 @@ void CXCTDTSKProbeDropAcquisition::CopyProbeSerialNumber() {
 
 void CXCTDTSKProbeDropAcquisition::PollProcessing() {
   const int phaseBefore = GetXCTDProcessing().GetState();
-  // Before this poll may end the drop: records that came in a burst can bring the probe's calibration and the
-  // terminal depth at once, and the ended drop would keep no serial number.
-  CopyProbeSerialNumber();
   CProbeDropAcquisition::PollProcessing();
+  // Also when this poll has just ended the drop: records that came in a burst can bring the probe's calibration
+  // and the terminal depth at once, and the ended drop keeps its serial number.
+  CopyProbeSerialNumber();
   if (!IsActive()) return;
-  CXCTDTSKProcessing& processing = GetXCTDProcessing();
-
-  // The word store holds the longest drop; a full store ends the drop instead of dropping words unseen.
-  if (processing.IsFull()) {
-    processing.TerminateAtLastRecord();
-    TerminateAtMaximumDuration();
-    return;
-  }
-  // A unit that stops sending ends the drop after the no-data limit, whatever the phase: a drop whose unit
-  // went silent (cable pulled, unit restarted) would otherwise wait for ever with its records unsaved, and
-  // the air drop has no launch time limit to end it.
-  const std::uint32_t raw = processing.GetRawRecordCount();
-  if (raw > lastRawCount) {
-    lastRawCount = raw;
-    noGrowthTicks = 0;
-  } else if (++noGrowthTicks > kNoDataTickLimit) {
-    processing.TerminateAtLastRecord();
-    TerminateNoData();
-    return;
-  }
-
   if (!IsCalibrationAcquired()) {
     TerminateWithCode(kCalibrationFailure);
     if (GetConfiguration().IsInteractive() && ::AskYesNo(kCalibrationQuestion)) Restart();

@@ -141,18 +141,6 @@ class CXCTDTSKTestDeviceProbeDrop : public CXCTDTSKProbeDrop {
 
 class CXCTDTSKProbeDropAcquisition;
 
-// A raw XCTD file that could not be read or held no word.
-class CXCTDTSKRawFileEmptyError : public CError {
- public:
-  CXCTDTSKRawFileEmptyError() = default;
-  // Its line is its own: a copy must not take it over a second time.
-  CXCTDTSKRawFileEmptyError(const CXCTDTSKRawFileEmptyError&) : CError() {}
-  CXCTDTSKRawFileEmptyError& operator=(const CXCTDTSKRawFileEmptyError&) { return *this; }
-
- protected:
-  void AddOwnMessages() const override;
-};
-
 class CXCTDTSKAirProbeDropAcquisition;
 
 // What the sea and the air bridge hand on alike to their live drop (Drop), the link's reports included.
@@ -224,7 +212,6 @@ class CXCTDTSKProbeDropAcquisition : public virtual CXCTDTSKProbeDrop, public vi
   static constexpr int kCalibrationFailure = 10001;
   static constexpr int kThresholdTransferFailure = 10000;
   static constexpr int kLaunchTimeLimitSeconds = 300;
-  static constexpr int kNoDataTickLimit = 600;
   // How long after a drop ended at its launch time limit the operator is asked whether to go on.
   static constexpr std::uint32_t kLaunchQuestionDelayMs = 5000;
   static constexpr const char* kBusyText = CProbeUnitBusyError::kText;
@@ -286,8 +273,6 @@ class CXCTDTSKProbeDropAcquisition : public virtual CXCTDTSKProbeDrop, public vi
   bool serialCopied = false;
   int launchWaitTicks = 0;
   CLaunchQuestion launchQuestion{*this};
-  std::uint32_t lastRawCount = 0;
-  int noGrowthTicks = 0;
 };
 
 // XCTD drops from a ship (and on the test device): the unit's XCTD probe-drop device, and the check that the

@@ -46,8 +46,8 @@ void CXCTDTSKProcessing::ClearRecords() {
   InitializeState();
 }
 
-bool CXCTDTSKProcessing::AddFrameWord(std::uint32_t word) {
-  if (IsFull()) return false;
+void CXCTDTSKProcessing::AddFrameWord(std::uint32_t word) {
+  if (IsFull()) return;
   if (!UsesFrameSynchronisation()) {
     // A frame failing its CRC counts as lost, as the synchroniser's output would give it: its damaged counts
     // would otherwise go into the probe's calibration or be stored as a measurement.
@@ -56,14 +56,13 @@ bool CXCTDTSKProcessing::AddFrameWord(std::uint32_t word) {
     rawWords.push_back(word);
     frames.push_back(frame);
     DispatchFrame(frame);
-    return true;
+    return;
   }
   sync.AddWord(word);
   const std::uint32_t frame = sync.TakeFrame();
   rawWords.push_back(word);
   frames.push_back(frame);
   if (sync.GetQueuedCount() > 0) DispatchFrame(frame);
-  return true;
 }
 
 void CXCTDTSKProcessing::AddLostFrames(std::uint32_t count) {
@@ -294,8 +293,10 @@ void CXCTDTSKProcessing::LoadFromDropFile(CProbeDropFile& reader) {
 void CXCTDTSKProcessing::LoadRawWords(CProbeDropFile& reader, CProbeDropFile::CProgressDisplay& progress) {
   Clear();
   const unsigned n = reader.GetPointCount();
-  for (unsigned i = 0; i < n && progress.ShouldContinue() && AddFrameWord(FrameWordAt(reader, i)); ++i)
+  for (unsigned i = 0; i < n && progress.ShouldContinue(); ++i) {
+    AddFrameWord(FrameWordAt(reader, i));
     progress.Increment();
+  }
   TerminateAtLastRecord();
 }
 

@@ -41,9 +41,8 @@ class CXCTDTSKProcessing : public CProbeDropProcessing {
   CXCTDTSKProcessing(CXCTDTSKProbeConfiguration* configuration, FrameState initialFrameState);
   ~CXCTDTSKProcessing() override;
 
-  // One word from the unit (or a stored raw file). False when the word list is full and the word was
-  // dropped: the drop has reached its longest duration.
-  bool AddFrameWord(std::uint32_t word);
+  // One word from the unit (or a stored raw file); dropped without a word when the word list is full.
+  void AddFrameWord(std::uint32_t word);
   bool IsFull() const { return rawWords.size() >= kCapacity; }
   // Frames lost on their way from the unit before the next one: each is taken as a lost frame (0), a record
   // without values at its own time, so that every later frame keeps its time. A lost word of a bit stream

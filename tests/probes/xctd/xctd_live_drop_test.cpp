@@ -215,9 +215,9 @@ TEST(XCTDLiveDrop, ABusyUnitIsAFailedStart) {
   EXPECT_EQ(run.unit->testDeviceStarts, 2);
 }
 
-// A unit that stops sending ends the drop after the no-data limit whatever the phase, also after records
-// have come; a unit that keeps sending does not.
-TEST(XCTDLiveDrop, AUnitThatStopsSendingEndsTheDrop) {
+// A unit that stops sending after records have come leaves the drop running: the no-data limit counts only
+// while there is no record, and the operator ends a silent drop.
+TEST(XCTDLiveDrop, AUnitThatStopsSendingAfterRecordsLeavesTheDropRunning) {
   XCTDRun run;
   auto drop = run.LiveDrop();
   ASSERT_TRUE(drop->Start(false));
@@ -231,27 +231,21 @@ TEST(XCTDLiveDrop, AUnitThatStopsSendingEndsTheDrop) {
   run.Tick();
   ASSERT_EQ(drop->GetXCTDProcessing().GetState(), CXCTDTSKProcessing::PhaseLaunched);
   const std::size_t words = drop->GetXCTDProcessing().GetRawWords().size();
-  // A word now and then keeps it going.
-  for (int i = 0; i < 3; ++i) {
-    run.Tick(CXCTDTSKProbeDropAcquisition::kNoDataTickLimit - 1);
-    run.unit->Send(kWater, 1);
-  }
-  run.Tick();  // the last word
-  run.Tick(CXCTDTSKProbeDropAcquisition::kNoDataTickLimit);
+  run.Tick(CProbeDropAcquisition::kNoDataTickLimit + 2);
   EXPECT_TRUE(drop->IsActive());
+  EXPECT_EQ(drop->GetState(), StateInProgress);
+  EXPECT_TRUE(drop->IsConnected());
+  EXPECT_FALSE(run.unit->endEvent.IsSet());
+  // A word that comes late is still taken.
+  run.unit->Send(kWater, 1);
   run.Tick();
-  EXPECT_EQ(drop->GetState(), StateTerminated);
-  EXPECT_EQ(drop->GetInformation().GetTerminationReason(), TerminationNoData);
-  EXPECT_FALSE(drop->IsConnected());
-  EXPECT_TRUE(run.unit->endEvent.IsSet());
-  // Every word that came is kept, and every record is in the list.
-  EXPECT_EQ(drop->GetXCTDProcessing().GetRawWords().size(), words + 3);
-  EXPECT_EQ(drop->GetXCTDProcessing().GetRecordList().size(), drop->GetXCTDProcessing().GetRecordCount());
+  EXPECT_EQ(drop->GetXCTDProcessing().GetRawWords().size(), words + 1);
+  EXPECT_TRUE(drop->IsActive());
 }
 
-// The word store holds fifteen minutes: when it is full the drop ends at its longest duration with every
-// record kept, rather than running on and storing nothing.
-TEST(XCTDLiveDrop, AFullWordStoreEndsTheDropAtItsLongestDuration) {
+// The word store holds fifteen minutes: words that come when it is full are dropped, the drop runs on with
+// every record it made, and nothing is said.
+TEST(XCTDLiveDrop, AFullWordStoreDropsFurtherWordsAndTheDropRunsOn) {
   XCTDRun run;
   auto drop = run.LiveDrop();
   ASSERT_TRUE(drop->Start(false));
@@ -262,13 +256,31 @@ TEST(XCTDLiveDrop, AFullWordStoreEndsTheDropAtItsLongestDuration) {
     run.Tick();
   }
   ASSERT_TRUE(drop->GetXCTDProcessing().IsFull());
+  const std::size_t phases = drop->GetInformation().GetProbeLoadPhases().size();
+  run.dialogs.shown.clear();
+  run.unit->Send(kAir, 10);
+  run.Tick();
+  EXPECT_TRUE(drop->IsActive());
+  EXPECT_TRUE(drop->IsConnected());
+  EXPECT_EQ(drop->GetXCTDProcessing().GetRawWords().size(), CXCTDTSKProcessing::kCapacity);
+  EXPECT_EQ(drop->GetXCTDProcessing().GetTerminationIndex(), -1);
+  EXPECT_EQ(drop->GetInformation().GetProbeLoadPhases().size(), phases);
+  EXPECT_TRUE(run.dialogs.shown.empty());
+}
+
+// Records that come in one burst with the probe's calibration and the terminal depth end the drop in one tick,
+// and the ended drop keeps the probe's serial number.
+TEST(XCTDLiveDrop, ADropEndedInTheTickItsCalibrationCameKeepsTheSerialNumber) {
+  XCTDRun run;
+  auto probe = NewXCTDTSKPrototype(XCTDTSKModels::TestDevice);
+  ASSERT_TRUE(probe->SetCustomTerminalDepth(20.0));
+  auto drop = run.LiveDrop(*probe);
+  ASSERT_TRUE(drop->Start(false));
+  run.unit->Send(ProbeEEPROM{}.Transmission());
+  run.unit->Send(kWater, 400);
   run.Tick();
   EXPECT_EQ(drop->GetState(), StateTerminated);
-  EXPECT_EQ(drop->GetInformation().GetTerminationReason(), TerminationMaxDuration);
-  EXPECT_FALSE(drop->IsConnected());
-  const CXCTDTSKProcessing& processing = drop->GetXCTDProcessing();
-  EXPECT_EQ(processing.GetRecordList().size(), static_cast<std::size_t>(left));
-  EXPECT_EQ(processing.GetTerminationIndex(), left - 1);
+  EXPECT_EQ(drop->GetInformation().GetProbeSerialNumber(), "12345678");
 }
 
 // The test device's drop processes with the configuration it shows: the copy of the configuration it was made
@@ -452,8 +464,7 @@ TEST(XCTDStoredDrop, ARawXCTDFileOpensAsAnAirLaunchedDrop) {
   EXPECT_NEAR(processing.GetRecordList()[75].GetDepth(), 3.5 * 1.0 - 0.0004703, 1e-9);
 }
 
-// A raw word stream that holds no word is refused: opened, it would show as an empty drop whose read had
-// gone well.
+// A raw word stream that holds no word (a file with no taken line) opens as an empty drop.
 class EmptyRawWords : public CProbeDropFile {
  public:
   void Read(CProgressDisplay&, const std::string&) override {}
@@ -470,10 +481,14 @@ class EmptyRawWords : public CProbeDropFile {
   bool AreXCTDFramesSynchronized() override { return true; }
 };
 
-TEST(XCTDStoredDrop, ARawStreamWithoutWordsIsRefused) {
+TEST(XCTDStoredDrop, ARawStreamWithoutWordsOpensAsAnEmptyDrop) {
   EmptyRawWords file;
   CXCTDTSK01AirProbeDrop drop(nullptr, CXCTDTSK01AirProbeConfiguration{});
-  EXPECT_ANY_THROW(drop.SetInformation(file));
+  EXPECT_NO_THROW(drop.SetInformation(file));
+  EXPECT_TRUE(drop.GetXCTDProcessing().GetRawWords().empty());
+  EXPECT_TRUE(drop.GetXCTDProcessing().GetRecordList().empty());
+  EXPECT_EQ(drop.GetInformation().GetFileName(), "/data/empty.raw_xctd");
+  EXPECT_EQ(drop.GetName(), "empty.raw_xctd");
 }
 
 }  // namespace

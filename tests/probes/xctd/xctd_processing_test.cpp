@@ -237,10 +237,12 @@ TEST_F(SeaFixture, AReprocessDuringTheDropKeepsTakingDataFrames) {
 TEST_F(SeaFixture, TheWordListHoldsFifteenMinutes) {
   FeedEEPROM();
   configuration.SetCustomTerminalDepth(kNoTerminationDepth);
-  for (std::size_t i = 73; i < CXCTDTSKProcessing::kCapacity; ++i) ASSERT_TRUE(processing.AddFrameWord(Water()));
+  for (std::size_t i = 73; i < CXCTDTSKProcessing::kCapacity; ++i) processing.AddFrameWord(Water());
   EXPECT_TRUE(processing.IsFull());
-  EXPECT_FALSE(processing.AddFrameWord(Water()));
+  const std::uint32_t records = processing.GetRecordCount();
+  processing.AddFrameWord(Water());
   EXPECT_EQ(processing.GetRawRecordCount(), 22500u);
+  EXPECT_EQ(processing.GetRecordCount(), records);
 }
 
 // Air: slices of a bit stream; gap, frame and 72 more frames make the EEPROM phase; the launch is signalled.
