@@ -88,7 +88,6 @@ class CProbeDropInformation {
     else if (!atTerminalDepth && terminationReason == TerminationTerminalDepth)
       terminationReason = TerminationNone;
   }
-  std::string GetTerminationMessage() const { return terminationMessage; }
 
   void ClearMemo() { memoLines.clear(); }
   void SetMemoLines(const std::vector<std::string>& lines);
@@ -105,7 +104,6 @@ class CProbeDropInformation {
   // in time than they were measured (seconds, summed over such losses).
   void AddLostTimeBound(double seconds) { lostTimeBound += seconds; }
   double GetLostTimeBound() const { return lostTimeBound; }
-  const std::vector<std::string>& GetProbeLoadPhases() const { return phases; }
 
   CCustomFieldManager& GetCustomFields() { return customFields; }
   const CCustomFieldManager& GetCustomFields() const { return customFields; }
@@ -151,6 +149,9 @@ class CProbeDropInformation {
   void CopyFrom(CProbeDropFile& reader);
 
  private:
+  // The termination message and the load phases are stored for the drop and read back by no operation; tests
+  // read them through this.
+  friend struct CProbeDropInformationTestAccess;
   void SetReason(int reason) {
     if (terminationReason == TerminationNone) terminationReason = reason;
   }

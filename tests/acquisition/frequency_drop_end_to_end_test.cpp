@@ -18,6 +18,7 @@
 #include "probes/xbtair/probe_xbtair_drop.h"
 #include "probes/xsv/probe_xsv_drop.h"
 #include "simulated_drop_fixture.h"
+#include "support/drop_information_access.h"
 #include "support/session_bytes.h"
 
 namespace {
@@ -76,7 +77,7 @@ class FrequencyDropEndToEnd : public SimulatedDropTestBase {
 
   // Records lost between unit and drop would shift every later depth.
   static void ExpectNoRecordLost(CProbeDrop& drop) {
-    for (const std::string& phase : drop.GetInformation().GetProbeLoadPhases())
+    for (const std::string& phase : ProbeLoadPhasesOf(drop.GetInformation()))
       EXPECT_EQ(phase.find("lost between the unit and the drop"), std::string::npos) << phase;
   }
 

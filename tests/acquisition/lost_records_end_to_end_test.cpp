@@ -30,6 +30,7 @@
 #include "probes/xcp/probe_xcp_processing.h"
 #include "probes/xctd/probe_xctdtsk_drop.h"
 #include "simulated_drop_fixture.h"
+#include "support/drop_information_access.h"
 #include "support/session_bytes.h"
 
 namespace lost_records_end_to_end_test {
@@ -496,8 +497,8 @@ TEST_F(SlowLinkEndToEnd, ADropThatGetsNothingIsToldWhyAndEnds) {
 
   EXPECT_EQ(drop->GetXBTProcessing().GetRawRecordCount(), taken);
   EXPECT_EQ(drop->GetTerminationCode(), kTerminationCodeMessage);
-  EXPECT_NE(drop->GetInformation().GetTerminationMessage().find("link to the unit too slow"), std::string::npos)
-      << drop->GetInformation().GetTerminationMessage();
+  EXPECT_NE(TerminationMessageOf(drop->GetInformation()).find("link to the unit too slow"), std::string::npos)
+      << TerminationMessageOf(drop->GetInformation());
   std::uint64_t logged = 0;
   const std::string kOverrun = "zr40 ring overrun: ";
   for (const std::string& line : zr40_test::LogLines(bench.unit->GetLog()))
@@ -525,7 +526,7 @@ TEST_F(SlowLinkEndToEnd, ALinkTooSlowFromTheStartIsToldAndTheProbeNotBlamed) {
 
   EXPECT_EQ(drop->GetXBTProcessing().GetRawRecordCount(), 0u);
   EXPECT_EQ(drop->GetTerminationCode(), kTerminationCodeMessage);
-  const std::string message = drop->GetInformation().GetTerminationMessage();
+  const std::string message = TerminationMessageOf(drop->GetInformation());
   EXPECT_EQ(message.rfind("link to the unit too slow", 0), 0u) << message;
   for (const std::string& line : zr40_test::LogLines(bench.unit->GetLog())) {
     EXPECT_EQ(line.find("out of range"), std::string::npos) << line;

@@ -17,6 +17,7 @@
 #include "probes/xcp/probe_xcp_drop.h"
 #include "probes/xcp/probe_xcp_processing.h"
 #include "simulated_drop_fixture.h"
+#include "support/drop_information_access.h"
 
 namespace misreporting_unit_test {
 
@@ -76,8 +77,8 @@ TEST_F(MisreportingUnit, AZR40RingThatCannotBeTrueEndsTheDropToldWithNothingTake
     ASSERT_TRUE(drop);
 
     EXPECT_EQ(drop->GetTerminationCode(), kTerminationCodeMessage);
-    EXPECT_EQ(drop->GetInformation().GetTerminationMessage().rfind(c.told, 0), 0u)
-        << drop->GetInformation().GetTerminationMessage();
+    EXPECT_EQ(TerminationMessageOf(drop->GetInformation()).rfind(c.told, 0), 0u)
+        << TerminationMessageOf(drop->GetInformation());
     const auto& records = drop->GetXBTProcessing().GetRecordContainer();
     const auto written = bench.sim->Records();
     EXPECT_LE(records.size(), 40u);
@@ -110,7 +111,7 @@ TEST_F(MisreportingUnit, AZR40RingThatCannotBeTrueDuringTheLoopResistanceTestIsT
 
     EXPECT_EQ(drop->GetXBTProcessing().GetRawRecordCount(), 0u);
     EXPECT_EQ(drop->GetTerminationCode(), kTerminationCodeMessage);
-    const std::string message = drop->GetInformation().GetTerminationMessage();
+    const std::string message = TerminationMessageOf(drop->GetInformation());
     EXPECT_EQ(message.rfind(c.told, 0), 0u) << message;
     EXPECT_GE(LogCount(bench.unit->GetLog(), c.told), 1);
     EXPECT_EQ(LogCount(bench.unit->GetLog(), "too slow"), 0);

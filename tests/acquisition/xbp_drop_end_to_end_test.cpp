@@ -26,6 +26,7 @@
 #include "probes/probe_drop_state_texts.h"
 #include "probes/xbp/probe_xbp_drop.h"
 #include "simulated_drop_fixture.h"
+#include "support/drop_information_access.h"
 #include "support/session_bytes.h"
 
 namespace xbp_drop_end_to_end_test {
@@ -141,7 +142,7 @@ TEST_F(XBPDropEndToEnd, AManuallyStartedDropAgainstTheSimulatedUnit) {
 
   EXPECT_EQ(drop->GetTerminationCode(), 0);
   EXPECT_EQ(drop->GetInformation().GetTerminationReason(), TerminationTerminalDepth);
-  const auto& phases = drop->GetInformation().GetProbeLoadPhases();
+  const auto& phases = ProbeLoadPhasesOf(drop->GetInformation());
   ASSERT_GE(phases.size(), 2u);
   EXPECT_EQ(phases[phases.size() - 2], "Starting XBP data acquisition");
   EXPECT_EQ(phases.back(), "Performing XBP data acquisition");
@@ -318,7 +319,7 @@ TEST_F(XBPDropEndToEnd, SamplesOfBlocksTheHostRingHadNoRoomForAreToldToTheDrop) 
   EXPECT_EQ(information.GetTerminationReason(), TerminationTerminalDepth);
   EXPECT_EQ(information.GetLostRecordCount(), kLost);
   std::uint64_t told = 0;
-  for (const std::string& phase : information.GetProbeLoadPhases())
+  for (const std::string& phase : ProbeLoadPhasesOf(information))
     if (phase.find(" lost between the unit and the drop") != std::string::npos) told += std::stoull(phase);
   EXPECT_EQ(told, kLost);
   EXPECT_EQ(GetTerminationText(information), "Probe drop terminated: probe has exceeded terminal depth");
@@ -369,7 +370,7 @@ TEST_F(XBPDropEndToEnd, AFailedUnitTaskEndsTheDrop) {
       60000));
   EXPECT_TRUE(silenced);
   EXPECT_EQ(drop->GetTerminationCode(), kTerminationCodeMessage);
-  EXPECT_FALSE(drop->GetInformation().GetTerminationMessage().empty());
+  EXPECT_FALSE(TerminationMessageOf(drop->GetInformation()).empty());
   EXPECT_GE(drop->GetXBPProcessing().GetRecordCount(), 30000u);
   bench.unit->DisableCommunication();
 }

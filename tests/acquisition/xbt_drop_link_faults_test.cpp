@@ -12,6 +12,7 @@
 #include "acquisition/zr40_protocol.h"
 #include "probes/probe_drop_configuration_fakes.h"
 #include "probes/xbt/probe_xbt_drop.h"
+#include "support/drop_information_access.h"
 #include "support/reply_mangling_proxy.h"
 #include "unit_simulator.h"
 #include "zr40_unit_fixture.h"
@@ -160,7 +161,7 @@ TEST_F(XBTDropLinkFaults, LateSplitAndBrokenRepliesNeverShiftTheRecordsAndAShort
     EXPECT_EQ(drop.GetInformation().GetLostRecordCount(), 0u) << c.name;
     EXPECT_GE(outcome.connections, 2) << c.name;  // the stream was brought back in step on a new connection
     // The break was shown while it lasted and its end too.
-    const auto& phases = drop.GetInformation().GetProbeLoadPhases();
+    const auto& phases = ProbeLoadPhasesOf(drop.GetInformation());
     const auto down = std::find(phases.begin(), phases.end(), "link to the unit lost, trying again");
     EXPECT_NE(down, phases.end()) << c.name;
     EXPECT_NE(std::find(down, phases.end(), "link to the unit back"), phases.end()) << c.name;
@@ -176,15 +177,15 @@ TEST_F(XBTDropLinkFaults, ABreakLongerThanTheRingCanBridgeEndsTheDropWithTheReco
   auto& drop = *outcome.drop;
   CProbeDropInformation& information = drop.GetInformation();
   EXPECT_EQ(information.GetTerminationReason(), TerminationWithMessage);
-  EXPECT_NE(information.GetTerminationMessage().find("link to the unit lost"), std::string::npos)
-      << information.GetTerminationMessage();
+  EXPECT_NE(TerminationMessageOf(information).find("link to the unit lost"), std::string::npos)
+      << TerminationMessageOf(information);
   EXPECT_GT(information.GetLostRecordCount(), 0u);
   bool told = false;
-  for (const auto& phase : information.GetProbeLoadPhases())
+  for (const auto& phase : ProbeLoadPhasesOf(information))
     told = told || phase.find("lost between the unit and the drop") != std::string::npos;
   EXPECT_TRUE(told);
   // While the link was down the drop said so; the note is gone once the drop has ended.
-  const auto& phases = information.GetProbeLoadPhases();
+  const auto& phases = ProbeLoadPhasesOf(information);
   EXPECT_NE(std::find(phases.begin(), phases.end(), "link to the unit lost, trying again"), phases.end());
   EXPECT_EQ(drop.GetLinkNote(), "");
   // What the state line adds while a break lasts: how long, and that the unit is tried again.
@@ -235,7 +236,7 @@ TEST_F(XBTDropLinkFaults, RepliesMangledByAProxyAreNeverShiftedAndEveryRecordIsK
     ++next;
   }
   std::string phases;
-  for (const std::string& phase : drop.GetInformation().GetProbeLoadPhases()) phases += phase + "\n";
+  for (const std::string& phase : ProbeLoadPhasesOf(drop.GetInformation())) phases += phase + "\n";
   EXPECT_EQ(skipped, drop.GetInformation().GetLostRecordCount()) << phases;
   EXPECT_EQ(drop.GetInformation().GetTerminationReason(), TerminationTerminalDepth);
 }

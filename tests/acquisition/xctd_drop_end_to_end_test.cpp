@@ -17,6 +17,7 @@
 #include "messaging/formats/zr12a_dta.h"
 #include "probes/xctd/probe_xctdtsk_drop.h"
 #include "simulated_drop_fixture.h"
+#include "support/drop_information_access.h"
 #include "support/session_bytes.h"
 
 namespace xctd_drop_end_to_end_test {
@@ -181,7 +182,7 @@ TEST_F(XCTDDropEndToEnd, AnAirLaunchedDropAgainstTheSimulatedUnit) {
     if (words[i] != unitWord && ++mismatches <= 3) ADD_FAILURE() << "word " << i << " is not the unit's";
   }
   EXPECT_EQ(mismatches, 0u);
-  for (const std::string& phase : drop->GetInformation().GetProbeLoadPhases())
+  for (const std::string& phase : ProbeLoadPhasesOf(drop->GetInformation()))
     EXPECT_EQ(phase.find("lost"), std::string::npos) << phase;
   EXPECT_EQ(processing.GetState(), CXCTDTSKProcessing::PhaseTerminated);
   EXPECT_TRUE(processing.HasProbeCoefficients());
@@ -219,7 +220,7 @@ TEST_F(XCTDDropEndToEnd, ADropCutByTheUnitKeepsItsRecords) {
   const CXCTDTSKProcessing& processing = drop->GetXCTDProcessing();
   EXPECT_EQ(drop->GetTerminationCode(), kTerminationCodeMessage);
   // Longer than the unit's ring can bridge: the reason says so and counts what was not read.
-  const std::string reason = drop->GetInformation().GetTerminationMessage();
+  const std::string reason = TerminationMessageOf(drop->GetInformation());
   EXPECT_NE(reason.find("link to the unit lost"), std::string::npos) << reason;
   EXPECT_NE(reason.find("records not read"), std::string::npos) << reason;
   EXPECT_GT(processing.GetRawRecordCount(), 1000u);

@@ -8,6 +8,7 @@
 
 #include "foundation/invalid_value.h"
 #include "probes/probe_drop_test_run.h"
+#include "support/drop_information_access.h"
 #include "support/record_bytes.h"
 
 using namespace drop_test;
@@ -267,7 +268,7 @@ TEST(ProbeDropInformation, TheFirstTerminationReasonStays) {
     CProbeDropInformation information;
     for (Step step : c.steps) step(information);
     EXPECT_EQ(information.GetTerminationReason(), c.reason);
-    EXPECT_EQ(information.GetTerminationMessage(), c.message);
+    EXPECT_EQ(TerminationMessageOf(information), c.message);
   }
 }
 

@@ -11,6 +11,7 @@
 #include "probes/probe_drop_test_run.h"
 #include "probes/xbtair/probe_xbtair_drop.h"
 #include "probes/xsv/probe_xsv_drop.h"
+#include "support/drop_information_access.h"
 
 namespace {
 
@@ -99,11 +100,11 @@ TEST_F(FrequencyLiveDropTest, AnAirLaunchedXBTDropThroughItsBridge) {
   bridge->SetStateWaitingForLaunch();
   bridge->AddProbeLoadPhase("Performing AXBT data acquisition");
   EXPECT_EQ(drop->GetState(), StateWaitingForLaunch);
-  EXPECT_EQ(drop->GetInformation().GetProbeLoadPhases().back(), "Performing AXBT data acquisition");
+  EXPECT_EQ(ProbeLoadPhasesOf(drop->GetInformation()).back(), "Performing AXBT data acquisition");
   // Records lost on their way are counted on the drop, for its state bar, not only among its phases.
   bridge->AddLostRecords(3);
   EXPECT_EQ(drop->GetInformation().GetLostRecordCount(), 3u);
-  EXPECT_EQ(drop->GetInformation().GetProbeLoadPhases().back(), LostRecordsText(3));
+  EXPECT_EQ(ProbeLoadPhasesOf(drop->GetInformation()).back(), LostRecordsText(3));
   for (int i = 0; i < 5; ++i) bridge->AddRawRecord(CFrequencyRawRecord(4294967295.0));
   EXPECT_FALSE(bridge->HasLaunched());
   bridge->AddRawRecord(CFrequencyRawRecord(1300.0));

@@ -21,6 +21,7 @@
 #include "probes/probe_drop_test_run.h"
 #include "probes/probe_unit_test_support.h"
 #include "probes/xbp/probe_xbp_drop.h"
+#include "support/drop_information_access.h"
 #include "xbp_test_support.h"
 
 namespace {
@@ -327,7 +328,7 @@ TEST(XBPLiveDrop, FromTheUnitsPhasesToTheTerminalDepth) {
   EXPECT_EQ(drop->GetState(), StateSpentCanister);
   bridge->SetStateWaitingForLaunch();
   EXPECT_EQ(drop->GetState(), StateWaitingForLaunch);
-  EXPECT_EQ(drop->GetInformation().GetProbeLoadPhases().back(), "Waiting for launcher to be emptied");
+  EXPECT_EQ(ProbeLoadPhasesOf(drop->GetInformation()).back(), "Waiting for launcher to be emptied");
   // "Start Probe Drop" before any sample changes nothing; the button may be pressed again later.
   EXPECT_FALSE(drop->StartDropManually());
   EXPECT_FALSE(bridge->HasLaunched());
@@ -408,7 +409,7 @@ TEST(XBPLiveDrop, AFailedUnitTaskEndsTheDropWithItsReasonAndARestartWaitsForANew
   run.unit->bridge.lock()->TerminateWithMessage("unit cannot be reached");
   EXPECT_EQ(drop->GetState(), StateTerminated);
   EXPECT_EQ(drop->GetTerminationCode(), kTerminationCodeMessage);
-  EXPECT_EQ(drop->GetInformation().GetTerminationMessage(), "unit cannot be reached");
+  EXPECT_EQ(TerminationMessageOf(drop->GetInformation()), "unit cannot be reached");
   EXPECT_TRUE(run.unit->bridge.expired());
 }
 

@@ -29,6 +29,7 @@
 #include "probes/probe_unit_test_support.h"
 #include "probes/xcp/probe_xcp_drop.h"
 #include "probes/xcp/probe_xcp_zr12a_log.h"
+#include "support/drop_information_access.h"
 #include "support/session_bytes.h"
 #include "support/test_home.h"
 
@@ -169,11 +170,11 @@ TEST(XCPLiveDrop, FromTheLaunchToTheTerminalDepth) {
   auto bridge = run.unit->bridge.lock();
   ASSERT_TRUE(bridge);
   bridge->AddProbeLoadPhase("Starting XCP data acquisition");
-  EXPECT_EQ(drop->GetInformation().GetProbeLoadPhases().back(), "Starting XCP data acquisition");
+  EXPECT_EQ(ProbeLoadPhasesOf(drop->GetInformation()).back(), "Starting XCP data acquisition");
   // Records lost on their way are counted on the drop, for its state bar, not only among its phases.
   bridge->AddLostRecords(3);
   EXPECT_EQ(drop->GetInformation().GetLostRecordCount(), 3u);
-  EXPECT_EQ(drop->GetInformation().GetProbeLoadPhases().back(), LostRecordsText(3));
+  EXPECT_EQ(ProbeLoadPhasesOf(drop->GetInformation()).back(), LostRecordsText(3));
   EXPECT_TRUE(run.unit->Send(10, 5.0));
   run.Tick();
   EXPECT_EQ(drop->GetState(), StateWaitingForLaunch);
@@ -251,7 +252,7 @@ TEST(XCPLiveDrop, ARestartReplacesTheBridgeAndCopiesTheSerialNumberAgain) {
   EXPECT_EQ(drop->GetInformation().GetProbeSerialNumber(), "P-42");
   run.unit->bridge.lock()->TerminateWithMessage("unit cannot be reached");
   EXPECT_EQ(drop->GetState(), StateTerminated);
-  EXPECT_EQ(drop->GetInformation().GetTerminationMessage(), "unit cannot be reached");
+  EXPECT_EQ(TerminationMessageOf(drop->GetInformation()), "unit cannot be reached");
   EXPECT_TRUE(run.unit->bridge.expired());
 }
 
@@ -397,7 +398,7 @@ TEST(XCPLiveDrop, AStartWithoutQuestionsTellsAFieldItCouldNotCompute) {
   run.Manager().AddElement(drop);
   run.position.SetFix(36.6, -121.9, 3000.0, 0.0);
   run.Tick();
-  const auto& phases = drop->GetInformation().GetProbeLoadPhases();
+  const auto& phases = ProbeLoadPhasesOf(drop->GetInformation());
   const std::string told = "The geomagnetic field could not be computed: ";
   EXPECT_EQ(std::count_if(phases.begin(), phases.end(),
                           [&told](const std::string& phase) { return phase.rfind(told, 0) == 0; }),

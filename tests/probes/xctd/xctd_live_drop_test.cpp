@@ -16,6 +16,7 @@
 #include "foundation/scripted_dialogs.h"
 #include "probes/probe_drop_test_run.h"
 #include "probes/xctd/probe_xctdtsk_drop.h"
+#include "support/drop_information_access.h"
 #include "xctd_test_support.h"
 
 namespace {
@@ -185,7 +186,7 @@ TEST(XCTDLiveDrop, TheLinkReportsReachTheDropThroughItsBridge) {
     EXPECT_TRUE(drop->GetLinkNote().empty());
     bridge->SetLinkBroken(true);
     EXPECT_FALSE(drop->GetLinkNote().empty());
-    EXPECT_EQ(drop->GetInformation().GetProbeLoadPhases().back(), "link to the unit lost, trying again");
+    EXPECT_EQ(ProbeLoadPhasesOf(drop->GetInformation()).back(), "link to the unit lost, trying again");
     bridge->SetLinkBroken(false);
     EXPECT_TRUE(drop->GetLinkNote().empty());
   }
@@ -224,7 +225,7 @@ TEST(XCTDLiveDrop, AUnitThatStopsSendingAfterRecordsLeavesTheDropRunning) {
   // Records lost on their way are counted on the drop, for its state bar, not only among its phases.
   run.unit->bridge.lock()->AddLostRecords(3);
   EXPECT_EQ(drop->GetInformation().GetLostRecordCount(), 3u);
-  EXPECT_EQ(drop->GetInformation().GetProbeLoadPhases().back(), LostRecordsText(3));
+  EXPECT_EQ(ProbeLoadPhasesOf(drop->GetInformation()).back(), LostRecordsText(3));
   run.unit->Send(ProbeEEPROM{}.Transmission());
   run.unit->Send(kAir, 40);
   run.unit->Send(kWater, 60);
@@ -256,7 +257,7 @@ TEST(XCTDLiveDrop, AFullWordStoreDropsFurtherWordsAndTheDropRunsOn) {
     run.Tick();
   }
   ASSERT_TRUE(drop->GetXCTDProcessing().IsFull());
-  const std::size_t phases = drop->GetInformation().GetProbeLoadPhases().size();
+  const std::size_t phases = ProbeLoadPhasesOf(drop->GetInformation()).size();
   run.dialogs.shown.clear();
   run.unit->Send(kAir, 10);
   run.Tick();
@@ -264,7 +265,7 @@ TEST(XCTDLiveDrop, AFullWordStoreDropsFurtherWordsAndTheDropRunsOn) {
   EXPECT_TRUE(drop->IsConnected());
   EXPECT_EQ(drop->GetXCTDProcessing().GetRawWords().size(), CXCTDTSKProcessing::kCapacity);
   EXPECT_EQ(drop->GetXCTDProcessing().GetTerminationIndex(), -1);
-  EXPECT_EQ(drop->GetInformation().GetProbeLoadPhases().size(), phases);
+  EXPECT_EQ(ProbeLoadPhasesOf(drop->GetInformation()).size(), phases);
   EXPECT_TRUE(run.dialogs.shown.empty());
 }
 
@@ -385,7 +386,7 @@ TEST(XCTDLiveDrop, AnAirLaunchReportedBeforeTheFirstDataFrameIsTakenFromTheNextR
   ASSERT_FALSE(processing.IsEEPROMIncomplete());
   ASSERT_EQ(processing.GetState(), CProbeDropProcessing::PhaseNoRecord);
   auto launchTexts = [&] {
-    const auto& phases = drop->GetInformation().GetProbeLoadPhases();
+    const auto& phases = ProbeLoadPhasesOf(drop->GetInformation());
     return std::count(phases.begin(), phases.end(), "xctd air probe launch detected");
   };
   task.HandleMessage(CXCTDTSKAirProbeDropTask::kLaunchDetected, 0, 0);
