@@ -70,34 +70,9 @@ void CZR40TaskControllerImpl::StopThread() {
 void CZR40TaskControllerImpl::Stop() {
   if (!thread_.IsHeld()) return;
   StopThread();
-  DeliverQueued();
-  // Added after the thread had ended on a failure, before the stop: never run.
+  // Added after the thread had ended on a failure, before the stop: ended with that failure, as the tasks
+  // it found pending were.
   DropPendingTasks(lastError_ ? std::make_shared<CError>(*lastError_) : Stopped());
-  DeliverQueued();
-}
-
-void CZR40TaskControllerImpl::DeliverQueued() {
-  // What the thread left for the GUI thread is told before the stop returns: a unit that is being removed
-  // would never hear of it, and its drops would wait for an end that never comes. The messages already
-  // posted find their queues empty.
-  for (;;) {
-    bool errors = false, finished = false, aborted = false;
-    {
-      CLockSentinel sentinel(lock_);
-      errors = !errors_.empty();
-      finished = !finished_.empty();
-      aborted = !aborted_.empty();
-      names_.clear();
-    }
-    if (errors)
-      HandleMessage(kErrorRecorded, 0, 0);
-    else if (finished)
-      HandleMessage(kTaskFinished, 0, 0);
-    else if (aborted)
-      HandleMessage(kTaskAborted, 0, 0);
-    else
-      return;
-  }
 }
 
 bool CZR40TaskControllerImpl::AddTask(std::shared_ptr<CZR40Task> task) {
@@ -229,7 +204,6 @@ bool CZR40TaskControllerImpl::OpenCommunication() {
   // "Communication opened" says when the unit is back.
   std::string told;
   for (;;) {
-    if (IsStopping()) return false;
     try {
       transport_.Open();
       // Whoever answers on this link has not said who it is yet.
@@ -262,7 +236,6 @@ bool CZR40TaskControllerImpl::OpenCommunication() {
 
 bool CZR40TaskControllerImpl::RunNextTasks() {
   for (;;) {
-    if (IsStopping()) return true;
     if (!transport_.IsOpen()) {
       // The unit closed the connection: report it and connect again before the next task.
       Post(kClosed);
@@ -302,6 +275,7 @@ bool CZR40TaskControllerImpl::RunNextTasks() {
       if (task->ReadsIdentity()) NoteIdentityRead(*task, false);
       PostAborted(std::move(task), true);
     }
+    if (IsStopping()) return true;
   }
 }
 

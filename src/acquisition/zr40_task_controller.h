@@ -37,7 +37,9 @@ class CZR40TaskController {
   virtual bool IsRunning() = 0;
   // Accepted tasks not yet reported back as finished or aborted.
   virtual bool IsTaskRunning() = 0;
-  // True when the task was queued; a refused task hears of it through its own hooks.
+  // True when the task was queued; a refused task hears of it through its own hooks. The unit must know: a
+  // self test refused here would be reported started, and a start holding the unit for a task that never
+  // runs would refuse every later request with "Probe drop in progress".
   virtual bool AddTask(std::shared_ptr<CZR40Task> task) = 0;
   virtual void RemoveTaskError(std::uint32_t sequence) = 0;
   virtual std::shared_ptr<CError> GetTaskError(std::uint32_t sequence) = 0;
@@ -48,11 +50,12 @@ class CZR40TaskController {
 // thread as an item of a locked queue plus a message to this object's own handler; the queue lock is held
 // only while one item is appended or taken.
 //
-// Waits of the worker include its stop event, and Stop also cancels a transfer under way, so Stop returns
-// promptly even while the unit does not answer or cannot be reached. Tasks left unrun by a stop or by a
-// fatal error are reported aborted with that reason, and Stop delivers what the thread left before it
-// returns. A transport found closed (the unit
-// closed the connection) is reported as closed and opened again before the next task runs.
+// Stop also cancels a connect or transfer under way (CancelIO): the connect to a unit that does not answer
+// has no limit of its own, and a stop waiting for the system to give it up would hold the GUI thread for
+// minutes, every other unit's drop left undrained. Tasks a stop leaves unrun are ended with its reason, not
+// kept for the next start: a drop waiting for a disabled unit would be told nothing, and its stale task would
+// run at the next enable and feed it. A transport found closed (the unit closed the connection) is reported
+// as closed and opened again before the next task runs, or every later task would fail on a dead link.
 class CZR40TaskControllerImpl : public CZR40TaskController, public CZR40TaskControl, public CMessageHandler {
  public:
   // Message numbers of the controller's own handler.
@@ -80,7 +83,6 @@ class CZR40TaskControllerImpl : public CZR40TaskController, public CZR40TaskCont
   bool AddTask(std::shared_ptr<CZR40Task> task) override;
   void RemoveTaskError(std::uint32_t sequence) override;
   std::shared_ptr<CError> GetTaskError(std::uint32_t sequence) override;
-  std::size_t GetTaskErrorCount() const { return taskErrors_.size(); }
 
   bool IsEnding(CZR40Task& task) override;
   bool Sleep(std::uint32_t ms) override;
@@ -96,6 +98,8 @@ class CZR40TaskControllerImpl : public CZR40TaskController, public CZR40TaskCont
   void HandleMessage(std::uint32_t message, std::uint32_t wParam, std::int32_t lParam) override;
 
  private:
+  friend struct CZR40TaskControllerTestAccess;  // the tests' look at the task-error table
+
   struct Aborted {
     std::shared_ptr<CZR40Task> task;
     bool counted;  // accepted by AddTask, so it counts as outstanding
@@ -114,7 +118,6 @@ class CZR40TaskControllerImpl : public CZR40TaskController, public CZR40TaskCont
   // After a task that reads the identity: notes what it found; a failure refuses the tasks held for it.
   void NoteIdentityRead(CZR40Task& task, bool read);
   void DropPendingTasks(const std::shared_ptr<CError>& reason);
-  void DeliverQueued();
   void RecordError(std::shared_ptr<CError> error);
   void PostAborted(std::shared_ptr<CZR40Task> task, bool counted);
   static void DrainThreadMessages();

@@ -245,8 +245,9 @@ TEST_F(TaskControllerTest, WaitsOfATaskAskedToEndAndOfAStoppingController) {
   EXPECT_EQ(results, (std::vector<bool>{false, true, true, true}));
 }
 
-// A stop cuts the running task short and ends the pending ones with the reason, before Stop returns: run
-// at a later start they would act for a drop that went on without them.
+// A stop cuts the running task short and ends the pending ones with its reason: kept for the next start, a
+// drop waiting for a disabled unit would be told nothing and its stale task would feed it at the next enable.
+// What the thread left is handled by the message loop afterwards, as everything else it posts.
 TEST_F(TaskControllerTest, StopCutsTheRunningTaskShortAndEndsPendingTasksWithTheReason) {
   controller.Start();
   ASSERT_TRUE(RunUntil([&] { return Contains(handler.events, "opened"); }));
@@ -260,13 +261,14 @@ TEST_F(TaskControllerTest, StopCutsTheRunningTaskShortAndEndsPendingTasksWithThe
   ASSERT_TRUE(RunUntil([&] { return Contains(handler.events, "name A"); }));
   controller.Stop();
   EXPECT_FALSE(controller.IsRunning());
+  EXPECT_FALSE(Contains(Log(), "A aborted"));  // not before the message loop takes it
+  driver.ProcessPending();
   EXPECT_FALSE(controller.IsTaskRunning());
   EXPECT_TRUE(Contains(handler.events, "error zr40 task is ending: A "));
   EXPECT_TRUE(Contains(Log(), "A aborted"));
   EXPECT_TRUE(Contains(Log(), "B aborted"));
   ASSERT_TRUE(pending->GetAbortError());
   EXPECT_EQ(GetErrorText(*pending->GetAbortError()), "communication with the unit stopped ");
-  driver.ProcessPending();
   controller.Start();
   ASSERT_TRUE(RunUntil([&] { return std::count(handler.events.begin(), handler.events.end(), "opened") == 2; }));
   controller.Stop();

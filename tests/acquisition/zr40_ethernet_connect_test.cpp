@@ -13,10 +13,12 @@
 
 #include "acquisition/zr40_ethernet_transport.h"
 #include "acquisition/zr40_protocol.h"
+#include "acquisition/zr40_task_controller.h"
 #include "acquisition/zr40_timing.h"
 #include "devices/device_winapi_socket_errors.h"
 #include "foundation/error.h"
 #include "platform/clock.h"
+#include "platform/headless_driver.h"
 #include "unit_simulator.h"
 
 namespace {
@@ -80,6 +82,42 @@ TEST(ZR40EthernetConnect, AConnectWaitsWithoutATimeLimitOfItsOwnUntilCancelled) 
   opening.join();
   EXPECT_FALSE(endedBeforeTheCancel) << error;
   EXPECT_NE(error.find("connect wait aborted"), std::string::npos) << error;
+  EXPECT_FALSE(transport.IsOpen());
+}
+
+// What the controller reports, as short texts.
+class CReportedEvents : public CZR40TaskControllerEventHandler {
+ public:
+  void OnCommunicationOpened() override { events.push_back("opened"); }
+  void OnCommunicationClosed() override { events.push_back("closed"); }
+  void OnTaskFinished() override {}
+  void OnTaskError(std::uint32_t sequence) override {
+    events.push_back("error " + (controller ? GetErrorText(*controller->GetTaskError(sequence)) : ""));
+  }
+  void SetCurrentTaskName(std::string name) override { events.push_back("name " + name); }
+  void ClearCurrentTaskName(std::shared_ptr<CZR40Task>) override {}
+  CZR40TaskControllerImpl* controller = nullptr;
+  std::vector<std::string> events;
+};
+
+// A stop while the controller connects to a unit that does not answer cuts the connect short: left to the
+// system's verdict, the stop would hold the GUI thread for minutes and then report the connect's failure.
+// A connect cut short by the stop is no failure of the unit: nothing is reported.
+TEST(ZR40EthernetConnect, AStopWhileConnectingToAnUnansweredUnitCutsTheConnectShort) {
+  platform::HeadlessDriver driver;
+  CFullListener unanswered;
+  ASSERT_NE(unanswered.Port(), 0);
+  CZR40EthernetTransport transport;
+  transport.SetIPAddress("127.0.0.1");
+  transport.SetPort(unanswered.Port());
+  CReportedEvents reported;
+  CZR40TaskControllerImpl controller(transport, reported);
+  reported.controller = &controller;
+  controller.Start();
+  platform::SleepMs(300);  // past the worker's pause before its first attempt: the connect waits
+  controller.Stop();
+  driver.ProcessPending();
+  EXPECT_EQ(reported.events, std::vector<std::string>{});
   EXPECT_FALSE(transport.IsOpen());
 }
 

@@ -16,6 +16,7 @@
 #include "acquisition/zr40_task_idle.h"
 #include "foundation/program_folders.h"
 #include "support/record_bytes.h"
+#include "support/zr40_task_controller_access.h"
 #include "zr40_unit_fixture.h"
 
 namespace zr40_unit_test {
@@ -459,7 +460,7 @@ TEST_F(UnitTest, ErrorsAreLoggedAndLeaveTheControllersTableEmpty) {
   for (int i = 0; i < 5; ++i)
     unit.controller.AddTask(std::make_shared<CTestDropTask>(std::weak_ptr<CXBTAcquisitionBridge>(), true));
   ASSERT_TRUE(RunUntil([&] { return LogCount(unit.GetLog(), "fake transport failure") >= 5; }));
-  EXPECT_EQ(unit.controller.GetTaskErrorCount(), 0u);
+  EXPECT_EQ(CZR40TaskControllerTestAccess::TaskErrorCount(unit.controller), 0u);
 }
 
 TEST_F(UnitTest, SettingsKeepOnlyOneAsOnAndTheIdentityNested) {
