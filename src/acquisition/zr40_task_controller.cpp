@@ -48,8 +48,8 @@ std::shared_ptr<CError> Stopped() { return std::make_shared<CZR40CommunicationSt
 CZR40TaskControllerImpl::CZR40TaskControllerImpl(CZR40Transport& transport, CZR40TaskControllerEventHandler& handler)
     : transport_(transport), handler_(handler) {}
 
-// The owner is being destroyed: nothing is delivered to it any more.
-CZR40TaskControllerImpl::~CZR40TaskControllerImpl() { StopThread(); }
+// The reports still queued or posted go with the controller, no task or handler hook called.
+CZR40TaskControllerImpl::~CZR40TaskControllerImpl() { Stop(); }
 
 void CZR40TaskControllerImpl::Start() {
   if (thread_.IsHeld()) return;
@@ -59,17 +59,13 @@ void CZR40TaskControllerImpl::Start() {
   thread_.Start([this] { ThreadProcedure(); });
 }
 
-void CZR40TaskControllerImpl::StopThread() {
-  if (!thread_.IsHeld()) return;
-  stop_.Set();
-  // A connect or transfer under way ends now rather than at its time-out.
-  transport_.CancelIO();
-  thread_.Join();
-}
-
 void CZR40TaskControllerImpl::Stop() {
   if (!thread_.IsHeld()) return;
-  StopThread();
+  stop_.Set();
+  // The connect to a unit that does not answer has no limit of its own: without the cancel the stop would
+  // wait for the system to give it up.
+  transport_.CancelIO();
+  thread_.Join();
   // Added after the thread had ended on a failure, before the stop: ended with that failure, as the tasks
   // it found pending were.
   DropPendingTasks(lastError_ ? std::make_shared<CError>(*lastError_) : Stopped());

@@ -89,13 +89,15 @@ class CZR40TaskControllerImpl : public CZR40TaskController, public CZR40TaskCont
   bool WaitUnlessEnding(CZR40Task& task, std::uint32_t ms) override;
   bool WaitForObject(CZR40Task& task, CEvent& event) override;
   void PostError(std::shared_ptr<CError> error) override;
-  void TellLinkState(CZR40Task& task, bool broken) override;
-  void TellLostRecords(CZR40Task& task) override;
   virtual bool IsStopping() const { return stop_.IsSet(); }
   // Takes one message of the calling thread's own queue, when there is one, with its two parameters.
   virtual bool PeekThreadMessage(std::uint32_t& message, std::uint32_t& wParam, std::int32_t& lParam);
 
   void HandleMessage(std::uint32_t message, std::uint32_t wParam, std::int32_t lParam) override;
+
+  // The running task's link notes (messages 1133 and 1134), told to it on the GUI thread.
+  void TellLinkState(CZR40Task& task, bool broken) override;
+  void TellLostRecords(CZR40Task& task) override;
 
  private:
   friend struct CZR40TaskControllerTestAccess;  // the tests' look at the task-error table
@@ -105,7 +107,6 @@ class CZR40TaskControllerImpl : public CZR40TaskController, public CZR40TaskCont
     bool counted;  // accepted by AddTask, so it counts as outstanding
   };
 
-  void StopThread();
   void ThreadProcedure();
   // Opens the unit, runs the tasks until the stop, and closes it.
   void RunThread();
