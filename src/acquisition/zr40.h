@@ -147,8 +147,8 @@ class CZR40Impl : public CZR40, public CZR40TaskControllerEventHandler {
   void CheckReadyForXBTAirProbeDrop() override { CheckReadyForProbeDrop(); }
   void CheckReadyForUnsupportedFrequencyProbeDrop() override { CheckReadyForProbeDrop(); }
   void CheckReadyForXCPProbeDrop() override { CheckReadyForProbeDrop(); }
-  // The unit's names for the XCTD checks; the XCTD device interfaces themselves name theirs
-  // CheckReadyForProbeDrop, as those interfaces are specified, and reach the check above directly.
+  // The unit's names for the XCTD checks; the XCTD device interfaces name theirs CheckReadyForProbeDrop and
+  // reach the check above directly.
   virtual void CheckReadyForXCTDProbeDrop() { CheckReadyForProbeDrop(); }
   virtual void CheckReadyForXCTDAirProbeDrop() { CheckReadyForProbeDrop(); }
   void CheckReadyForXSVProbeDrop() override { CheckReadyForProbeDrop(); }
@@ -266,8 +266,8 @@ class CZR40Impl : public CZR40, public CZR40TaskControllerEventHandler {
 
 template <class Bridge, class Create>
 CEventToken CZR40Impl::StartDrop(std::weak_ptr<Bridge> bridge, Create create) {
-  // A unit that answers but has not told who it is gets no drop, which would go without the unit's serial
-  // and part numbers and its calibration; one not reached yet is waited for by it.
+  // A unit that answers but has not told who it is gets no drop: the drop would be stored with an empty unit
+  // serial number, the unit that measured it unknown. One not reached yet is waited for by it.
   if (IsForegroundTaskActive() || (established_ && !identityRead_)) return {};
   {
     std::shared_ptr<Bridge> drop = bridge.lock();

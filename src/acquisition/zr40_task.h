@@ -54,8 +54,8 @@ class CZR40Task {
 
   virtual bool Succeeded() = 0;
   // GUI thread: the task was refused by its OnStarted, failed in Run, or was dropped unrun.
-  // GetAbortError tells which error ended it, when one did. (The maintenance tasks' summary of the task
-  // base calls this hook OnNotCompleted; the task base's own name holds.)
+  // GetAbortError tells which error ended it, when one did. The maintenance tasks call this hook
+  // OnNotCompleted.
   virtual void OnAborted() {}
   // Inside AddTask, when the controller is not running and has no error on record.
   virtual void OnRefused(const std::string& text) {}
@@ -90,8 +90,9 @@ class CZR40Task {
   void SetAbortError(std::shared_ptr<CError> error) { abortError_ = std::move(error); }
 
   // A task that runs only once the unit has told who it is on the link it runs on (a probe drop): the
-  // controller holds it while it waits for that, and refuses it when the identity read fails. GUI thread,
-  // before the task is queued.
+  // controller holds it while it waits for that, and refuses it when the identity read fails, or the drop
+  // queued while its unit was away would be stored with an empty unit serial number. GUI thread, before the
+  // task is queued.
   void SetWaitsForIdentity() { waitsForIdentity_ = true; }
   bool WaitsForIdentity() const { return waitsForIdentity_; }
   // The task that reads the unit's identity; its Succeeded, after Run, says whether it did. Any thread.

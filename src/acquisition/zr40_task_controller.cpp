@@ -289,8 +289,8 @@ std::shared_ptr<CZR40Task> CZR40TaskControllerImpl::PopRunnableTask() {
 void CZR40TaskControllerImpl::NoteIdentityRead(CZR40Task&, bool read) {
   identityRead_ = read;
   if (read) return;
-  // A drop that waited for the unit to say who it is is told why it cannot start, instead of running on a
-  // unit it knows nothing of (its serial number among it).
+  // A drop that waited for the unit to say who it is is told why it cannot start, instead of taking records
+  // from a unit it knows nothing of and being stored with an empty unit serial number.
   std::deque<std::shared_ptr<CZR40Task>> refused;
   {
     CLockSentinel sentinel(lock_);

@@ -8,6 +8,6 @@ class CDezodorOystemInfoTask : public CZR40SystemInfoTask {
   explicit CDezodorOystemInfoTask(CZR40Impl* unit) { unit_ = unit; }
   void OnEnded(CZR40TaskControl& control) override;
   // A read that failed (or was dropped) leaves the unit not ready and is made again: a drop on a unit whose
-  // identity is unread would go without its serial and part numbers and its calibration.
+  // identity is unread would be stored with an empty unit serial number, the unit that measured it unknown.
   void OnAborted() override;
 };

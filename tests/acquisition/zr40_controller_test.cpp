@@ -1,6 +1,7 @@
 #include <atomic>
 #include <memory>
 #include <mutex>
+#include <set>
 #include <stdexcept>
 #include <string>
 #include <vector>
@@ -8,6 +9,7 @@
 #include <gtest/gtest.h>
 
 #include "acquisition/zr40_task_controller.h"
+#include "platform/gui_queue.h"
 #include "platform/thread.h"
 #include "zr40_unit_fixture.h"
 
@@ -129,7 +131,8 @@ TEST_F(TaskControllerTest, TasksRunOneAtATimeInOrderAndReportBackInOrder) {
 }
 
 // The task's own report comes first: while its OnEnded or OnAborted runs it is still outstanding, and only
-// after it does the controller go idle.
+// after it does the controller go idle. A hook that throws still lets it go idle and clears the task's name:
+// the unit would otherwise hold itself busy for good and never start its idle task again.
 TEST_F(TaskControllerTest, ATaskStillCountsAsOutstandingWhileItsReportHookRuns) {
   class CCountingTask : public CScriptedTask {
    public:
@@ -137,30 +140,38 @@ TEST_F(TaskControllerTest, ATaskStillCountsAsOutstandingWhileItsReportHookRuns) 
     void OnEnded(CZR40TaskControl& control) override {
       seenInHook = owner->IsTaskRunning();
       CScriptedTask::OnEnded(control);
+      if (hookThrows) throw std::runtime_error("hook failed");
     }
     void OnAborted() override {
       seenInHook = owner->IsTaskRunning();
       CScriptedTask::OnAborted();
+      if (hookThrows) throw std::runtime_error("hook failed");
     }
     CZR40TaskControllerImpl* owner = nullptr;
     bool seenInHook = false;
+    bool hookThrows = false;
   };
+  const platform::DispatchExceptionHook previous = platform::SetDispatchExceptionHook([](std::exception_ptr) {});
   controller.Start();
   ASSERT_TRUE(RunUntil([&] { return Contains(handler.events, "opened"); }));
   struct Case {
     const char* name;
     bool fails;
+    bool hookThrows;
   };
-  for (const Case& c : {Case{"finishes", false}, Case{"fails", true}}) {
+  for (const Case& c : {Case{"finishes", false, false}, Case{"fails", true, false},
+                        Case{"finishes, hook throws", false, true}, Case{"fails, hook throws", true, true}}) {
     SCOPED_TRACE(c.name);
     auto task = std::make_shared<CCountingTask>(c.name, log, mutex);
     task->owner = &controller;
+    task->hookThrows = c.hookThrows;
     if (c.fails) task->run = [](CZR40TaskControl&, CZR40Task&) { ThrowError<CFakeTransportError>(); };
     EXPECT_TRUE(controller.AddTask(task));
     ASSERT_TRUE(RunUntil([&] { return Contains(handler.events, std::string("clear ") + c.name); }));
     EXPECT_TRUE(task->seenInHook);
     EXPECT_FALSE(controller.IsTaskRunning());
   }
+  platform::SetDispatchExceptionHook(previous);
 }
 
 // A run that fails with something other than a CError (a library's exception) is aborted and reported like
@@ -308,6 +319,47 @@ TEST_F(TaskControllerTest, TasksDroppedByAFatalFailureCarryIt) {
   ASSERT_TRUE(pending->GetAbortError());
   EXPECT_EQ(GetErrorText(*pending->GetAbortError()), "fake transport failure ");
   EXPECT_FALSE(Contains(Log(), "B run begins"));
+}
+
+// Start on a running controller starts no second worker, and Stop on a stopped one does nothing.
+TEST_F(TaskControllerTest, StartOnARunningControllerAndStopOnAStoppedOneDoNothing) {
+  controller.Stop();
+  EXPECT_FALSE(controller.IsRunning());
+  controller.Start();
+  controller.Start();
+  auto task = Task("A");
+  controller.AddTask(task);
+  ASSERT_TRUE(RunUntil([&] { return Contains(Log(), "A ended"); }));
+  EXPECT_EQ(std::count(handler.events.begin(), handler.events.end(), "opened"), 1);
+  controller.Stop();
+  controller.Stop();
+  driver.ProcessPending();
+  EXPECT_FALSE(controller.IsRunning());
+  EXPECT_EQ(std::count(handler.events.begin(), handler.events.end(), "closed"), 1);
+}
+
+// A stop in the pause after a failed open ends the worker there: the transport never opened, so no closing
+// report follows. Errors of two units are numbered from one counter and never share a number.
+TEST_F(TaskControllerTest, AStopInThePauseAfterAFailedOpenSendsNoClosingReport) {
+  transport.openFailures = 1000000;
+  CFakeUnitTransport otherTransport;
+  otherTransport.openFailures = 1000000;
+  CRecordingHandler otherHandler;
+  CZR40TaskControllerImpl other(otherTransport, otherHandler);
+  otherHandler.controller = &other;
+  controller.Start();
+  other.Start();
+  ASSERT_TRUE(RunUntil([&] { return handler.sequences.size() >= 3 && otherHandler.sequences.size() >= 3; }));
+  controller.Stop();
+  other.Stop();
+  driver.ProcessPending();
+  for (const CRecordingHandler* reported : {&handler, &otherHandler}) {
+    EXPECT_FALSE(Contains(reported->events, "opened"));
+    EXPECT_FALSE(Contains(reported->events, "closed"));
+  }
+  std::set<std::uint32_t> numbers(handler.sequences.begin(), handler.sequences.end());
+  numbers.insert(otherHandler.sequences.begin(), otherHandler.sequences.end());
+  EXPECT_EQ(numbers.size(), handler.sequences.size() + otherHandler.sequences.size());
 }
 
 TEST_F(TaskControllerTest, RecoverableOpenFailuresAreRetriedEachReportedAndNumberedInOrder) {
