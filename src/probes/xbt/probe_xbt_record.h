@@ -7,8 +7,11 @@
 #include "probes/xbt/probe_xbt_configuration.h"
 
 // One XBT sample with every value derived from it. A plain value; a double not computed holds the invalid
-// value, an index not set holds -1. Beside the sample's own values it keeps a depth read from a stored profile
-// and whether the sample was lost on its way from the unit.
+// value, an index not set holds -1. Beside the sample's own values it keeps two fields: the depth a stored
+// profile gives it (a profile opened from a message, or from a file made under other coefficients, would
+// otherwise be shown at depths the model's equation gives, not the ones stored), and whether the sample was
+// lost on its way from the unit (taken for an out-of-range sample, a lost one would break the launch check's
+// run and be given its neighbours' mean as a temperature nobody measured).
 class CXBTRecord {
  public:
   CXBTRecord() { Reset(); }
