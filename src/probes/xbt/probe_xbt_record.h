@@ -139,7 +139,6 @@ class CXBTRecord {
   double depth;
   double depthIGOSS;
   double depthCustom;
-  double storedDepth;
   double resistance;
   double resistanceCal;
   double temperature;
@@ -153,6 +152,8 @@ class CXBTRecord {
   double salinity;
   double density;
   double densityAveraged;
+  // The two fields beyond the sample's own (see the class).
+  double storedDepth;
   std::uint64_t flags;
 };
 // A stored drop holds one record a sample, so this size is most of a long drop's memory; and no padding
