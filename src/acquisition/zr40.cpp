@@ -202,7 +202,8 @@ void CZR40Impl::CheckReadyForProbeDrop() {
   if (!IsCommunicationEnabled()) ThrowError<CZR40ErrorCommNotEnabled>();
   if (!IsCommunicationEstablished()) ThrowError<CZR40ErrorCommNotEstablished>();
   if (IsForegroundTaskActive()) ThrowError<CZR40ErrorDropInProgress>();
-  // Unread, the identity would leave the drop stored with an empty unit serial number, the unit unknown.
+  // Unread, the identity would leave the drop stored without the serial number the unit has: which unit
+  // measured it would be lost.
   if (!IsIdentityRead()) ThrowError<CZR40ErrorIdentityNotRead>();
   // A unit whose update broke off runs a partly written program: a drop would record whatever it sends.
   if (firmwareUpdateIncomplete_) ThrowError<CZR40ErrorFirmwareUpdateIncomplete>();

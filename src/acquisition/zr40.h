@@ -266,8 +266,8 @@ class CZR40Impl : public CZR40, public CZR40TaskControllerEventHandler {
 
 template <class Bridge, class Create>
 CEventToken CZR40Impl::StartDrop(std::weak_ptr<Bridge> bridge, Create create) {
-  // A unit that answers but has not told who it is gets no drop: the drop would be stored with an empty unit
-  // serial number, the unit that measured it unknown. One not reached yet is waited for by it.
+  // A unit that answers but has not told who it is gets no drop: the drop would be stored without the serial
+  // number the unit has, which unit measured it lost. One not reached yet is waited for by it.
   if (IsForegroundTaskActive() || (established_ && !identityRead_)) return {};
   {
     std::shared_ptr<Bridge> drop = bridge.lock();

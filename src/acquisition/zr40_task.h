@@ -55,7 +55,9 @@ class CZR40Task {
   virtual bool Succeeded() = 0;
   // GUI thread: the task was refused by its OnStarted, failed in Run, or was dropped unrun.
   // GetAbortError tells which error ended it, when one did. The maintenance tasks call this hook
-  // OnNotCompleted.
+  // OnNotCompleted. Tasks whose end someone waits for in every outcome override it: a drop task ends its
+  // drop, a self test records its result, and the firmware update, which ends its procedure also through the
+  // two refusal hooks below.
   virtual void OnAborted() {}
   // Inside AddTask, when the controller is not running and has no error on record.
   virtual void OnRefused(const std::string& text) {}
@@ -91,8 +93,8 @@ class CZR40Task {
 
   // A task that runs only once the unit has told who it is on the link it runs on (a probe drop): the
   // controller holds it while it waits for that, and refuses it when the identity read fails, or the drop
-  // queued while its unit was away would be stored with an empty unit serial number. GUI thread, before the
-  // task is queued.
+  // queued while its unit was away would be stored without the serial number the unit has. GUI thread,
+  // before the task is queued.
   void SetWaitsForIdentity() { waitsForIdentity_ = true; }
   bool WaitsForIdentity() const { return waitsForIdentity_; }
   // The task that reads the unit's identity; its Succeeded, after Run, says whether it did. Any thread.

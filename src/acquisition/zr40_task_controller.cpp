@@ -233,7 +233,9 @@ bool CZR40TaskControllerImpl::OpenCommunication() {
 bool CZR40TaskControllerImpl::RunNextTasks() {
   for (;;) {
     if (!transport_.IsOpen()) {
-      // The unit closed the connection: report it and connect again before the next task.
+      // The unit closed the connection: report it and connect again before the next task. Left closed, the
+      // unit would stay established while every later task, a drop among them, failed at once on the dead
+      // link, until the operator disabled and enabled it.
       Post(kClosed);
       if (!OpenCommunication()) return false;
     }
@@ -290,7 +292,7 @@ void CZR40TaskControllerImpl::NoteIdentityRead(CZR40Task&, bool read) {
   identityRead_ = read;
   if (read) return;
   // A drop that waited for the unit to say who it is is told why it cannot start, instead of taking records
-  // from a unit it knows nothing of and being stored with an empty unit serial number.
+  // from a unit it knows nothing of and being stored without the serial number the unit has.
   std::deque<std::shared_ptr<CZR40Task>> refused;
   {
     CLockSentinel sentinel(lock_);
@@ -387,7 +389,6 @@ void CZR40TaskControllerImpl::HandleMessage(std::uint32_t message, std::uint32_t
       lastError_ = error;
       const std::uint32_t sequence = ++g_errorSequence;
       taskErrors_[sequence] = std::move(error);
-      while (taskErrors_.size() > kMaxTaskErrors) taskErrors_.erase(taskErrors_.begin());
       handler_.OnTaskError(sequence);
       return;
     }

@@ -39,7 +39,8 @@ class CZR40TaskController {
   virtual bool IsTaskRunning() = 0;
   // True when the task was queued; a refused task hears of it through its own hooks. The unit must know: a
   // self test refused here would be reported started, and a start holding the unit for a task that never
-  // runs would refuse every later request with "Probe drop in progress".
+  // runs would refuse every later request with "Probe drop in progress" (an XCTD drop restarted after its
+  // launch-limit question reaches the unit without a fresh readiness check).
   virtual bool AddTask(std::shared_ptr<CZR40Task> task) = 0;
   virtual void RemoveTaskError(std::uint32_t sequence) = 0;
   virtual std::shared_ptr<CError> GetTaskError(std::uint32_t sequence) = 0;
@@ -69,8 +70,6 @@ class CZR40TaskControllerImpl : public CZR40TaskController, public CZR40TaskCont
   static constexpr std::uint32_t kUnreachable = 1132;
   static constexpr std::uint32_t kLinkState = 1133;
   static constexpr std::uint32_t kLostRecords = 1134;
-  // The oldest entries of the task-error table go beyond this many.
-  static constexpr std::size_t kMaxTaskErrors = 256;
   static constexpr const char* kNotEnabledText = "The task cannot be performed because the ZR40 is not enabled.";
 
   CZR40TaskControllerImpl(CZR40Transport& transport, CZR40TaskControllerEventHandler& handler);

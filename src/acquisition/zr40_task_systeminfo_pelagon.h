@@ -8,6 +8,6 @@ class CDezodorOystemInfoTask : public CZR40SystemInfoTask {
   explicit CDezodorOystemInfoTask(CZR40Impl* unit) { unit_ = unit; }
   void OnEnded(CZR40TaskControl& control) override;
   // A read that failed (or was dropped) leaves the unit not ready and is made again: a drop on a unit whose
-  // identity is unread would be stored with an empty unit serial number, the unit that measured it unknown.
+  // identity is unread would be stored without the serial number the unit has, which unit measured it lost.
   void OnAborted() override;
 };

@@ -8,8 +8,9 @@
 
 // One XBT sample with every value derived from it. A plain value; a double not computed holds the invalid
 // value, an index not set holds -1. Beside the sample's own values it keeps two fields: the depth a stored
-// profile gives it (a profile opened from a message, or from a file made under other coefficients, would
-// otherwise be shown at depths the model's equation gives, not the ones stored), and whether the sample was
+// profile gives it (a message holds levels, not samples 0.1 s apart: a profile opened from one would be shown
+// at the depths the model's equation gives each row's place, not the ones the message stores), and whether
+// the sample was
 // lost on its way from the unit (taken for an out-of-range sample, a lost one would break the launch check's
 // run and be given its neighbours' mean as a temperature nobody measured).
 class CXBTRecord {
@@ -67,15 +68,16 @@ class CXBTRecord {
   }
   // Whether the configuration's calibration point B is one the table holds, and its nominal resistance.
   static bool GetCalibrationNominal(const CXBTProbeConfiguration& configuration, double* nominal);
+  // A temperature that fails the median test leaves what the record holds: invalid unless an earlier pass
+  // took it.
   void ApplyNoiseReduction(double median, const CXBTProbeConfiguration& configuration) {
-    const bool kept =
-        !IsInvalidValue(temperature) && std::fabs(median - temperature) < configuration.GetNoiseThreshold();
-    temperatureNoiseReduced = kept ? temperature : InvalidValue;
+    if (IsInvalidValue(temperature)) return;
+    if (std::fabs(median - temperature) < configuration.GetNoiseThreshold()) temperatureNoiseReduced = temperature;
   }
   void ApplyNoiseReductionCal(double median, const CXBTProbeConfiguration& configuration) {
-    const bool kept =
-        !IsInvalidValue(temperatureCal) && std::fabs(median - temperatureCal) < configuration.GetNoiseThreshold();
-    temperatureCalNoiseReduced = kept ? temperatureCal : InvalidValue;
+    if (IsInvalidValue(temperatureCal)) return;
+    if (std::fabs(median - temperatureCal) < configuration.GetNoiseThreshold())
+      temperatureCalNoiseReduced = temperatureCal;
   }
   void ComputeSoundVelocityAndDensity(const CXBTProbeConfiguration& configuration);
 
@@ -100,7 +102,6 @@ class CXBTRecord {
   }
 
   std::uint32_t GetAcquisitionIndex() const { return acquisitionIndex; }
-  std::int32_t GetDropIndex() const { return dropIndex; }
   double GetAcquisitionTime() const { return acquisitionTime; }
   double GetDropTime() const { return dropTime; }
   double GetDepth() const { return depth; }

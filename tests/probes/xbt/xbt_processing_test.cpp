@@ -227,7 +227,9 @@ TEST(XBTProcessing, ReprocessingReproducesTheRecords) {
   ASSERT_FALSE(CXBTRecord::IsInvalidValue(keptBefore));
   p.SetLaunchRecord(50);
   EXPECT_EQ(p.GetLaunchIndex(), 50);
-  EXPECT_EQ(p.GetRecordContainer()[50].GetDropIndex(), 0);
+  EXPECT_TRUE(p.GetRecordContainer()[50].HasDropIndex());
+  EXPECT_EQ(p.GetRecordContainer()[50].GetDropTime(), 0.0);
+  EXPECT_FALSE(p.GetRecordContainer()[49].HasDropIndex());
   EXPECT_EQ(p.GetRecordContainer()[60].GetDropTime(), 1.0);
   // A record before the new launch is in the air again, with what the noise reduction kept of it.
   const CXBTRecord& air = p.GetRecordContainer()[49];

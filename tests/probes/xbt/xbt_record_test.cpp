@@ -141,9 +141,9 @@ TEST(XBTRecord, NoiseReductionIsStrictlyBelowTheThreshold) {
 }
 
 // One record through the steps of a drop, a moved launch and a reset: the times follow the indices (missing
-// until they are set), the custom depth is the depth, every noise reduction decides anew whether it keeps the
-// temperatures (a later median far from them drops them), and kept temperatures stay through a moved launch
-// until the record is reset.
+// until they are set), the custom depth is the depth, a noise reduction takes the temperatures near its
+// median and leaves what the record holds otherwise (a later median far from them keeps what an earlier pass
+// took), and kept temperatures stay through a moved launch until the record is reset.
 TEST(XBTRecord, ValuesThroughTheStepsOfADrop) {
   CXBTModelProbeConfiguration c(XBTModels::T7);
   c.SetTemperatureCalibrationB(15.0);
@@ -179,7 +179,8 @@ TEST(XBTRecord, ValuesThroughTheStepsOfADrop) {
       {"launched, drop sample 3", [&s](CXBTRecord& r) { r.SetDropIndex(3, s); }, 0.7, 0.3, fallen(0.3),
        false},
       {"near the median", median(0.1), 0.7, 0.3, fallen(0.3), true},
-      {"far from a later median", median(1.0), 0.7, 0.3, fallen(0.3), false},
+      // A later pass that finds the temperature far from its median leaves what an earlier pass took.
+      {"far from a later median", median(1.0), 0.7, 0.3, fallen(0.3), true},
       {"near a median again", median(-0.1), 0.7, 0.3, fallen(0.3), true},
       {"launch moved", [](CXBTRecord& r) { r.ClearDropValues(); }, 0.7, X, X, true},
       {"launched over a stored depth",
