@@ -219,7 +219,8 @@ bool CZR40TaskControllerImpl::OpenCommunication() {
       }
       if (!Sleep(5000)) return false;
     } catch (...) {
-      // A connect cut short by Stop is no failure of the unit.
+      // A connect cut short by Stop is no failure of the unit: counted as one, it would stand as the last
+      // error, and every task added before the next start would be refused with "connect wait aborted".
       if (IsStopping()) return false;
       std::shared_ptr<CError> error = CurrentFailure();
       DropPendingTasks(error);
