@@ -87,15 +87,15 @@ void BM_XBTReprocess(benchmark::State& state) {
 
 // ---- The bare program
 
-// The record's fields in its own order, written directly (checked against CXBTRecord's bytes). The times
-// follow from the indices, and a noise-reduced temperature is a bit of the flags.
+// The record's fields in its own order, written directly (checked against CXBTRecord's bytes).
 struct BareXBTRecord {
   std::uint32_t acquisitionIndex;
   std::int32_t dropIndex;
-  double depth, depthIGOSS, depthCustom, storedDepth, resistance, resistanceCal, temperature, temperatureAveraged;
-  double temperatureCal, temperatureCalAveraged, soundVelocity, soundVelocityAveraged, salinity, density;
-  double densityAveraged;
-  std::uint64_t flags;  // 1: the noise reduction kept the temperature; 2: the calibrated temperature
+  double acquisitionTime, dropTime, depth, depthIGOSS, depthCustom, resistance, resistanceCal, temperature;
+  double temperatureNoiseReduced, temperatureAveraged, temperatureCal, temperatureCalNoiseReduced;
+  double temperatureCalAveraged, soundVelocity, soundVelocityAveraged, salinity, density, densityAveraged;
+  double storedDepth;
+  std::uint64_t flags;  // no sample of the benchmark is lost
 };
 static_assert(sizeof(BareXBTRecord) == sizeof(CXBTRecord));
 
@@ -172,16 +172,16 @@ double BareThermistor(double ohms, double a, double b, double c, double d) {
   auto reduce = [&](std::size_t j) {
     BareXBTRecord& r = out[j];
     const double m = plain.Median();
-    const bool kept = r.temperature != InvalidValue && r.temperature != AlternateInvalidValue &&
-                      std::fabs(m - r.temperature) < threshold;
-    r.flags |= kept ? 1u : 0u;
-    plain.AddToMean(kept ? r.temperature : InvalidValue);
+    if (r.temperature != InvalidValue && r.temperature != AlternateInvalidValue &&
+        std::fabs(m - r.temperature) < threshold)
+      r.temperatureNoiseReduced = r.temperature;
+    plain.AddToMean(r.temperatureNoiseReduced);
     if (!calibrated) return;
     const double mc = cal.Median();
-    const bool keptCal = r.temperatureCal != InvalidValue && r.temperatureCal != AlternateInvalidValue &&
-                         std::fabs(mc - r.temperatureCal) < threshold;
-    r.flags |= keptCal ? 2u : 0u;
-    cal.AddToMean(keptCal ? r.temperatureCal : InvalidValue);
+    if (r.temperatureCal != InvalidValue && r.temperatureCal != AlternateInvalidValue &&
+        std::fabs(mc - r.temperatureCal) < threshold)
+      r.temperatureCalNoiseReduced = r.temperatureCal;
+    cal.AddToMean(r.temperatureCalNoiseReduced);
   };
   auto valid = [](double v) { return v != InvalidValue && v != AlternateInvalidValue; };
   auto average = [&](std::size_t j) {
@@ -189,10 +189,10 @@ double BareThermistor(double ohms, double a, double b, double c, double d) {
     r.temperatureAveraged = plain.Mean();
     if (calibrated) r.temperatureCalAveraged = cal.Mean();
     if (!valid(r.depthCustom)) return;
-    if ((r.flags & 1u) != 0) {
+    if (valid(r.temperatureNoiseReduced)) {
       r.salinity = salinity;
-      r.soundVelocity = ComputeSoundVelocityChenMillero(r.temperature, r.depthCustom, salinity);
-      r.density = ComputeDensityEOS80(r.temperature, r.depthCustom, salinity);
+      r.soundVelocity = ComputeSoundVelocityChenMillero(r.temperatureNoiseReduced, r.depthCustom, salinity);
+      r.density = ComputeDensityEOS80(r.temperatureNoiseReduced, r.depthCustom, salinity);
     }
     if (valid(r.temperatureAveraged)) {
       r.salinity = salinity;
@@ -204,12 +204,15 @@ double BareThermistor(double ohms, double a, double b, double c, double d) {
   for (std::size_t i = 0; i < n; ++i) {
     const double resistance = samples[i];
     BareXBTRecord& r = out[i];
-    r = BareXBTRecord{
-        static_cast<std::uint32_t>(i), -1, X, X, X, X, resistance, X, X, X, X, X, X, X, X, X, X, 0};
+    r = BareXBTRecord{static_cast<std::uint32_t>(i),
+                      -1,
+                      static_cast<double>(static_cast<std::uint32_t>(i)) / rate,
+                      X, X, X, X, resistance, X, X, X, X, X, X, X, X, X, X, X, X, X, 0};
     if (i < launch) continue;
     const std::size_t k = i - launch;  // records launched before this one
-    const double t = static_cast<double>(k) / rate;
     r.dropIndex = static_cast<std::int32_t>(k);
+    r.dropTime = static_cast<double>(r.dropIndex) / rate;
+    const double t = r.dropTime;
     r.depth = sa + sb * t + sc * t * t;
     r.depthIGOSS = ia + ib * t + ic * t * t;
     r.depthCustom = fa + fb * t + fc * t * t;
