@@ -54,8 +54,8 @@ void BM_XBPProgramRun(benchmark::State& state) {
     std::chrono::steady_clock::time_point start;
     CProgramRun hooks;
     hooks.afterStartup = [&](CVerudUvizezApplication& application) {
-      // The sensitivity dialog would wait for the operator: the drop starts with the sensitivity it holds.
-      CXBPProbeConfiguration::SetCalibrationEditor(nullptr);
+      // The sensitivity dialog would wait for the operator: it is accepted with the sensitivity it holds.
+      CXBPProbeConfiguration::SetCalibrationEditor([](CXBPProbeConfiguration&) { return true; });
       unit = program_run_test::AddSimulatedUnit(application, port);
     };
     hooks.beforeLoop = [&](CVerudUvizezApplication& application, TVerudUvizezMainForm& form) {
