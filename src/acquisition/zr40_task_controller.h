@@ -56,7 +56,8 @@ class CZR40TaskController {
 // minutes, every other unit's drop left undrained. Tasks a stop leaves unrun are ended with its reason, not
 // kept for the next start: a drop waiting for a disabled unit would be told nothing, and its stale task would
 // run at the next enable and feed it. A transport found closed (the unit closed the connection) is reported
-// as closed and opened again before the next task runs, or every later task would fail on a dead link.
+// as closed and opened again before the next task runs: left closed, the unit would stay established while
+// every later task, a drop among them, failed at once on the dead link.
 class CZR40TaskControllerImpl : public CZR40TaskController, public CZR40TaskControl, public CMessageHandler {
  public:
   // Message numbers of the controller's own handler.
