@@ -541,16 +541,6 @@ TEST_F(DropTaskTest, AnXCTDAirLaunchIsAcceptedFromTheFirstReportTheDropCanTake) 
   EXPECT_TRUE(task.IsEndRequested());
 }
 
-// A control whose waits pass at once and that is never ending.
-class CNeverEndingControl : public CZR40TaskControl {
- public:
-  bool Sleep(std::uint32_t) override { return true; }
-  bool WaitUnlessEnding(CZR40Task&, std::uint32_t) override { return true; }
-  bool WaitForObject(CZR40Task&, CEvent&) override { return true; }
-  bool IsEnding(CZR40Task&) override { return false; }
-  void PostError(std::shared_ptr<CError>) override {}
-};
-
 // Each concrete frequency task's Run goes through the sequence it was made with, which a task of its own
 // may replace.
 TEST(FrequencyDropTask, RunGoesThroughTheReplaceableSequence) {
@@ -567,7 +557,7 @@ TEST(FrequencyDropTask, RunGoesThroughTheReplaceableSequence) {
     int without = 0, with = 0;
   };
   CLog log;
-  CNeverEndingControl control;
+  CPassingTaskControl control;
   CFakeUnitTransport transport;
   CWatchedAir air({}, &log);
   air.Run(control, transport);

@@ -84,12 +84,8 @@ TEST_F(ZR40XBTSelfTest, TheLastFiveReadingsDecideAndTheReportAgrees) {
 }
 
 // Waits pass at once; the posted errors are kept.
-class CPassingControl : public CZR40TaskControl {
+class CPassingControl : public CPassingTaskControl {
  public:
-  bool Sleep(std::uint32_t) override { return true; }
-  bool WaitUnlessEnding(CZR40Task&, std::uint32_t) override { return true; }
-  bool WaitForObject(CZR40Task&, CEvent&) override { return true; }
-  bool IsEnding(CZR40Task&) override { return false; }
   void PostError(std::shared_ptr<CError> error) override { posted.push_back(GetErrorText(*error)); }
   std::vector<std::string> posted;
 };

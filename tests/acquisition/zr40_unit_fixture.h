@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include "acquisition/zr40.h"
+#include "acquisition/zr40_task.h"
 #include "acquisition/zr40_task_dsp.h"
 #include "acquisition/zr40_timing.h"
 #include "fake_unit_transport.h"
@@ -103,6 +104,16 @@ inline int LogCount(CLog& log, const std::string& text) {
     if (line.size() >= text.size() && line.compare(line.size() - text.size(), text.size(), text) == 0) ++count;
   return count;
 }
+
+// A task control whose waits pass at once and that is never ending, for a task run by hand.
+class CPassingTaskControl : public CZR40TaskControl {
+ public:
+  bool Sleep(std::uint32_t) override { return true; }
+  bool WaitUnlessEnding(CZR40Task&, std::uint32_t) override { return true; }
+  bool WaitForObject(CZR40Task&, CEvent&) override { return true; }
+  bool IsEnding(CZR40Task&) override { return false; }
+  void PostError(std::shared_ptr<CError>) override {}
+};
 
 // Runs the GUI thread's messages with the unit's waits shortened a thousandfold.
 class UnitTestBase : public ::testing::Test {

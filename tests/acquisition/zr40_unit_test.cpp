@@ -503,16 +503,6 @@ class CPingTransport : public CFakeUnitTransport {
   bool fails = false;
 };
 
-// The ping's control interface is never used.
-class CUnusedControl : public CZR40TaskControl {
- public:
-  bool Sleep(std::uint32_t) override { return true; }
-  bool WaitUnlessEnding(CZR40Task&, std::uint32_t) override { return true; }
-  bool WaitForObject(CZR40Task&, CEvent&) override { return true; }
-  bool IsEnding(CZR40Task&) override { return false; }
-  void PostError(std::shared_ptr<CError>) override {}
-};
-
 // One ping: 40 bytes (7, 16, zeros), 1000 ms each way, 32 bytes hoped for; any reply byte is success; a
 // transport failure is thrown on named after the task.
 TEST(AcknowledgementTask, OnePingAnyReplyByteIsSuccess) {
@@ -523,7 +513,7 @@ TEST(AcknowledgementTask, OnePingAnyReplyByteIsSuccess) {
   for (const Case& c : cases) {
     CPingTransport transport;
     transport.reply = c.reply;
-    CUnusedControl control;
+    CPassingTaskControl control;  // the ping never uses it
     CZR40AcknowledgementTask ping;
     EXPECT_TRUE(ping.OnStarted(control));
     EXPECT_EQ(ping.GetName(), "Pinging ZR40");
@@ -538,7 +528,7 @@ TEST(AcknowledgementTask, OnePingAnyReplyByteIsSuccess) {
   }
   CPingTransport broken;
   broken.fails = true;
-  CUnusedControl control;
+  CPassingTaskControl control;  // the ping never uses it
   CZR40AcknowledgementTask ping;
   std::vector<std::string> lines;
   try {

@@ -10,9 +10,8 @@
 // value, an index not set holds -1. Beside the sample's own values it keeps two fields: the depth a stored
 // profile gives it (a message holds levels, not samples 0.1 s apart: a profile opened from one would be shown
 // at the depths the model's equation gives each row's place, not the ones the message stores), and whether
-// the sample was
-// lost on its way from the unit (taken for an out-of-range sample, a lost one would break the launch check's
-// run and be given its neighbours' mean as a temperature nobody measured).
+// the sample was lost on its way from the unit (taken for an out-of-range sample, a lost one would break the
+// launch check's run and be given its neighbours' mean as a temperature nobody measured).
 class CXBTRecord {
  public:
   CXBTRecord() { Reset(); }
