@@ -268,8 +268,7 @@ bool CDualPortRAMTask::PollRecords(CZR40TaskControl& control, CZR40Transport& tr
           before == 0 ? 0 : static_cast<std::uint64_t>(processed) * broken / before;
       const std::uint32_t abandoned =
           PendingRecords(stride) + static_cast<std::uint32_t>(during > 0xFFFFFFF ? 0xFFFFFFF : during);
-      lostRecords_ += abandoned;
-      owner_.AddLostRecords(abandoned);
+      CountLost(control, abandoned, false);
       // Not posted: it ends the loop, and whoever ran the loop reports it.
       loopError_ = std::make_shared<CZR40LinkLostError>((broken + 999) / 1000, abandoned);
       linkLost = true;
@@ -370,8 +369,7 @@ bool CDualPortRAMTask::PollRecords(CZR40TaskControl& control, CZR40Transport& tr
     // The controller stopped under the loop: a normal end would leave whoever waits for the records waiting
     // for ever, told neither why nor of the records left unread.
     const std::uint32_t abandoned = PendingRecords(stride);
-    lostRecords_ += abandoned;
-    owner_.AddLostRecords(abandoned);
+    CountLost(control, abandoned, false);
     loopError_ = std::make_shared<CZR40CommunicationStoppedError>();
     return false;
   }
@@ -397,11 +395,16 @@ void CDualPortRAMTask::CheckForLap(CZR40TaskControl& control, std::uint32_t stri
   // records, the oldest one just after the slot it writes next.
   const std::uint32_t lost = pending + written - (slots - 1);
   readIndex_ = ringStart_ + ((now + 1) % slots) * stride;
-  lostRecords_ += lost;
-  owner_.AddLostRecords(lost);
   ++laps_;
   ++lapsSinceRecord_;
   lostSinceRecord_ += lost;
   control.PostError(std::make_shared<CZR40RingOverrunError>(lost));
-  control.TellLostRecords(owner_);
+  CountLost(control, lost, true);
+}
+
+void CDualPortRAMTask::CountLost(CZR40TaskControl& control, std::uint32_t lost, bool tell) {
+  lostRecords_ += lost;
+  if (!ownersRecords_) return;
+  owner_.AddLostRecords(lost);
+  if (tell) control.TellLostRecords(owner_);
 }

@@ -83,6 +83,12 @@ class CDualPortRAMTask {
   static constexpr std::uint32_t kMaxLapsWithoutRecord = 3;
 
   explicit CDualPortRAMTask(CZR40DSPTask& owner) : owner_(owner) {}
+  // A ring of records that are not the owner's own: the loop-resistance readings read inside a drop, which
+  // ends the loop with its own end. Their losses are counted here only: told to the owner, the readings the
+  // self test lost would reach the drop as records lost between the unit and the drop, and be placed among
+  // the drop's rows, though the drop has every record the unit wrote for it.
+  struct NotOwnersRecords {};
+  CDualPortRAMTask(CZR40DSPTask& owner, NotOwnersRecords) : owner_(owner), ownersRecords_(false) {}
   virtual ~CDualPortRAMTask() = default;
 
   void WriteWord(CZR40Transport& transport, std::uint16_t address, std::uint16_t value);
@@ -126,7 +132,10 @@ class CDualPortRAMTask {
   std::uint32_t ImpossibleMove(std::uint32_t stride, std::uint32_t previousWriteIndex, double recordsPerSecond) const;
   void NoteLook(std::uint32_t sentMs);
 
+  void CountLost(CZR40TaskControl& control, std::uint32_t lost, bool tell);
+
   CZR40DSPTask& owner_;
+  bool ownersRecords_ = true;
   std::uint32_t readIndex_ = 0;
   std::uint32_t ringStart_ = 0;
   std::uint32_t ringLimit_ = 0;

@@ -150,7 +150,8 @@ void CZR40SelfTestXBTTask::MeasureOnce(CZR40TaskControl& control, CZR40Transport
 
 void CZR40SelfTestXBTTask::AcquireMeasurements(CZR40TaskControl& control, CZR40Transport& transport) {
   target_.Post(kInitializingDualPortRAM);
-  CDualPortRAMTask ram(master_);
+  // The readings are the test's own, never records of the drop the measurement may end with.
+  CDualPortRAMTask ram(master_, CDualPortRAMTask::NotOwnersRecords{});
   for (std::uint16_t word = 1; word <= 4; ++word) ram.WriteWord(transport, word, 0);
   std::uint16_t started = 0;
   // The first start sent: the readings cannot have begun before it.

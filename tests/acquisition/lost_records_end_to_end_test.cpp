@@ -46,6 +46,10 @@ constexpr int kUnitRing = 64;
 // How far the paced unit may run ahead of the drop: below the unit's ring, so that nothing is lost by pacing.
 constexpr std::uint64_t kAhead = 40;
 constexpr double kXBTTerminalDepth = 1200.0;
+// The unit's seconds each command takes while it writes loop-resistance readings, for the first commands of the
+// test: slow enough that the unit laps the host, then sound again so that the test gets its readings.
+constexpr double kReadingCommandSeconds = 0.3;
+constexpr std::uint64_t kSlowReadingCommands = 40;
 
 // A straight line whose depth is known: 0.02 °C a metre, so that even one XBT record's fall (0.6 m) moves a
 // record's temperature well past the conversion's resolution.
@@ -532,6 +536,47 @@ TEST_F(SlowLinkEndToEnd, ALinkTooSlowFromTheStartIsToldAndTheProbeNotBlamed) {
     EXPECT_EQ(line.find("out of range"), std::string::npos) << line;
     EXPECT_EQ(line.find("loop resistance: 0"), std::string::npos) << line;
   }
+  // The readings the test lost were never records of the drop.
+  EXPECT_EQ(drop->GetInformation().GetLostRecordCount(), 0u);
+  EXPECT_EQ(GetLostRecordsNoteOf(drop->GetInformation()), "");
+  bench.unit->DisableCommunication();
+}
+
+// A link slow only while the unit writes the loop-resistance readings of the test before the drop: the unit laps
+// the host during the test, which still gets its readings, and the drop that follows on a sound link holds every
+// record the unit wrote for it. The readings lapped are the test's, not the drop's: no loss is told to the drop.
+TEST_F(SlowLinkEndToEnd, ReadingsLappedDuringTheTestBeforeTheDropAreNoRecordsOfTheDrop) {
+  unitsim::Scenario scenario;
+  scenario.profile = kLine;
+  scenario.launch_delay_seconds = 2.0;
+  SimulatedUnitBench bench;
+  StartUnit(bench, scenario, Options());
+  bench.sim->SetClockPerReadingCommand(kReadingCommandSeconds, kSlowReadingCommands);
+  auto t7 = NewXBTPrototype(XBTModels::T7);
+  auto drop = StartDrop<CXBTProbeDropAcquisition>(bench, *t7);
+  ASSERT_TRUE(drop);
+  // The drop's first records: the test before it is over, its lines still in the unit's log.
+  ASSERT_TRUE(RunPacedTo(bench, *drop, 20, 10.0));
+  std::uint64_t lapped = 0;
+  const std::string kOverrun = "zr40 ring overrun: ";
+  for (const std::string& line : zr40_test::LogLines(bench.unit->GetLog()))
+    if (const auto at = line.find(kOverrun); at != std::string::npos) lapped += std::stoull(line.substr(at + kOverrun.size()));
+  ASSERT_GT(lapped, 0u) << "the unit never lapped the host during the test: nothing was tried";
+  ASSERT_TRUE(RunPacedDropToEnd(bench, *drop, kAhead));
+
+  EXPECT_EQ(drop->GetInformation().GetTerminationReason(), TerminationTerminalDepth);
+  // Record i of the drop is the unit's record i of the drop, none of them a row of lost records.
+  const auto& records = drop->GetXBTProcessing().GetRecordContainer();
+  const auto written = bench.sim->Records();
+  ASSERT_LE(records.size(), written.size());
+  std::size_t misplaced = 0;
+  for (std::size_t i = 0; i < records.size(); ++i)
+    misplaced += !records[i].IsLost() && records[i].GetResistance() == Float(written[i]) ? 0 : 1;
+  EXPECT_EQ(misplaced, 0u);
+  EXPECT_EQ(drop->GetInformation().GetLostRecordCount(), 0u);
+  EXPECT_EQ(GetLostRecordsNoteOf(drop->GetInformation()), "");
+  for (const std::string& phase : ProbeLoadPhasesOf(drop->GetInformation()))
+    EXPECT_EQ(phase.find("lost"), std::string::npos) << phase;
   bench.unit->DisableCommunication();
 }
 

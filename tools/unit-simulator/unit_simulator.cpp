@@ -124,6 +124,8 @@ struct UnitSimulator::Impl {
   Clock::time_point real_start = Clock::now();
   double clock_offset = 0;
   double clock_per_command = 0;
+  double clock_per_reading_command = 0;
+  uint64_t slow_reading_commands = 0;
   uint64_t command_count = 0;
   uint64_t ring_words_read = 0;
   bool InRing(uint16_t address) const { return ring_limit > ring_start && address >= ring_start && address < ring_limit; }
@@ -544,7 +546,13 @@ struct UnitSimulator::Impl {
     if (command[0] == 3) AwaitFifoBlock();
     {
       std::lock_guard lock(mutex);
-      if (options.time_scale <= 0) clock_offset += clock_per_command;
+      if (options.time_scale <= 0) {
+        clock_offset += clock_per_command;
+        if (slow_reading_commands > 0 && acquiring && source && source->Kind() == RecordKind::LoopResistance) {
+          clock_offset += clock_per_reading_command;
+          --slow_reading_commands;
+        }
+      }
       const double now = NowLocked();
       Advance(now);
       ++command_count;
@@ -825,6 +833,12 @@ void UnitSimulator::AdvanceClock(double sim_seconds) {
 void UnitSimulator::SetClockPerCommand(double sim_seconds) {
   std::lock_guard lock(impl_->mutex);
   impl_->clock_per_command = std::max(0.0, sim_seconds);
+}
+
+void UnitSimulator::SetClockPerReadingCommand(double sim_seconds, uint64_t commands) {
+  std::lock_guard lock(impl_->mutex);
+  impl_->clock_per_reading_command = std::max(0.0, sim_seconds);
+  impl_->slow_reading_commands = commands;
 }
 
 uint64_t UnitSimulator::RingWordsRead() const {

@@ -203,6 +203,9 @@ class UnitSimulator {
   // Manual clock only: every command received moves the clock on by this much before it is answered (0:
   // not at all), a link that is slower than the unit's records however fast the host is.
   void SetClockPerCommand(double sim_seconds);
+  // The same for the next `commands` commands received while the unit writes loop-resistance readings only: a
+  // link slow during a self test alone.
+  void SetClockPerReadingCommand(double sim_seconds, uint64_t commands);
   void WriteWord(uint16_t address, uint16_t value);
 
   // Observations.
