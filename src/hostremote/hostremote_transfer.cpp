@@ -159,7 +159,8 @@ void AppendFixed(std::string& line, double value, int decimals) {
 }
 
 // One class is CHostRemoteTDRProcessing and its XBT, XSV and XCTD forms: they differ only in the record read
-// and the line written, which the family picks.
+// and the line written, which the family picks. So SendRecord needs no override: it is no virtual, and takes
+// the session and the drop id from the object's own fields.
 class CStoredTransfer : public CHostRemoteDataTransfer {
  public:
   static constexpr std::uint32_t kNotStarted = 0xFFFFFFFFu;
