@@ -6,6 +6,7 @@
 #include <QContextMenuEvent>
 #include <QDialog>
 #include <QLineEdit>
+#include <QLocale>
 #include <QMessageBox>
 #include <QPushButton>
 #include <QTimer>
@@ -158,6 +159,18 @@ TEST(BufrValueEditors, IntegerFloatTextAndCodeTable) {
   }
   real.EditValue->setText("1e9");
   EXPECT_FALSE(real.ReadValue(realRead));
+  // The number is read with the desktop's decimal separator: under a German locale "12,5" is 12.5.
+  {
+    const QLocale before;
+    QLocale::setDefault(QLocale(QLocale::German, QLocale::Germany));
+    for (const Case& c : {Case{"12,5", true}, Case{"12.5", false}}) {
+      real.EditValue->setText(c.text);
+      realRead = 0.0;
+      EXPECT_EQ(real.ReadValue(realRead), c.valid) << c.text;
+      if (c.valid) EXPECT_EQ(realRead, 12.5);
+    }
+    QLocale::setDefault(before);
+  }
   real.EditValue->setText("12");
   real.Store();
   double v = 0.0;
