@@ -75,6 +75,28 @@ TEST(BufrGroupFrame, RowsLabelAndNavigation) {
   frame.ListView->selectRow(2);
   frame.NavigateUp();
   EXPECT_TRUE(frame.ListView->selectionModel()->selectedRows().isEmpty());
+  // Where the group entered has as many rows as the one left, the list keeps its rows: the selection must
+  // still go, or "Display..." would open a descriptor of the new group that the operator never chose.
+  {
+    const std::uint32_t rows = frame.GetMemberCount();
+    bool found = false;
+    for (std::uint32_t i = 0; i < rows && !found; ++i) {
+      CDescriptorPtr member = frame.GetMemberAt(i);
+      if (!member->IsSequence()) continue;
+      frame.NavigateInto(member->GetId());
+      const std::uint32_t inner = frame.GetMemberCount();
+      frame.NavigateUp();
+      if (inner != rows || rows < 2) continue;
+      found = true;
+      frame.ListView->selectRow(static_cast<int>(rows) - 1);
+      frame.NavigateInto(member->GetId());
+      EXPECT_TRUE(frame.ListView->selectionModel()->selectedRows().isEmpty()) << member->GetName();
+      frame.ListView->selectRow(0);
+      frame.NavigateUp();
+      EXPECT_TRUE(frame.ListView->selectionModel()->selectedRows().isEmpty()) << member->GetName();
+    }
+    ASSERT_TRUE(found) << "the top group has no sequence of its own row count";
+  }
   frame.NavigateInto(section4->GetId());
   CDescriptorPtr sequence = frame.GetMemberAt(2);
   frame.NavigateInto(sequence->GetId());
