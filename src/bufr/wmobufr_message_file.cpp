@@ -129,14 +129,14 @@ bool CWMOBUFRXBTFile::ReadBytes(const std::uint8_t* data, std::size_t size, CDes
   if (!section(b, lengthB)) return fail("a section after section 1 has a wrong length");
   const std::size_t c = b + lengthB;
   // The section lengths alone tell whether a section 2 comes first.
-  std::size_t section3 = a, length3 = lengthA, section4 = b, length4 = lengthB;
+  std::size_t section3 = a, section4 = b, length4 = lengthB;
   if (c + 4 < total) {
     section3 = b;
-    length3 = lengthB;
     section4 = c;
     if (!section(c, length4)) return fail("section 4 has a wrong length");
   }
-  if (length3 < 9) return fail("section 3 has a wrong length");
+  // Octets 5 to 9 of section 3 are read wherever they lie within the message, even past a short section 3.
+  if (section3 + 9 > total) return fail("section 3 has a wrong length");
   const std::uint8_t* s3 = data + section3;
   if (((std::uint32_t{s3[4]} << 8) | s3[5]) != 1) return fail("the message holds more or fewer than one data subset");
   if (s3[7] != ((3u << 6) | 15u) || s3[8] != 4u) return fail("the message holds no XBT profile (3 15 004)");

@@ -150,7 +150,8 @@ class CWMOBUFRXBTFile : public CWMOBUFRMessageFile {
   bool ReadMessageFile(std::string path) override;
   // The same from octets in memory.
   bool ReadBytes(const std::uint8_t* data, std::size_t size, CDescriptorGroup& message);
-  // Why the last read failed; empty after a successful one.
+  // Why the last read failed; empty after a successful one. Only the tests read it, to tell which check
+  // refused a message: the program's callers report a refused file by its path alone.
   const std::string& GetError() const { return error; }
 
  private:

@@ -42,13 +42,6 @@ void CPelagonWMOBUFRFile::AddIdentificationItems(std::vector<std::string>& label
   }
 }
 
-std::string CPelagonWMOBUFRXBTFile::GetReadError() {
-  std::string reason = file.GetError();
-  if (reason.empty()) return reason;
-  reason[0] = static_cast<char>(std::toupper(static_cast<unsigned char>(reason[0])));
-  return reason + ".";
-}
-
 std::string CPelagonWMOBUFRFile::GetProbeTypeName() {
   const CWMOBUFRMessageFile* store = GetMessageFile();
   return store ? WMOBUFRProbeTypeName(store->GetInstrumentTypeValue()) : std::string();

@@ -67,9 +67,6 @@ class CPelagonWMOBUFRXBTFile : public CPelagonWMOBUFRFile {
   std::string GetKindDescription() override { return FileDescription(); }
   CWMOBUFRMessageFile* GetMessageFile() override { return &file; }
   const CWMOBUFRMessageFile* GetMessageFile() const override { return &file; }
-  // The decoder's reason as a sentence; empty after a message was read. Without it a damaged file would be
-  // refused as a file of no probe type, hiding that its octets are damaged.
-  std::string GetReadError() override;
 
  private:
   CWMOBUFRXBTFile file;

@@ -380,9 +380,9 @@ std::string CWMOFM63Session::MakeSurfaceCurrentGroup() {
 
 void CWMOFM63Session::BuildSection4(Groups& groups) {
   std::string callSign;
-  // A control byte would break or add lines of a message that goes out on the ports.
+  // A line end would break or add lines of a message that goes out on the ports; every other byte stays.
   for (char c : messaging->GetShipCallSign())
-    if (static_cast<unsigned char>(c) >= 0x20 && c != 0x7F) callSign += c;
+    if (c != '\r' && c != '\n') callSign += c;
   while (callSign.size() < 5) callSign += '/';
   if (messaging->IsSection4Group99999()) groups.push_back("99999");
   groups.push_back(callSign);

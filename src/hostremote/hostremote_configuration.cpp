@@ -9,6 +9,7 @@
 #include "hostremote/hostremote_commandset.h"
 #include "hostremote/hostremote_error.h"
 #include "hostremote/hostremote_session.h"
+#include "probes/probe_configuration_types.h"
 
 CHostRemoteConfiguration::CHostRemoteConfiguration(CHostRemoteSession& session) : session_(session) {
   CreateHostRemoteLinkConfigurations(udp_, tcpHost_, tcpClient_, comPort_);
@@ -163,17 +164,14 @@ void CHostRemoteConfiguration::SetProbeType(const std::string& probeTypeName) {
 
 std::string CHostRemoteConfiguration::HostProbeConfigurationName() {
   const std::string current = GetProbeConfigurationName();
-  if (current.empty()) return current;
-  const std::string prefix = dropConfigurationName_ + "-";
-  CHostRemoteApplication& application = session_.GetApplication();
-  if (current.size() > prefix.size() && current.compare(0, prefix.size(), prefix) == 0 &&
-      application.IsProbeTypeName(current.substr(prefix.size())))
-    return current;
-  // The probe drop configuration may name a built-in, a read-only template that every new configuration of
-  // its type is cloned from: changed by a host, each one the operator makes next would carry the host's
-  // equation and depth unseen. The host's own configuration of the type takes its place first.
+  // A built-in is a read-only template that every new configuration of its type is cloned from: changed by a
+  // host, each one the operator makes next would carry the host's equation and depth unseen. The host's own
+  // configuration of the type takes its place first; any other configuration is changed where it is.
+  const bool builtIn = std::any_of(kBuiltInProbeTypes.begin(), kBuiltInProbeTypes.end(),
+                                   [&current](const ProbeTypeRow& row) { return row.name == current; });
+  if (current.empty() || !builtIn) return current;
   std::string type;
-  if (!application.GetProbeTypeName(current, type))
+  if (!session_.GetApplication().GetProbeTypeName(current, type))
     throw std::shared_ptr<CHostRemoteError>(new CHostRemoteOperationalError(100, 1));
   SetProbeType(type);
   return GetProbeConfigurationName();

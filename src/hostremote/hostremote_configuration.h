@@ -8,8 +8,9 @@ class CDeviceConfiguration;
 class CHostRemoteSession;
 
 // The four link settings of a new configuration: UDP, TCP host, TCP client and COM port. The two that bind
-// take 127.0.0.1: a new service listens on this computer only, on every interface only when the operator
-// says so.
+// take 127.0.0.1: listening on every interface, a service the operator just made would let any computer on
+// the network start drops and change probe settings before anyone chose who may; it does so only when the
+// operator says so.
 void CreateHostRemoteLinkConfigurations(std::unique_ptr<CDeviceConfiguration>& udp,
                                         std::unique_ptr<CDeviceConfiguration>& tcpHost,
                                         std::unique_ptr<CDeviceConfiguration>& tcpClient,
@@ -98,8 +99,9 @@ class CHostRemoteConfiguration {
 
   // The probe settings of the chosen probe configuration, through the application. Each setter sends the
   // notice; what the probe configuration refuses it keeps, without a report. A getter leaves its output as
-  // it was when there is no chosen probe configuration. The setters raise as SetProbeType when they must
-  // first make the host's own probe configuration (see HostProbeConfigurationName).
+  // it was when there is no chosen probe configuration. The setters raise as SetProbeType when the chosen
+  // one is a built-in and they must first make the host's own probe configuration (see
+  // HostProbeConfigurationName).
   void DisableTermination();
   void UseStandardTerminalDepth();
   void SetTerminalDepth(double depth);
@@ -128,8 +130,8 @@ class CHostRemoteConfiguration {
 
  private:
   void Changed();
-  // The probe configuration whose settings a host may change: the chosen one when it is the host's own
-  // ("<probe drop configuration>-<probe type>"); empty when none is chosen.
+  // The probe configuration whose settings a host may change: the chosen one, unless it is a built-in, which
+  // the host's own ("<probe drop configuration>-<probe type>") replaces first; empty when none is chosen.
   std::string HostProbeConfigurationName();
 
   CHostRemoteSession& session_;

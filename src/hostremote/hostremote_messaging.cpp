@@ -24,7 +24,7 @@ CHostRemoteMessaging::CHostRemoteMessaging(CHostRemoteApplication& application, 
 }
 
 CHostRemoteMessaging::~CHostRemoteMessaging() {
-  CloseWindow();
+  DestroyWindow();
   timer_.Stop();
   // The device's worker feeds the parser, which uses the command set: it goes first.
   device_.reset();
@@ -55,8 +55,7 @@ bool CHostRemoteMessaging::Configure() {
 
 CElementFrame* CHostRemoteMessaging::CreateFrame() {
   CHostRemoteScreens* screens = GetHostRemoteScreens();
-  CDisplayContainerView* frame = screens ? screens->CreateStatusFrame(*this) : nullptr;
-  return frame ? frame->AsElementFrame() : nullptr;
+  return screens ? screens->CreateStatusFrame(*this) : nullptr;
 }
 
 void CHostRemoteMessaging::WriteTo(std::ostream& stream) {
@@ -184,19 +183,15 @@ void CHostRemoteMessaging::OnIHR() {
   if (state_) ChangeState(state_->OnIHR());
 }
 void CHostRemoteMessaging::OnSHR() {
-  CatchUpWithLink();
   if (state_) ChangeState(state_->OnSHR());
 }
 void CHostRemoteMessaging::OnIPD() {
-  CatchUpWithLink();
   if (state_) ChangeState(state_->OnIPD());
 }
 void CHostRemoteMessaging::OnTPD() {
-  CatchUpWithLink();
   if (state_) ChangeState(state_->OnTPD());
 }
 void CHostRemoteMessaging::RequestDataTransfer(std::int32_t first, std::int32_t last) {
-  CatchUpWithLink();
   if (state_) state_->OnDataTransferRequest(first, last);
 }
 

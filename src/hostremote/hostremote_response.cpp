@@ -231,9 +231,10 @@ CHostRemoteLLSResponse::CHostRemoteLLSResponse(CHostRemoteSession& session)
     : body_(std::string("LLS,INACTIVE,") + Int(session.GetConfiguration().GetLaunchInterval())) {}
 
 CHostRemoteLLSResponse::CHostRemoteLLSResponse(CHostRemoteSession& session, std::int32_t dropId) {
+  const std::int32_t interval = session.GetConfiguration().GetLaunchInterval();
   std::int32_t stage = -1;
   session.GetApplication().GetProbeDropStage(dropId, stage);
-  body_ = std::string("LLS,") + HostRemoteLLSWord(stage) + "," + Int(session.GetConfiguration().GetLaunchInterval());
+  body_ = std::string("LLS,") + HostRemoteLLSWord(stage) + "," + Int(interval);
 }
 
 CHostRemotePDSResponse::CHostRemotePDSResponse(CHostRemoteSession& session, std::int32_t dropId) {

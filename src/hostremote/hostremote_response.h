@@ -27,19 +27,9 @@ std::string Hex4(std::int32_t value);
 std::string Unsigned4(std::int32_t value);
 }  // namespace HostRemoteText
 
-// A reply whose body is fixed when it is made.
-class CHostRemoteTextResponse : public CHostRemoteResponse {
+class CHostRemoteRCAResponse : public CHostRemoteResponse {
  public:
-  explicit CHostRemoteTextResponse(std::string body) : body_(std::move(body)) {}
-  std::string GetBody() override { return body_; }
-
- private:
-  std::string body_;
-};
-
-class CHostRemoteRCAResponse : public CHostRemoteTextResponse {
- public:
-  CHostRemoteRCAResponse() : CHostRemoteTextResponse("RCA") {}
+  std::string GetBody() override { return "RCA"; }
 };
 
 // The CER replies: "CER,<code>,<checksum the service computed>,<quote>". Each keeps a reference to the

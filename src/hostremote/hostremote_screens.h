@@ -1,6 +1,6 @@
 #pragma once
 
-class CDisplayContainerView;
+class CElementFrame;
 class CHostRemoteMessaging;
 
 // The screens of the host remote service as its core sees them, registered by pelagon_ui at start-up.
@@ -11,7 +11,7 @@ class CHostRemoteScreens {
   // The configuration frame in a modal dialog with a "Close" button; every edit is stored at once.
   virtual void RunConfigurationFrame(CHostRemoteMessaging& service) = 0;
   // The service's status view, owned by the caller.
-  virtual CDisplayContainerView* CreateStatusFrame(CHostRemoteMessaging& service) = 0;
+  virtual CElementFrame* CreateStatusFrame(CHostRemoteMessaging& service) = 0;
 };
 
 // Returns the previous one; null removes it.

@@ -51,6 +51,8 @@ class CHostRemoteSession {
   virtual std::uint32_t GetBytesWritten() = 0;
   virtual std::uint32_t GetBytesQueued() = 0;
   virtual std::string GetName() = 0;
+  // The six parts below have one changeable form each: it serves the read-only callers too, as no caller
+  // holds the session as const, so a read-only twin would have no caller.
   virtual CLog& GetLog() = 0;
   virtual CHostRemoteCommandSet* GetCommandSet() = 0;
   virtual CHostRemoteTaskProcessor& GetTaskProcessor() = 0;

@@ -159,17 +159,18 @@ void AppendFixed(std::string& line, double value, int decimals) {
 }
 
 // One class is CHostRemoteTDRProcessing and its XBT, XSV and XCTD forms: they differ only in the record read
-// and the line written, which the family picks.
+// and the line written, which the family picks. So SendRecord needs no override: it is no virtual, and takes
+// the session and the drop id from the object's own fields.
 class CStoredTransfer : public CHostRemoteDataTransfer {
  public:
   static constexpr std::uint32_t kNotStarted = 0xFFFFFFFFu;
   // The whole drop.
   CStoredTransfer(CHostRemoteSession& session, std::int32_t dropId, HostRemoteFamily family)
-      : session_(session), dropId_(dropId), family_(family) {}
+      : dropId_(dropId), session_(session), family_(family) {}
   // A range counted from the first valid record; the scan starts at record 0.
   CStoredTransfer(CHostRemoteSession& session, std::int32_t dropId, HostRemoteFamily family, std::int32_t first,
                   std::int32_t last)
-      : session_(session), dropId_(dropId), family_(family), first_(first), last_(last), position_(0) {}
+      : dropId_(dropId), first_(first), last_(last), position_(0), session_(session), family_(family) {}
   void Reset() override {
     first_ = last_ = -1;
     position_ = kNotStarted;
@@ -233,12 +234,12 @@ class CStoredTransfer : public CHostRemoteDataTransfer {
     return line + "*" + HostRemoteChecksum(line) + "\r\n";
   }
 
-  CHostRemoteSession& session_;
   std::int32_t dropId_;
-  HostRemoteFamily family_;
   std::int32_t first_ = -1;
   std::int32_t last_ = -1;
   std::uint32_t position_ = kNotStarted;
+  CHostRemoteSession& session_;
+  HostRemoteFamily family_;  // stands for the XBT, XSV or XCTD form
 };
 using CHostRemoteTDRProcessing = CStoredTransfer;
 

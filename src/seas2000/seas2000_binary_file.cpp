@@ -33,6 +33,8 @@ bool CSEAS2000BinaryXBTFile::ReadFile(std::string path, CDescriptorGroup& group)
   std::vector<std::uint8_t> bytes;
   char c = 0;
   while (bytes.size() < kLongestFile && in.get(c)) bytes.push_back(static_cast<std::uint8_t>(c));
+  // A path that opens but cannot be read (a folder, a failing disk) would otherwise read as an empty file: a
+  // message of type 0 with no values, answered as read.
   if (in.bad()) {
     error = "The file cannot be read.";
     return false;

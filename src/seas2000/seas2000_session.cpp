@@ -65,11 +65,12 @@ std::string Number(const char* format, double value) {
   return buffer;
 }
 
-// A control byte in an item would break or add lines of a message that goes out on the ports.
-std::string Printable(const std::string& text) {
+// A line end in an item would break the item's line or add lines to a message that goes out on the ports;
+// every other byte goes out as it is.
+std::string WithoutLineEnds(const std::string& text) {
   std::string out = text;
   for (char& c : out)
-    if (static_cast<unsigned char>(c) < 0x20 || c == 0x7F) c = ' ';
+    if (c == '\r' || c == '\n') c = ' ';
   return out;
 }
 
@@ -208,7 +209,7 @@ bool CSEAS2000Session::EditItems() {
 void CSEAS2000Session::WriteItem(const std::string& name) {
   auto it = FindItem(name);
   if (it == items.end()) return;
-  AddRecord(" " + it->GetName() + ": " + Printable(it->GetValue()) + kLineEnd);
+  AddRecord(" " + it->GetName() + ": " + WithoutLineEnds(it->GetValue()) + kLineEnd);
 }
 
 void CSEAS2000Session::WriteItemList(const char* const* names, std::size_t count) {

@@ -491,6 +491,22 @@ TEST(BufrMessageFile, ReaderChecksOnlyTheSectionsAndTheProfile) {
       {"a further descriptor", [&](std::string& b) { b.insert(s3 + 9, "\x00\x00", 2), put24(b, s3, 11), put24(b, 4, b.size()); }, true},
       {"a section 2 inserted",
        [&](std::string& b) { b.insert(s3, std::string("\x00\x00\x06\x00\xAB\xCD", 6)), put24(b, 4, b.size()); }, true},
+      {"section 3 of 8 octets, its ninth the first of section 4",
+       [&](std::string& b) {
+         const auto get24 = [&b](std::size_t at) {
+           return (std::size_t{static_cast<unsigned char>(b[at])} << 16) |
+                  (std::size_t{static_cast<unsigned char>(b[at + 1])} << 8) | static_cast<unsigned char>(b[at + 2]);
+         };
+         const std::size_t s4 = s3 + get24(s3), length4 = get24(s4);
+         // Section 4 padded to 0x04xxxx octets puts the descriptor's Y (4) in its first length octet.
+         std::string section3 = b.substr(s3, 8), section4 = b.substr(s4, length4);
+         section4.resize(0x040000 + length4, '\0');
+         put24(section3, 0, 8);
+         put24(section4, 0, section4.size());
+         b = b.substr(0, s3) + section3 + section4 + b.substr(s4 + length4);
+         put24(b, 4, b.size());
+       },
+       true},
       {"two subsets", [&](std::string& b) { b[s3 + 5] = 2; }, false},
       {"3 15 001 first", [&](std::string& b) { b[s3 + 8] = 1; }, false},
       {"cut short", [](std::string& b) { b.pop_back(); }, false},
@@ -563,6 +579,8 @@ TEST(BufrMessageFile, ReaderOpensTheServicesMessageAsADrop) {
   EXPECT_EQ(file.GetPointCountValue(), 0u);
   reader->Read(progress, path);
   EXPECT_EQ(reader->GetProbeTypeName(), "");
+  // The reader tells nothing itself: the file is refused for naming no probe type.
+  EXPECT_EQ(reader->GetReadError(), "");
   EXPECT_EQ(reader->GetPointCount(), 0u);
   EXPECT_EQ(reader->GetInformationFieldCount(), 0);
   EXPECT_FALSE(file.ReadFile(TempPath("none/missing.bufr"), message.GetDescriptors()));

@@ -341,6 +341,7 @@ TEST(FM63Message, SectionsThreeAndFour) {
       {InvalidValue, false, false, "WTEC", {"00000", "WTEC/"}},
       {10000.0, true, false, "WTEC", {"66666", "110000", "/////", "WTEC/"}},
       {4321.0, true, false, "AB\r\nC", {"66666", "14321", "/////", "ABC//"}},  // no line break from a call sign
+      {4321.0, true, false, "A\x01\x7F", {"66666", "14321", "/////", "A\x01\x7F//"}},  // other bytes unchanged
   };
   EXPECT_EQ(CWMOFM63Session::MakeSurfaceCurrentGroup(), "/////");
   for (const Case& c : cases) {
@@ -470,8 +471,7 @@ TEST(FM63Settings, RecordsDefaultsAndReadBack) {
   EXPECT_TRUE(back.IsSection4Group99999());
   EXPECT_TRUE(back.IsLineEndCRLF());
 
-  // Only the value 1 counts as set; the call sign is taken as stored (section 4 leaves out its control
-  // characters).
+  // Only the value 1 counts as set; the call sign is taken as stored (section 4 leaves out its line ends).
   std::stringstream odd(std::ios::in | std::ios::out | std::ios::binary);
   MetFileIO::WriteElement<unsigned int>(odd, 3, "WMOFM63FMT");
   MetFileIO::WriteElement<unsigned int>(odd, 0, "WMOFM63EOL");

@@ -304,6 +304,17 @@ TEST(HostRemoteApplication, SPTChangesOnlyTheHostsOwnProbeConfiguration) {
   rig.host.GetProbeConfigurationName("Host Remote", chosen);
   EXPECT_EQ(chosen, "Host Remote-T-7");
   EXPECT_TRUE(builtIn->UsesStandardFallRate());
+  // The operator's own configuration is no template: the host changes it where it is, and no copy takes
+  // its place.
+  ASSERT_TRUE(rig.host.CreateProbeConfiguration("Mine", "T-7"));
+  rig.host.SetProbeConfigurationName("Host Remote", "Mine");
+  EXPECT_EQ(feed("SPT,,IGOSS,,,").size(), 1u);
+  rig.host.GetProbeConfigurationName("Host Remote", chosen);
+  EXPECT_EQ(chosen, "Mine");
+  std::int32_t kind = -1;
+  ASSERT_TRUE(rig.host.GetFallRateEquation("Mine", kind));
+  EXPECT_TRUE(rig.host.IsIGOSSFallRateEquation(kind));
+  EXPECT_TRUE(builtIn->UsesStandardFallRate());
 }
 
 // With no probe drop configuration named, the probe type makes one named after the service, and the host's

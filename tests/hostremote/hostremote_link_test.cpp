@@ -126,6 +126,49 @@ TEST(HostRemoteLink, AHostThatAnnouncesItselfAtOnceIsTaken) {
   }
 }
 
+// A host that connects and never reads: the replies that wait for it are bounded, and past the bound the
+// link drops it, which tells the log; without a bound they would grow the program's memory without end.
+TEST(HostRemoteLink, AHostThatNeverReadsIsDroppedOnceItsRepliesPileUp) {
+  LinkRig rig;
+  constexpr std::size_t kLimit = 4096;
+  rig.service.SetWriteQueueLimit(kLimit);
+  const std::uint16_t port = FreeTcpPort();
+  rig.service.GetConfiguration().SetCommunicationType(CHostRemoteConfiguration::kTCPHost);
+  dynamic_cast<CSocketConfiguration*>(rig.service.GetConfiguration().GetCommunicationDeviceConfiguration())
+      ->SetPort(port);
+  rig.service.EnableCommunication();
+  sockaddr_in address{};
+  address.sin_family = AF_INET;
+  address.sin_port = htons(port);
+  address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+  int host = -1;
+  // The service listens once its worker has started.
+  for (int attempt = 0; attempt < 200 && host < 0; ++attempt) {
+    host = ::socket(AF_INET, SOCK_STREAM, 0);
+    ASSERT_GE(host, 0);
+    const int small = 4096;
+    ::setsockopt(host, SOL_SOCKET, SO_RCVBUF, &small, sizeof small);
+    if (::connect(host, reinterpret_cast<const sockaddr*>(&address), sizeof address) != 0) {
+      ::close(host);
+      host = -1;
+      rig.driver.RunUntil([] { return false; }, 25);
+    }
+  }
+  ASSERT_GE(host, 0);
+  rig.driver.RunUntil([&] { return rig.service.IsCommunicationUp(); }, 20000);
+  ASSERT_TRUE(rig.service.IsCommunicationUp());
+  const std::string sentence = "$" + std::string(1000, 'x') + "\r\n";
+  bool dropped = false;
+  // At most 64 MB: far beyond what the loopback's buffers hold.
+  for (int i = 0; i < 65536 && !dropped; ++i) {
+    rig.service.SendSentence(sentence);
+    if (i % 256 == 255) dropped = rig.LogHas("communication dropped: the peer does not read what is sent");
+  }
+  rig.driver.RunUntil([&] { return dropped || rig.LogHas("the peer does not read what is sent"); }, 20000);
+  EXPECT_TRUE(rig.LogHas("communication dropped: the peer does not read what is sent (more than 4096 bytes"));
+  ::close(host);
+}
+
 TEST(HostRemoteLink, APeerNotOnTheAllowedListIsRefusedAndLogged) {
   LinkRig rig;
   const std::uint16_t port = FreeTcpPort();

@@ -2,6 +2,7 @@
 // Expected checksums were computed by hand (XOR of the covered bytes) and agree with the protocol's examples.
 #include <list>
 #include <string>
+#include <utility>
 #include <type_traits>
 #include <vector>
 
@@ -17,6 +18,16 @@
 namespace hostremote_sentence_test {
 
 namespace {
+
+// A reply whose body the test chooses.
+class CTextReply : public CHostRemoteResponse {
+ public:
+  explicit CTextReply(std::string body) : body_(std::move(body)) {}
+  std::string GetBody() override { return body_; }
+
+ private:
+  std::string body_;
+};
 
 // An independent checksum for the tests: the XOR of the bytes, two upper-case hex digits.
 std::string Xor(const std::string& text) {
@@ -140,7 +151,7 @@ TEST(HostRemoteResponse, FramesBodiesWithTheVersionsTalker) {
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.body);
-    CHostRemoteTextResponse reply(c.body);
+    CTextReply reply(c.body);
     const std::string sentence = reply.BuildSentence(*c.set);
     EXPECT_EQ(sentence, c.sentence);
     // What a receiver computes over the sent text agrees with what was written.
@@ -262,7 +273,7 @@ TEST(HostRemoteResponse, TheSentenceIsTheReplysVirtual) {
   } framed;
   CHostRemoteResponse& reply = framed;
   EXPECT_EQ(reply.BuildSentence(*set), "framed");
-  CHostRemoteTextResponse plain("RCA");
+  CHostRemoteRCAResponse plain;
   EXPECT_EQ(plain.BuildSentence(*set), "$ZR40REMOTE,RCA*74\r\n");
 }
 

@@ -11,9 +11,11 @@
 #include <gtest/gtest.h>
 
 #include "devices/device_queued.h"
+#include "framework/screen_registry.h"
 #include "foundation/log.h"
 #include "hostremote/hostremote_messaging.h"
 #include "hostremote/hostremote_parser.h"
+#include "hostremote/hostremote_screens.h"
 #include "hostremote/hostremote_state.h"
 #include "hostremote_fakes.h"
 #include "hostremote_rig.h"
@@ -84,6 +86,74 @@ TEST(HostRemoteParser, LongestSentenceFillsTheBuffer) {
     ASSERT_EQ(sent.size(), c.replies);
     if (c.replies) EXPECT_EQ(sent[0].rfind("CER,CHKSM,", 0), 0u) << sent[0];
   }
+}
+
+// A service deleted while its window is open closes that window with it; a form left open would show an
+// empty frame and, when closed, reach back into the deleted service.
+struct WindowTrace {
+  std::vector<std::string> calls;
+};
+
+class CTracedFrame : public CElementFrame {
+ public:
+  explicit CTracedFrame(WindowTrace& trace) : trace_(trace) {}
+  ~CTracedFrame() override { trace_.calls.push_back("frame deleted"); }
+  void SetParentControl(CScreenParent*) override {}
+
+ private:
+  WindowTrace& trace_;
+};
+
+class CTracedScreens : public CHostRemoteScreens {
+ public:
+  explicit CTracedScreens(WindowTrace& trace) : trace_(trace) {}
+  void RunConfigurationFrame(CHostRemoteMessaging&) override {}
+  CElementFrame* CreateStatusFrame(CHostRemoteMessaging&) override { return new CTracedFrame(trace_); }
+
+ private:
+  WindowTrace& trace_;
+};
+
+class CTracedForm : public CElementHostForm {
+ public:
+  CTracedForm(WindowTrace& trace, CSystemElement* element) : trace_(trace), element_(element) {}
+  void SetCaption(const std::string&) override {}
+  void AttachFrame(CElementFrame*, DefaultPlacement) override {}
+  bool IsNormalState() const override { return true; }
+  bool IsMinimized() const override { return false; }
+  void RestoreNormal() override {}
+  void ShowAndRaise() override {}
+  void GetPlacement(int& left, int& top, int& width, int& height) const override {
+    left = top = 0;
+    width = height = 100;
+  }
+  void Close() override {
+    trace_.calls.push_back("form closed");
+    element_->CloseWindow();
+    delete this;
+  }
+
+ private:
+  WindowTrace& trace_;
+  CSystemElement* element_;
+};
+
+TEST(HostRemoteService, DeletedWithItsWindowOpenItClosesTheHostForm) {
+  WindowTrace trace;
+  CTracedScreens screens(trace);
+  CHostRemoteScreens* previous = SetHostRemoteScreens(&screens);
+  CScreenRegistry::SetHostFormFactory(
+      [&trace](CSystemElement* element) -> CElementHostForm* { return new CTracedForm(trace, element); });
+  {
+    CFakeApplication app;
+    CHostRemoteMessaging service(app, nullptr);
+    service.Show();
+    ASSERT_TRUE(service.IsWindowOpen());
+    ASSERT_NE(service.GetHostForm(), nullptr);
+  }
+  EXPECT_EQ(trace.calls, (std::vector<std::string>{"frame deleted", "form closed"}));
+  CScreenRegistry::Clear();
+  SetHostRemoteScreens(previous);
 }
 
 // Every sentence, accepted or not, reaches the log; replies too.

@@ -74,6 +74,7 @@ TEST(HostRemoteStates, CommandsInEveryState) {
       {"start-up", "SHR", {"RCA"}, "start-up"},
       {"start-up", "IPD,0", {}, "start-up"},
       {"start-up", "TPD", {}, "start-up"},
+      {"start-up", "TDR,1,2", {"PTD,1,2"}, "start-up"},
       // A host that connects before the first tick: taken as in waiting for host.
       {"start-up, link up", "IHR", {"STA,ALL,READY,T-7,DEFAULT,6.472,-0.00216,760,0,0,0,0,METRIC"}, "idle"},
       {"disabled", "IHR", {"STA,ALL,READY,T-7,DEFAULT,6.472,-0.00216,760,0,0,0,0,METRIC"}, "disabled"},
@@ -81,9 +82,16 @@ TEST(HostRemoteStates, CommandsInEveryState) {
       {"disabled", "IPD,0", {}, "disabled"},
       {"disabled", "TPD", {}, "disabled"},
       {"disabled", "TDR,1,2", {"PTD,1,2", "CER,ISCMD,,"}, "disabled"},
-      // The link is up but no tick has seen it yet: the command is taken as in waiting for host.
+      // The link is up but no tick has seen it yet: an IHR is taken as in waiting for host, lest the host's
+      // announcement be lost; the other commands meet the state as it stands.
       {"disabled, link up", "IHR", {"STA,ALL,READY,T-7,DEFAULT,6.472,-0.00216,760,0,0,0,0,METRIC"}, "idle"},
-      {"disabled, link up", "SHR", {seq("SHR")}, "waiting for host"},
+      {"disabled, link up", "SHR", {"RCA"}, "disabled"},
+      {"disabled, link up", "IPD,0", {}, "disabled"},
+      {"disabled, link up", "TPD", {}, "disabled"},
+      {"disabled, link up", "TDR,1,2", {"PTD,1,2", "CER,ISCMD,,"}, "disabled"},
+      {"start-up, link up", "SHR", {"RCA"}, "start-up"},
+      {"start-up, link up", "IPD,0", {}, "start-up"},
+      {"start-up, link up", "TDR,1,2", {"PTD,1,2"}, "start-up"},
       {"waiting for host", "SHR", {seq("SHR")}, "waiting for host"},
       {"waiting for host", "TPD", {seq("TPD")}, "waiting for host"},
       {"waiting for host", "IHR", {"STA,ALL,READY,T-7,DEFAULT,6.472,-0.00216,760,0,0,0,0,METRIC"}, "idle"},

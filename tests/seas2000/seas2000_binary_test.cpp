@@ -4,6 +4,7 @@
 #include <cmath>
 #include <functional>
 #include <cstdio>
+#include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <map>
@@ -235,6 +236,12 @@ TEST(SEAS2000Binary, TheTypeFieldDecidesAndTheLengthIsNotChecked) {
   CSEAS2000BinaryXBTFile file;
   EXPECT_FALSE(file.BuildMessage(pelagon_test::TemporaryHome() + "/no such file.bin"));
   EXPECT_EQ(file.GetError(), "The file cannot be opened.");
+  EXPECT_EQ(file.GetMessageType(), -1);
+  // A folder opens, but nothing can be read from it: no message, not an empty one of type 0.
+  const std::string folder = pelagon_test::TemporaryHome() + "/folder.bin";
+  std::filesystem::create_directories(folder);
+  EXPECT_FALSE(file.BuildMessage(folder));
+  EXPECT_EQ(file.GetError(), "The file cannot be read.");
   EXPECT_EQ(file.GetMessageType(), -1);
 }
 

@@ -488,15 +488,15 @@ TEST(SEAS2000Text, OverlongDepthKeepsItsField) {
   EXPECT_NE(message.find("INFPTS: 2\r\n    0 100099999  100\r\n\r\n\r\nXBT: 9\r\n"), std::string::npos) << message;
 }
 
-// An item value holding a line end or another control byte stays one header line: each such byte goes out
-// as a space, and a value with leading and trailing blanks keeps them.
+// An item value holding a line end stays one header line: each CR or LF goes out as a space; every other
+// byte, a tab or DEL among them, goes out unchanged, and a value with leading and trailing blanks keeps them.
 TEST(SEAS2000Text, ItemValueStaysOneLine) {
   struct Case {
     std::string value, written;
   };
   const Case cases[] = {
       {"AB\r\nCD", "AB  CD"},
-      {"A\tB\x7F", "A B "},
+      {"A\tB\x7F", "A\tB\x7F"},
       {"  WTEC ", "  WTEC "},
       {"", ""},
   };

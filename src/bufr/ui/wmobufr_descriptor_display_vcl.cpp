@@ -17,6 +17,7 @@
 #include "foundation/text_codec.h"
 #include "foundation/ui/foundation_gui_controls.h"
 #include "foundation/ui/foundation_runtime_dialogs.h"
+#include "foundation/ui/foundation_typed_numbers.h"
 #include "foundation/ui/foundation_ui_text.h"
 #include "foundation/user_interaction.h"
 #include "location/ui/location_element_frame.h"
@@ -195,18 +196,9 @@ TVCLFloatDescriptorDisplayFrame::TVCLFloatDescriptorDisplayFrame(CFloatValueDesc
 }
 
 bool TVCLFloatDescriptorDisplayFrame::ReadValue(double& value) const {
-  // Shown in the C locale, so read in it too: a value shown can always be stored again.
-  const std::string text = EditValue->text().trimmed().toStdString();
-  double number = 0.0;
-  const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), number);
-  if (text.empty() || error != std::errc() || end != text.data() + text.size()) return false;
-  // The ends are computed from their raw codes and may fall an ulp or two inside the text they show: without
-  // this margin the shown maximum typed back would be refused. No decimal a user can type lies that close.
-  const double margin = 8 * std::numeric_limits<double>::epsilon();
-  if (number < minimum - margin * std::max(1.0, std::abs(minimum)) ||
-      number > maximum + margin * std::max(1.0, std::abs(maximum)))
-    return false;
-  value = number;
+  const std::optional<double> number = ParseDesktopNumber(EditValue->text());
+  if (!number || *number < minimum || *number > maximum) return false;
+  value = *number;
   return true;
 }
 

@@ -159,6 +159,7 @@ void TDescriptorGroupFrame::NavigateInto(DescriptorId serialId) {
 
 void TDescriptorGroupFrame::NavigateUp() {
   if (selector) selector->Pop();
+  // As on the way in: a kept row number would pick a descriptor of the outer group never chosen there.
   ListView->clearSelection();
   Refresh();
 }

@@ -186,6 +186,16 @@ void TDisplayContainerFrame::SelectDataSet(int id) {
   if (mDisplayFrame) mDisplayFrame->SelectDataSet(id);
 }
 
+bool TDisplayContainerFrame::RefreshDataSetItem(int id) {
+  QTreeWidgetItem* row = RowOf(id);
+  if (!row) return false;
+  if (mDisplayFrame) mDisplayFrame->SelectDataSet(id);
+  CDataSet* dataSet = mDataSetManager ? mDataSetManager->GetDataSetById(id) : nullptr;
+  if (!dataSet) return false;
+  SetDataSetItem(row, *dataSet);
+  return true;
+}
+
 void TDisplayContainerFrame::AddDataSet(int id) {
   CDataSet* dataSet = mDataSetManager ? mDataSetManager->GetDataSetById(id) : nullptr;
   if (!dataSet) return;

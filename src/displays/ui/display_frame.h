@@ -60,6 +60,9 @@ class TDisplayContainerFrame : public TSystemElementFrame, public CDisplayContai
   void OnDataSetUpdated(int id) override;
   void OnDataSetChanged(int id) override;
   virtual void SetDataSetItem(QTreeWidgetItem* row, CDataSet& dataSet);
+  // Rewrites a data set's row after the data set changed, the view reselecting it first; false when the row
+  // or the data set is gone.
+  bool RefreshDataSetItem(int id);
   virtual void UpdateDataSetItem(QTreeWidgetItem* row, CDataSet& dataSet) { SetDataSetItem(row, dataSet); }
 
   void ListViewSelectItem(QTreeWidgetItem* row, bool selected);

@@ -6,6 +6,7 @@
 #include <QVBoxLayout>
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
 #include <initializer_list>
 #include <optional>
 
@@ -67,7 +68,12 @@ bool ReadWhole(const QLineEdit* edit, int low, int high, std::uint32_t& value) {
 // The call sign as Windows-1252 bytes; false when a character has no such byte.
 bool ReadCallSign(const QLineEdit* edit, std::string& text) { return ReadProfileFormText(edit, text); }
 
-QString FM63NumberText(double value) { return ProfileFormNumberText(value); }
+// "%.01f", with the desktop's decimal separator, which the field is read with.
+QString ToleranceText(double value) {
+  char buffer[64];
+  std::snprintf(buffer, sizeof buffer, "%.01f", value);
+  return QString::fromLatin1(buffer).replace('.', QLocale().decimalPoint());
+}
 
 }  // namespace
 
@@ -117,9 +123,7 @@ TWMOFM63MessagingConfigurationForm::TWMOFM63MessagingConfigurationForm(CWMOFM63M
       new QRegularExpressionValidator(QRegularExpression("[0-9]{0,3}"), EditMaximumNumberOfPoints));
   LabelToleranceLabel = Caption({"Tolerance"}, levels, 10, 69, 47, 13);
   EditTolerance = PlaceControl(new QLineEdit(levels), 10, 84, 145, 21);
-  // Room for every digit of a stored tolerance, which is shown in full: shown with one decimal, opening and
-  // closing the dialog would replace a stored 0.25 by 0.3.
-  EditTolerance->setMaxLength(24);
+  EditTolerance->setMaxLength(5);
 
   connect(ComboBoxDisplay, &QComboBox::currentIndexChanged, this, [this] { ComboBoxDisplayChange(); });
   connect(EditTolerance, &QLineEdit::textChanged, this, [this] { EditToleranceChange(); });
@@ -169,7 +173,7 @@ void TWMOFM63MessagingConfigurationForm::LoadSettings() {
   EditMaximumNumberOfPoints->setText(loadedLevels);
   loadedGroups = QString::number(service.GetGroupsPerLine());
   EditGroupsPerLine->setText(loadedGroups);
-  loadedTolerance = FM63NumberText(service.GetTolerance());
+  loadedTolerance = ToleranceText(service.GetTolerance());
   EditTolerance->setText(loadedTolerance);
 }
 

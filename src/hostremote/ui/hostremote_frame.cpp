@@ -101,7 +101,6 @@ void THostRemoteFrame::resizeEvent(QResizeEvent* event) {
 THostRemoteFrame::~THostRemoteFrame() {
   // The log frame detaches itself from the log as it goes; the service must not keep a view that is gone.
   delete LogFrame;
-  if (service_.GetViewControl() == this) service_.DetachViewControl();
 }
 
 void THostRemoteFrame::OnNewData() {
@@ -181,7 +180,7 @@ class CQtHostRemoteScreens : public CHostRemoteScreens {
     frame->ShowInDialog();
     delete frame;
   }
-  CDisplayContainerView* CreateStatusFrame(CHostRemoteMessaging& service) override {
+  CElementFrame* CreateStatusFrame(CHostRemoteMessaging& service) override {
     return new THostRemoteFrame(service);
   }
 };

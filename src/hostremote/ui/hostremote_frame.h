@@ -1,5 +1,4 @@
 #pragma once
-#include "displays/display.h"
 #include "framework/ui/system_element_form.h"
 
 class QGroupBox;
@@ -11,7 +10,7 @@ class CHostRemoteMessaging;
 // The view of the host remote service: protocol state, the probe and unit the host's drops use, units, the
 // link with its counters (log lines, bytes received, bytes waiting to be sent, bytes sent) and the service's
 // log. It only shows: its one editing control, "Write Debug File" (the protocol test script), is hidden.
-class THostRemoteFrame : public TSystemElementFrame, public CDisplayContainerView {
+class THostRemoteFrame : public TSystemElementFrame {
   Q_OBJECT
  public:
   explicit THostRemoteFrame(CHostRemoteMessaging& service, QWidget* parent = nullptr);
@@ -29,18 +28,6 @@ class THostRemoteFrame : public TSystemElementFrame, public CDisplayContainerVie
   void ButtonWriteDebugFileClick();
   // Writes the script to path; a path that cannot be written leaves no file and no message.
   void WriteDebugFile(const std::string& path);
-
-  // A view without data sets.
-  CElementFrame* AsElementFrame() override { return this; }
-  void SetDisplayFrame(CDisplayViewFrame*) override {}
-  CDisplayViewFrame* GetDisplayFrame() const override { return nullptr; }
-  void EnableDataSetCheckBoxes() override {}
-  void LoadDataSets() override {}
-  void SelectDataSet(int) override {}
-  void AddDataSet(int) override {}
-  void RemoveDataSet(int) override {}
-  void OnDataSetUpdated(int) override {}
-  void OnDataSetChanged(int) override {}
 
   QGroupBox* GroupBoxRemoteControl;
   QLabel* LabelState;

@@ -109,19 +109,12 @@ CSEAS2000Session* TSEAS2000MessagingContainerFrame::SelectedSEASSession(int& id)
   return dynamic_cast<CSEAS2000Session*>(session.get());
 }
 
-void TSEAS2000MessagingContainerFrame::RefreshRow(int id) {
-  SelectDataSet(id);
-  QTreeWidgetItem* row = RowOf(id);
-  CDataSet* dataSet = service->GetDataSetManager() ? service->GetDataSetManager()->GetDataSetById(id) : nullptr;
-  if (row && dataSet) SetDataSetItem(row, *dataSet);
-}
-
 void TSEAS2000MessagingContainerFrame::MenuDisplayInfoClick() {
   int id = -1;
   CSEAS2000Session* session = SelectedSEASSession(id);
   if (!session || !session->EditItems()) return;
   session->Rebuild();
-  RefreshRow(id);
+  RefreshDataSetItem(id);
 }
 
 void TSEAS2000MessagingContainerFrame::MenuItemReinitializeDataClick() {
@@ -129,7 +122,7 @@ void TSEAS2000MessagingContainerFrame::MenuItemReinitializeDataClick() {
   CSEAS2000Session* session = SelectedSEASSession(id);
   if (!session) return;
   session->Reinitialize();
-  RefreshRow(id);
+  RefreshDataSetItem(id);
 }
 
 // ---- Data item editor

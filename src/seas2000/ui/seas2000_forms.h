@@ -46,7 +46,6 @@ class TSEAS2000MessagingContainerFrame : public TVerudUvizezBasicTextMessagingCo
 
  private:
   CSEAS2000Session* SelectedSEASSession(int& id) const;
-  void RefreshRow(int id);
   CSEAS2000Messaging* service;
 };
 

@@ -6,6 +6,7 @@
 #include <QContextMenuEvent>
 #include <QDialog>
 #include <QLineEdit>
+#include <QLocale>
 #include <QMessageBox>
 #include <QPushButton>
 #include <QTimer>
@@ -74,6 +75,28 @@ TEST(BufrGroupFrame, RowsLabelAndNavigation) {
   frame.ListView->selectRow(2);
   frame.NavigateUp();
   EXPECT_TRUE(frame.ListView->selectionModel()->selectedRows().isEmpty());
+  // Where the group entered has as many rows as the one left, the list keeps its rows: the selection must
+  // still go, or "Display..." would open a descriptor of the new group that the operator never chose.
+  {
+    const std::uint32_t rows = frame.GetMemberCount();
+    bool found = false;
+    for (std::uint32_t i = 0; i < rows && !found; ++i) {
+      CDescriptorPtr member = frame.GetMemberAt(i);
+      if (!member->IsSequence()) continue;
+      frame.NavigateInto(member->GetId());
+      const std::uint32_t inner = frame.GetMemberCount();
+      frame.NavigateUp();
+      if (inner != rows || rows < 2) continue;
+      found = true;
+      frame.ListView->selectRow(static_cast<int>(rows) - 1);
+      frame.NavigateInto(member->GetId());
+      EXPECT_TRUE(frame.ListView->selectionModel()->selectedRows().isEmpty()) << member->GetName();
+      frame.ListView->selectRow(0);
+      frame.NavigateUp();
+      EXPECT_TRUE(frame.ListView->selectionModel()->selectedRows().isEmpty()) << member->GetName();
+    }
+    ASSERT_TRUE(found) << "the top group has no sequence of its own row count";
+  }
   frame.NavigateInto(section4->GetId());
   CDescriptorPtr sequence = frame.GetMemberAt(2);
   frame.NavigateInto(sequence->GetId());
@@ -158,6 +181,18 @@ TEST(BufrValueEditors, IntegerFloatTextAndCodeTable) {
   }
   real.EditValue->setText("1e9");
   EXPECT_FALSE(real.ReadValue(realRead));
+  // The number is read with the desktop's decimal separator: under a German locale "12,5" is 12.5.
+  {
+    const QLocale before;
+    QLocale::setDefault(QLocale(QLocale::German, QLocale::Germany));
+    for (const Case& c : {Case{"12,5", true}, Case{"12.5", false}}) {
+      real.EditValue->setText(c.text);
+      realRead = 0.0;
+      EXPECT_EQ(real.ReadValue(realRead), c.valid) << c.text;
+      if (c.valid) EXPECT_EQ(realRead, 12.5);
+    }
+    QLocale::setDefault(before);
+  }
   real.EditValue->setText("12");
   real.Store();
   double v = 0.0;

@@ -71,8 +71,24 @@ TEST(FM63Form, DefaultsLabelAndPages) {
   EXPECT_EQ(form.Pages->currentWidget(), form.GroupBoxMessageGeneration);
 }
 
-// Opening and closing the dialog without an edit changes no setting, a tolerance of 0.25 included; edits
-// of the boxes and fields are stored.
+// The tolerance is shown with exactly one decimal, in a field of five characters.
+TEST(FM63Form, ToleranceShownWithOneDecimal) {
+  const struct {
+    double tolerance;
+    const char* shown;
+  } cases[] = {{1.0, "1.0"}, {0.25, "0.2"}, {5.0, "5.0"}, {0.0001, "0.0"}, {2.75, "2.8"}};
+  for (const auto& c : cases) {
+    Fixture fixture;
+    fixture.service->SetTolerance(c.tolerance);
+    TWMOFM63MessagingConfigurationForm form(*fixture.service);
+    form.LoadSettings();
+    EXPECT_EQ(form.EditTolerance->text(), c.shown) << c.tolerance;
+    EXPECT_EQ(form.EditTolerance->maxLength(), 5);
+  }
+}
+
+// Opening and closing the dialog without an edit changes no setting, a tolerance of 0.25 included (shown
+// with its one decimal, "0.2"); edits of the boxes and fields are stored.
 TEST(FM63Form, UnchangedFormKeepsEverySettingEditsAreStored) {
   Fixture fixture;
   CWMOFM63Messaging& s = *fixture.service;
@@ -84,7 +100,7 @@ TEST(FM63Form, UnchangedFormKeepsEverySettingEditsAreStored) {
   {
     TWMOFM63MessagingConfigurationForm form(s);
     form.LoadSettings();
-    EXPECT_EQ(form.EditTolerance->text(), "0.25");
+    EXPECT_EQ(form.EditTolerance->text(), "0.2");
     EXPECT_TRUE(form.RadioButtonCodeFM63XIJJVV->isChecked());
     EXPECT_EQ(form.ComboBoxEndOfLine->currentIndex(), 1);
     form.StoreSettings();
@@ -156,8 +172,10 @@ TEST(FM63Form, ClosingStoresWhatIsAcceptedAndReportsNothing) {
       {&F::EditGroupsPerLine, "30", false, true, 30, 25},
       {&F::EditMaximumNumberOfPoints, "0", false, true, 6, 0},
       {&F::EditMaximumNumberOfPoints, "1", false, true, 6, 1},
-      {&F::EditTolerance, "0.0001", false, true, 6, 25},
-      // Section 4 leaves out the control character; the setting keeps what was typed.
+      {&F::EditTolerance, "0.001", false, true, 6, 25},
+      // Five characters at most: "0.0001" is cut to "0.000", which is refused.
+      {&F::EditTolerance, "0.0001", true, false, 6, 25},
+      // The setting keeps what was typed, the tab included.
       {&F::EditShipCallSign, "AB\tC", false, true, 6, 25},
   };
   for (const Case& c : cases) {
