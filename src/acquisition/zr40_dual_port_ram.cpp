@@ -256,7 +256,7 @@ bool CDualPortRAMTask::PollRecords(CZR40TaskControl& control, CZR40Transport& tr
       bridging = true;
       brokenSince = platform::GetTickCount();
       control.PostError(error);
-      // The drop shows the outage while it lasts (an exchange with a unit that is gone can take seconds).
+      // Told on the drop too, not only in the unit's log (see CZR40TaskControl::TellLinkState).
       control.TellLinkState(owner_, true);
     }
     const std::uint32_t broken = platform::GetTickCount() - brokenSince;
