@@ -22,12 +22,13 @@ class CFrequencyRawRecord {
   // reference that is not positive.
   double GetInputPower(double reference) const { return ToDecibels(inputPower, reference); }
   double GetSignalPower(double reference) const { return ToDecibels(signalPower, reference); }
+  // Read only by the tests, which check that the two words are carried unchanged.
   std::int32_t GetWord7() const { return word7; }
   std::int32_t GetWord8() const { return word8; }
 
+ private:
   static double ToDecibels(double power, double reference);
 
- private:
   double frequency = InvalidValue;
   double inputPower = InvalidValue;
   double signalPower = InvalidValue;
@@ -40,8 +41,8 @@ class CFrequencyRawRecord {
 class CFrequencyProbeAcquisitionBridge {
  public:
   virtual ~CFrequencyProbeAcquisitionBridge() = default;
-  // A text, as the drop information's phase list holds and shows it and as every family's bridge takes it:
-  // a 32-bit phase code would have no words to put in that list.
+  // A text, not a 32-bit code: the frequency drop tasks hand it their phases' texts ("Waiting for launcher to
+  // be loaded" and the others), which the drop's phase list holds; a code would lose those words.
   virtual void AddProbeLoadPhase(const std::string& text) = 0;
   virtual void TerminateWithMessage(const std::string& text) = 0;
   virtual bool IsEnded() = 0;
