@@ -120,6 +120,7 @@ void CPelagonXBPProbeDropTask::OnPacket(const std::uint32_t* words, std::uint32_
     CXBPRawRecord packet;
     // The words the read brought, not 256: the rest would be the previous block's samples over again.
     packet.Unpack(words, count);
+    // Lost records are told on the drop, not only in the log (see CZR40Task::OnLostRecords).
     TellLostRecords(*bridge, *this);
     PlaceLostRecords(*bridge, GetGapBefore());
     bridge->AddPacket(packet);

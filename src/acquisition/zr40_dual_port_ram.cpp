@@ -403,5 +403,6 @@ void CDualPortRAMTask::CheckForLap(CZR40TaskControl& control, std::uint32_t stri
   ++lapsSinceRecord_;
   lostSinceRecord_ += lost;
   control.PostError(std::make_shared<CZR40RingOverrunError>(lost));
+  // Lost records are told on the drop, not only in the log (see CZR40Task::OnLostRecords).
   control.TellLostRecords(owner_);
 }

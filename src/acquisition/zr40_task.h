@@ -102,7 +102,8 @@ class CZR40Task {
   // before the task is queued.
   void SetWaitsForIdentity() { waitsForIdentity_ = true; }
   bool WaitsForIdentity() const { return waitsForIdentity_; }
-  // The task that reads the unit's identity; its Succeeded, after Run, says whether it did. Any thread.
+  // The task that reads the unit's identity; its Succeeded, after Run, says whether it did. Any thread. The
+  // controller needs it to free or refuse the drops held for the identity (above), which would wait for ever.
   virtual bool ReadsIdentity() const { return false; }
 
   // Records of the task's acquisition that never reached it: overwritten in the unit's ring, dropped at the
