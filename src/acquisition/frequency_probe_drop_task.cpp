@@ -116,6 +116,7 @@ void CPelagonFrequencyProbeDropTask::OnAcquisitionRunning() {
 
 void CPelagonFrequencyProbeDropTask::OnRecord(const CFrequencyRawRecord& record) {
   if (auto bridge = Bridge()) {
+    // Lost records are told on the drop, not only in the log (see CZR40Task::OnLostRecords).
     TellLostRecords(*bridge, *this);
     PlaceLostRecords(*bridge, GetGapBefore());
     // The record hand-over keeps the name the bridge interface declares for it: AddRawRecord, not AddRecord.

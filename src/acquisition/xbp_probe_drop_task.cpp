@@ -42,7 +42,9 @@ void CXBPProbeDropTask::Sequence(CZR40TaskControl& control, CZR40Transport& tran
 }
 
 void CXBPProbeDropTask::ProcessFIFOData(const std::uint8_t* bytes, std::uint32_t count) {
-  // Only the words a read brought are handed on; a read that brought none hands on nothing.
+  // Only the words a read brought are converted and handed on: past them the buffer still holds the previous
+  // block, whose samples would reach the drop a second time as new records. A read that brought none hands on
+  // nothing.
   const std::uint32_t words = std::min<std::uint32_t>(count, CFIFOTask::kBlockSize) / 2;
   // Nor does a block of nothing but filler (the unit's FIFO was empty): it carries no sample, and while the
   // GUI thread is behind such blocks would only fill the host ring and be counted as lost records.
@@ -116,7 +118,9 @@ void CPelagonXBPProbeDropTask::OnAcquisitionRunning() {
 void CPelagonXBPProbeDropTask::OnPacket(const std::uint32_t* words, std::uint32_t count) {
   if (auto bridge = Bridge()) {
     CXBPRawRecord packet;
+    // The words the read brought, not 256: the rest would be the previous block's samples over again.
     packet.Unpack(words, count);
+    // Lost records are told on the drop, not only in the log (see CZR40Task::OnLostRecords).
     TellLostRecords(*bridge, *this);
     PlaceLostRecords(*bridge, GetGapBefore());
     bridge->AddPacket(packet);

@@ -27,13 +27,17 @@ class CXBTAcquisitionBridge {
   virtual std::string GetDropText() { return {}; }
   virtual void SetDeviceInformation(std::string name, std::string typeName, std::string partNumber,
                                     std::string serialNumber) = 0;
+  // Beyond the unit's own calls, the losses of the way between the unit and the drop, told on the drop as
+  // well as in the unit's log: the unit's log is not on the drop's screen, and a profile with holes nobody
+  // watching the drop is told of would pass for a whole one.
   // Records of the drop lost on their way (the unit's ring lapped, the host ring full, a break too long):
   // counted in the drop's information and log.
   virtual void AddLostRecords(std::uint32_t count) { AddProbeLoadPhase(LostRecordsText(count)); }
   // The next record comes after `count` records lost on their way (already counted): the drop keeps their
   // places, so that its later records keep their own times; `bound` of them are an upper bound only.
   virtual void AddRecordGap(std::uint32_t count, std::uint32_t bound) {}
-  // The link to the unit broke while the drop runs (true), or works again (false).
+  // The link to the unit broke while the drop runs (true), or works again (false): told on the state line,
+  // else a unit gone silent would look like a probe that stopped sending.
   virtual void SetLinkBroken(bool broken) {}
 };
 

@@ -110,6 +110,7 @@ bool CPelagonXBTProbeDropTask::OnStarted(CZR40TaskControl& control) {
 }
 
 void CPelagonXBTProbeDropTask::OnEnded(CZR40TaskControl&) {
+  // Lost records are told on the drop before it ends (see CZR40Task::OnLostRecords).
   if (auto bridge = bridge_.lock()) TellLostRecords(*bridge, *this);
   log_->Write(dropText_ + " probe drop: ended");
 }
@@ -162,6 +163,7 @@ void CPelagonXBTProbeDropTask::OnAcquisitionFailedToStart() {
 
 void CPelagonXBTProbeDropTask::OnSample(double value) {
   if (auto bridge = Bridge()) {
+    // Lost records are told on the drop, not only in the log (see CZR40Task::OnLostRecords).
     TellLostRecords(*bridge, *this);
     PlaceLostRecords(*bridge, GetGapBefore());
     bridge->AddSample(value);

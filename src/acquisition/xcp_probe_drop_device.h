@@ -20,8 +20,9 @@ class CXCPAcquisitionBridge {
   virtual bool HasLaunched() = 0;
   virtual void SetDeviceInformation(std::string name, std::string typeName, std::string partNumber,
                                     std::string serialNumber) = 0;
-  // Beyond the unit's own calls, the faults of the way between the unit and the drop; without them a loss
-  // would be told nowhere and a profile with holes would pass for a whole one.
+  // Beyond the unit's own calls, the losses of the way between the unit and the drop, told on the drop as
+  // well as in the unit's log: the unit's log is not on the drop's screen, and a profile with holes nobody
+  // watching the drop is told of would pass for a whole one.
   // Records lost on their way (the unit's ring lapped, the host ring full, a break too long): counted in the
   // drop's information and log.
   virtual void AddLostRecords(std::uint32_t count) { AddProbeLoadPhase(LostRecordsText(count)); }

@@ -56,6 +56,7 @@ void CPelagonXCPProbeDropTask::OnEnded(CZR40TaskControl&) { log_->Write("XCP pro
 
 void CPelagonXCPProbeDropTask::OnRecord(const XCPTaskRecord& record) {
   if (auto bridge = LockDropOrEnd(bridge_, *this)) {
+    // Lost records are told on the drop, not only in the log (see CZR40Task::OnLostRecords).
     TellLostRecords(*bridge, *this);
     PlaceLostRecords(*bridge, GetGapBefore());
     bridge->AddRecord(CXCPRawRecord(record.sampleIndex, record.values));

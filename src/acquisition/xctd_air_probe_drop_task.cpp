@@ -177,6 +177,7 @@ void CPelagonXCTDTSKAirProbeDropTask::OnLaunchDetected() {
 
 void CPelagonXCTDTSKAirProbeDropTask::OnFrame(std::uint32_t frame) {
   if (auto bridge = Bridge()) {
+    // Lost records are told on the drop, not only in the log (see CZR40Task::OnLostRecords).
     TellLostRecords(*bridge, *this);
     PlaceLostRecords(*bridge, GetGapBefore());
     bridge->AddRawWord(frame);

@@ -8,7 +8,9 @@
 
 // What the unit's link reports of a live XCTD drop beside the unit tasks' own calls. The drop side takes them
 // through this interface of their own, beside its bridge, so that the bridges' tables hold only the calls of
-// the unit's XCTD tasks; GUI thread only.
+// the unit's XCTD tasks; GUI thread only. They are the losses told on the drop as well as in the unit's log:
+// the unit's log is not on the drop's screen, and a profile with holes nobody watching it is told of would
+// pass for a whole one.
 class CXCTDTSKLinkReports {
  public:
   virtual ~CXCTDTSKLinkReports() = default;
@@ -18,7 +20,8 @@ class CXCTDTSKLinkReports {
   // The next record comes after `count` records lost on their way (already counted): the drop keeps their
   // places, so that its later records keep their own times; `bound` of them are an upper bound only.
   virtual void AddRecordGap(std::uint32_t count, std::uint32_t bound) = 0;
-  // The link to the unit broke while the drop runs (true), or works again (false).
+  // The link to the unit broke while the drop runs (true), or works again (false): told on the state line,
+  // else a unit gone silent would look like a probe that stopped sending.
   virtual void SetLinkBroken(bool broken) = 0;
 };
 

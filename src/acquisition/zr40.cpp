@@ -139,8 +139,9 @@ void CZR40Impl::OnIdentityReadFailed() {
   untoldDeviceInformation_.clear();
   // A read dropped by a stop or a lost link is made when communication opens again.
   if (!established_ || identityRead_ || !IsCommunicationEnabled()) return;
-  log_.Write("the unit's identity could not be read: not ready for a probe drop, reading it again in " +
-             std::to_string(kIdentityRetryPauseMs / 1000) + " s");
+  // Read again after a pause: a unit refused for drops while its identity is unread would otherwise stay
+  // refused after one failed read until someone disabled and enabled it, though it answers. The failed read
+  // is in the log already (its task error) and the readiness text says why the unit is not ready.
   identityRetryTimer_.Start(ZR40Timing::Wait(kIdentityRetryPauseMs));
   RefreshFrame();
 }

@@ -256,7 +256,7 @@ bool CDualPortRAMTask::PollRecords(CZR40TaskControl& control, CZR40Transport& tr
       bridging = true;
       brokenSince = platform::GetTickCount();
       control.PostError(error);
-      // The drop shows the outage while it lasts (an exchange with a unit that is gone can take seconds).
+      // Told on the drop too, not only in the unit's log (see CZR40TaskControl::TellLinkState).
       control.TellLinkState(owner_, true);
     }
     const std::uint32_t broken = platform::GetTickCount() - brokenSince;
@@ -406,5 +406,6 @@ void CDualPortRAMTask::CountLost(CZR40TaskControl& control, std::uint32_t lost, 
   lostRecords_ += lost;
   if (!ownersRecords_) return;
   owner_.AddLostRecords(lost);
+  // Lost records are told on the drop, not only in the log (see CZR40Task::OnLostRecords).
   if (tell) control.TellLostRecords(owner_);
 }

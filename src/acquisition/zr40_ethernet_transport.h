@@ -54,6 +54,8 @@ class CZR40EthernetTransport : public CZR40Transport {
   // Any thread.
   std::string GetIPAddress() const;
   void SetIPAddress(std::string address);
+  // The unit's port is kDefaultPort; it can be set (by the manager from PELAGON_ZR40_PORT) so that tests and
+  // the simulated unit run on loopback beside other units, unset it stays the unit's fixed port.
   void SetPort(std::uint16_t port) { port_.store(port); }
   std::uint16_t GetPort() const { return port_.load(); }
 

@@ -43,6 +43,7 @@ std::uint32_t CFIFOTask::ReadFIFO(CZR40Transport& transport, std::uint8_t* buffe
 void CFIFOTask::RunFIFOLoop(CZR40TaskControl& control, CZR40Transport& transport, CFIFOProcessor& processor) {
   auto reportLost = [&] {
     if (lostBlocks_ == reportedBlocks_) return;
+    // Told on the drop as well as in the unit's log below (see CZR40TaskControl::TellLostRecords).
     control.TellLostRecords(owner_);
     control.PostError(std::make_shared<CZR40FIFOBlocksLostError>(lostBlocks_ - reportedBlocks_));
     reportedBlocks_ = lostBlocks_;

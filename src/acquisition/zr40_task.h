@@ -27,10 +27,13 @@ class CZR40TaskControl {
   virtual bool IsEnding(CZR40Task& task) = 0;
   // Hands the error to the GUI thread, where the unit logs it; the task goes on.
   virtual void PostError(std::shared_ptr<CError> error) = 0;
-  // Tells the running task on the GUI thread that its link to the unit broke, or works again.
+  // Losses are told on the drop as well as in the unit's log: a drop whose link broke, or whose records were
+  // lost, shows a profile with holes, and one that nobody watching it is told of is corrupted data (the
+  // unit's log is not on the drop's screen). These two carry such news from the loops to the running task.
+  // The running task's link to the unit broke, or works again (on the GUI thread).
   virtual void TellLinkState(CZR40Task& task, bool broken) {}
-  // Tells the running task on the GUI thread that it has lost records, so that its drop hears of them even
-  // when no record reaches it any more.
+  // The running task has lost records (on the GUI thread), so that its drop hears of them even when no record
+  // reaches it any more.
   virtual void TellLostRecords(CZR40Task& task) {}
 };
 
@@ -70,15 +73,17 @@ class CZR40Task {
   virtual void OnEnded(CZR40TaskControl& control) = 0;
   // Called on the controller thread too: must be safe there.
   virtual std::string GetName() const = 0;
+  // Losses are told on the drop as well as in the unit's log: a unit that cannot be reached while a drop
+  // waits, a link that broke and came back, records that never reached the drop. The unit's log is not on
+  // the drop's screen, and a drop left waiting, or a profile with holes, that nobody watching the drop is
+  // told of is corrupted data. These three hooks, after the others, carry that news to a drop task.
   // GUI thread, while the task waits to run: the unit cannot be reached (the reason in words), and the
-  // controller keeps trying. Said once per outage: a drop waiting for such a unit would otherwise wait
-  // told nothing.
+  // controller keeps trying; said once per outage.
   virtual void OnUnitUnreachable(const std::string& reason) {}
-  // GUI thread, while the task runs: its link to the unit broke, or works again; otherwise a drop would show
-  // no outage while an exchange with a unit that is gone takes seconds.
+  // GUI thread, while the task runs: its link to the unit broke, or works again.
   virtual void OnLinkState(bool broken) {}
-  // GUI thread, while the task runs: it has lost records since (TellLostRecords), which would otherwise
-  // reach the drop untold when no record reaches it any more.
+  // GUI thread, while the task runs: it has lost records since (TellLostRecords), told to the drop also when
+  // no record reaches it any more.
   virtual void OnLostRecords() {}
 
   void RequestEnd() { endEvent_.Set(); }
@@ -97,7 +102,8 @@ class CZR40Task {
   // before the task is queued.
   void SetWaitsForIdentity() { waitsForIdentity_ = true; }
   bool WaitsForIdentity() const { return waitsForIdentity_; }
-  // The task that reads the unit's identity; its Succeeded, after Run, says whether it did. Any thread.
+  // The task that reads the unit's identity; its Succeeded, after Run, says whether it did. Any thread. The
+  // controller needs it to free or refuse the drops held for the identity (above), which would wait for ever.
   virtual bool ReadsIdentity() const { return false; }
 
   // Records of the task's acquisition that never reached it: overwritten in the unit's ring, dropped at the

@@ -196,8 +196,9 @@ void CZR40TaskControllerImpl::RunThread() {
 }
 
 bool CZR40TaskControllerImpl::OpenCommunication() {
-  // Every failed attempt is logged; the waiting tasks hear of an outage once, and of a new reason;
-  // "Communication opened" says when the unit is back.
+  // Every failed attempt is logged; the waiting tasks hear of an outage once, and of a new reason, so that a
+  // drop waiting for the unit is told on its own screen, not only in the unit's log (see
+  // CZR40Task::OnUnitUnreachable); "Communication opened" says when the unit is back.
   std::string told;
   for (;;) {
     try {

@@ -68,6 +68,7 @@ class CZR40TaskControllerImpl : public CZR40TaskController, public CZR40TaskCont
   static constexpr std::uint32_t kOpened = 1129;
   static constexpr std::uint32_t kClosed = 1130;
   static constexpr std::uint32_t kTaskStarting = 1131;
+  // 1132 to 1134 carry the losses told on the drop (see CZR40Task::OnUnitUnreachable).
   static constexpr std::uint32_t kUnreachable = 1132;
   static constexpr std::uint32_t kLinkState = 1133;
   static constexpr std::uint32_t kLostRecords = 1134;

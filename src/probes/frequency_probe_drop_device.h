@@ -22,12 +22,13 @@ class CFrequencyRawRecord {
   // reference that is not positive.
   double GetInputPower(double reference) const { return ToDecibels(inputPower, reference); }
   double GetSignalPower(double reference) const { return ToDecibels(signalPower, reference); }
+  // Read only by the tests, which check that the two words are carried unchanged.
   std::int32_t GetWord7() const { return word7; }
   std::int32_t GetWord8() const { return word8; }
 
+ private:
   static double ToDecibels(double power, double reference);
 
- private:
   double frequency = InvalidValue;
   double inputPower = InvalidValue;
   double signalPower = InvalidValue;
@@ -40,8 +41,8 @@ class CFrequencyRawRecord {
 class CFrequencyProbeAcquisitionBridge {
  public:
   virtual ~CFrequencyProbeAcquisitionBridge() = default;
-  // A text, as the drop information's phase list holds and shows it and as every family's bridge takes it:
-  // a 32-bit phase code would have no words to put in that list.
+  // A text, not a 32-bit code: the frequency drop tasks hand it their phases' texts ("Waiting for launcher to
+  // be loaded" and the others), which the drop's phase list holds; a code would lose those words.
   virtual void AddProbeLoadPhase(const std::string& text) = 0;
   virtual void TerminateWithMessage(const std::string& text) = 0;
   virtual bool IsEnded() = 0;
@@ -57,8 +58,9 @@ class CFrequencyProbeAcquisitionBridge {
   virtual void AddRawRecord(CFrequencyRawRecord record) = 0;
   virtual void SetDeviceInformation(const std::string& name, const std::string& typeName,
                                     const std::string& partNumber, const std::string& serialNumber) = 0;
-  // Beyond the unit's own calls, the faults of the way between the unit and the drop; without them a loss
-  // would be told nowhere and a profile with holes would pass for a whole one.
+  // Beyond the unit's own calls, the losses of the way between the unit and the drop, told on the drop as
+  // well as in the unit's log: the unit's log is not on the drop's screen, and a profile with holes nobody
+  // watching the drop is told of would pass for a whole one.
   // Records lost on their way (the unit's ring lapped, the host ring full, a break too long): counted in the
   // drop's information and log.
   virtual void AddLostRecords(std::uint32_t count) { AddProbeLoadPhase(LostRecordsText(count)); }

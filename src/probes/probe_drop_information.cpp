@@ -93,7 +93,7 @@ void CProbeDropInformation::SetDropDate(unsigned short year, unsigned short mont
   if (year < 1400 || year > 10000) throw CDropYearOutOfRange();
   if (day > DaysInMonth(year, month))
     throw gr::bad_day_of_month("Day of month is not valid for year");
-  dropTime = pt::ptime(gr::date(year, month, day));
+  dropTime = MidnightOfDate(year, month, day);
   launchTime = dropTime + offset;
 }
 
@@ -106,7 +106,7 @@ void CProbeDropInformation::SetDropTime(int hours, int minutes, int seconds) {
     launchTime = dropTime;
     return;
   }
-  dropTime = pt::ptime(dropTime.date()) + pt::seconds(static_cast<long>(total));
+  dropTime = dropTime - dropTime.time_of_day() + pt::seconds(static_cast<long>(total));
   launchTime = dropTime + offset;
 }
 
@@ -124,15 +124,22 @@ void CProbeDropInformation::SetLaunchTimeFromOffset(double seconds) {
   launchTime = dropTime + pt::seconds(static_cast<long>(whole));
 }
 
-int CProbeDropInformation::GetDropYear() const {
-  return dropTime.is_special() ? -1 : static_cast<int>(dropTime.date().year());
+namespace {
+
+enum class CalendarPart { Year, Month, Day };
+
+int DropDatePart(const pt::ptime& time, CalendarPart part) {
+  if (time.is_special()) return -1;
+  int year = 0, month = 0, day = 0;
+  GetCalendarDate(time, year, month, day);
+  return part == CalendarPart::Year ? year : part == CalendarPart::Month ? month : day;
 }
-int CProbeDropInformation::GetDropMonth() const {
-  return dropTime.is_special() ? -1 : static_cast<int>(dropTime.date().month());
-}
-int CProbeDropInformation::GetDropDay() const {
-  return dropTime.is_special() ? -1 : static_cast<int>(dropTime.date().day());
-}
+
+}  // namespace
+
+int CProbeDropInformation::GetDropYear() const { return DropDatePart(dropTime, CalendarPart::Year); }
+int CProbeDropInformation::GetDropMonth() const { return DropDatePart(dropTime, CalendarPart::Month); }
+int CProbeDropInformation::GetDropDay() const { return DropDatePart(dropTime, CalendarPart::Day); }
 int CProbeDropInformation::GetDropHours() const {
   return dropTime.is_special() ? -1 : static_cast<int>(dropTime.time_of_day().hours());
 }

@@ -9,6 +9,12 @@
 // Drop and launch times: UTC date-times in whole seconds, their texts, and the clock they are read from.
 // "Special" is not-a-date-time or either infinity; every text of a special value is empty.
 
+// A drop date may lie in the year 10000, beyond the date library's calendar (it stops at 9999 and throws
+// for a date past it): the calendar parts of a time that is not special and the midnight of a date are
+// therefore counted here from days since 1970 (proleptic Gregorian).
+void GetCalendarDate(const boost::posix_time::ptime& time, int& year, int& month, int& day);
+boost::posix_time::ptime MidnightOfDate(int year, int month, int day);
+
 // Date as "2019/03/05" (four-digit year, two-digit month and day).
 std::string FormatDateText(const boost::posix_time::ptime& time);
 // Time of day as "07:08:09".

@@ -149,8 +149,9 @@ class CFakeFrequencyDrop : public CFakeDrop, public CFrequencyProbeAcquisitionBr
       if (unit.size() < 8) return "short unit record";
       const Words expected{unit[0], unit[1], unit[6], unit[7]};
       if (received[i] != expected) return "record " + std::to_string(i) + " differs";
-      const double input = CFrequencyRawRecord::ToDecibels(WordsToDouble(unit[2], unit[3]), 1.0);
-      const double signal = CFrequencyRawRecord::ToDecibels(WordsToDouble(unit[4], unit[5]), 1.0);
+      const CFrequencyRawRecord unitRecord(0.0, WordsToDouble(unit[2], unit[3]), WordsToDouble(unit[4], unit[5]), 0, 0);
+      const double input = unitRecord.GetInputPower(1.0);
+      const double signal = unitRecord.GetSignalPower(1.0);
       if (records[i].GetInputPower(1.0) != input || records[i].GetSignalPower(1.0) != signal)
         return "powers of record " + std::to_string(i) + " differ";
     }

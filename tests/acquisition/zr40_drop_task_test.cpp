@@ -12,6 +12,7 @@
 #include <gtest/gtest.h>
 
 #include "acquisition/frequency_probe_drop_task.h"
+#include "acquisition/xbp_probe_drop_task.h"
 #include "acquisition/xbp_raw_record.h"
 #include "acquisition/xcp_probe_drop_task.h"
 #include "acquisition/xctd_air_probe_drop_task.h"
@@ -632,6 +633,46 @@ TEST(DropTaskDecoding, XBPPacketsUnpackGapsFillerAndFloatingScale) {
   packet.Unpack(next.data(), 1);
   EXPECT_EQ(packet.GetSamples(), (std::vector<double>{5}));
   EXPECT_TRUE(packet.GetPlainValues().empty());
+}
+
+// A FIFO read that brought fewer than 512 bytes: past them the buffer still holds the previous block, and
+// none of those words may reach the drop again.
+TEST(DropTaskDecoding, AShortXBPReadHandsOnOnlyTheWordsItBrought) {
+  class CWatchedXBPTask : public CXBPProbeDropTask {
+   public:
+    void OnPacket(const std::uint32_t* words, std::uint32_t count) override {
+      packets.emplace_back(words, words + count);
+    }
+    std::vector<std::vector<std::uint32_t>> packets;
+  };
+  CWatchedXBPTask task;
+  std::uint8_t buffer[CFIFOTask::kBlockSize];
+  for (std::uint32_t i = 0; i < CFIFOTask::kWordsPerBlock; ++i) {
+    const std::uint16_t word = unitsim::XbpSampleWord(static_cast<std::int32_t>(i) + 10);
+    buffer[2 * i] = static_cast<std::uint8_t>(word & 0xFF);
+    buffer[2 * i + 1] = static_cast<std::uint8_t>(word >> 8);
+  }
+  task.ProcessFIFOData(buffer, CFIFOTask::kBlockSize);
+  const std::uint16_t fresh = unitsim::XbpSampleWord(-7);
+  buffer[0] = static_cast<std::uint8_t>(fresh & 0xFF);
+  buffer[1] = static_cast<std::uint8_t>(fresh >> 8);
+  task.ProcessFIFOData(buffer, 3);  // one whole word and a byte
+  task.ProcessFIFOData(buffer, 0);
+  task.TakeRingEntry(0);
+  task.TakeRingEntry(1);
+  task.TakeRingEntry(2);
+  ASSERT_EQ(task.packets.size(), 2u);
+  EXPECT_EQ(task.packets[0].size(), CFIFOTask::kWordsPerBlock);
+  EXPECT_EQ(task.packets[1], (std::vector<std::uint32_t>{fresh}));
+
+  // The drop's packet holds the samples of those words only.
+  CLog log;
+  auto drop = std::make_shared<CFakeXBPDrop>();
+  CPelagonXBPProbeDropTask pelagon(std::weak_ptr<CXBPAcquisitionBridge>(drop), &log);
+  const std::uint32_t words[CFIFOTask::kWordsPerBlock] = {fresh};
+  pelagon.OnPacket(words, 1);
+  ASSERT_EQ(drop->packets.size(), 1u);
+  EXPECT_EQ(drop->packets[0], (std::vector<double>{-7}));
 }
 
 TEST(DropTaskDecoding, XCTDAirThresholdWords) {

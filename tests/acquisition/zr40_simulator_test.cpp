@@ -714,8 +714,9 @@ TEST(HostileUnit, AUnitWhoseIdentityReadFailedIsNotReadyAndIsAskedAgain) {
     bool recovers;  // the fault ends, and the next read succeeds
   };
   const std::string failedRead = "zr40 command error: Retrieving ZR40 system information";
-  const std::string notReady =
-      "the unit's identity could not be read: not ready for a probe drop, reading it again in 5 s";
+  // Each failed read is in the log once, as its task error (whose first line this is); the unit adds no line
+  // of its own.
+  const std::string notReady = "zr40 command failed";
   for (const Case c : {Case{"ZR40, two over-long replies to the identity read", false, true},
                        Case{"ZRC60 streaming unasked", true, false}}) {
     SCOPED_TRACE(c.name);
@@ -760,6 +761,7 @@ TEST(HostileUnit, AUnitWhoseIdentityReadFailedIsNotReadyAndIsAskedAgain) {
     }
     EXPECT_NE(refusal.find("identity could not be read"), std::string::npos) << refusal;
     EXPECT_EQ(LogCount(unit->GetLog(), notReady), 1);
+    EXPECT_EQ(LogCount(unit->GetLog(), "reading it again in 5 s"), 0);
     auto drop = std::make_shared<drop_fakes::CFakeXCPDrop>();
     CEventToken token = drop->Start(*unit, drop);
     EXPECT_TRUE(token.IsEmpty()) << "a drop was started on a unit that has not told who it is";

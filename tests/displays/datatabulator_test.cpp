@@ -14,6 +14,7 @@
 #include "displays/tables/datatabulator_column.h"
 #include "displays/veruduvizez_display_factory.h"
 #include "foundation/met_file_io.h"
+#include "units/formatter.h"
 #include "support/test_home.h"
 
 namespace {
@@ -121,6 +122,19 @@ TEST(TabulatorColumnConfiguration, DefaultsWidthsAndRecords) {
   column.SetDataArtifacts(offered.FindByDataId(DataId::Depth));
   EXPECT_EQ(copy.GetDataId(), DataId::Temperature);
   EXPECT_EQ(copy.GetHeader(), header);
+
+  // A time column is headed by its element's own name with units: the time format's name, which follows a
+  // change of format, and so does the width.
+  CTabulatorColumnConfiguration time(offered.FindByDataId(DataId::DropTime));
+  const std::string name = time.GetDataArtifacts()->GetName();
+  EXPECT_EQ(time.GetHeader(), name + " [mins:secs.x]");
+  EXPECT_EQ(time.GetWidth(), static_cast<int>(name.size()) + 15);
+  CDataArtifacts::FormatterList formats;
+  time.GetFormatters(formats);
+  for (const auto& format : formats) {
+    time.SetFormatId(format->GetId());
+    EXPECT_EQ(time.GetHeader(), name + " [" + format->GetName() + "]");
+  }
 }
 
 // Intervals that are 0, negative, not a number or too small for the range are refused with a reason: the
@@ -184,6 +198,13 @@ TEST(RowHandlers, SpecificIntervalsCountMultiplesAndRefuseWithAReason) {
   empty.AddRecord(0, {{DataId::Depth, InvalidValue}});
   handler->SetDataSet(&empty);
   EXPECT_EQ(handler->GetRowCount(), 0);
+  // An interval accepted before the drop has a valid basis value is kept, and gives its rows once it has.
+  handler->SetInterval(20);
+  EXPECT_EQ(handler->GetRowCount(), 0);
+  EXPECT_EQ(handler->GetInterval(), 20);
+  handler->SetDataSet(&drop);
+  EXPECT_EQ(handler->GetRowCount(), 5001);
+  handler->SetDataSet(&empty);
   // Not even for an interval that the missing marker is a whole multiple of.
   handler->SetInterval(InvalidValue);
   EXPECT_EQ(handler->GetRowCount(), 0);

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <cstring>
 #include <limits>
 #include <sstream>
@@ -80,6 +81,9 @@ TEST(ProfileConfiguration, ReadingAppliesDataBeforeFormatsAndRanges) {
       {"the later record wins", Record("PCHAXISMAX", Double(10)) + Record("PCHAXISMAX", Double(20)), DataId::Temperature, -2,
        20, ""},
       {"an unset end is not applied", Record("PCHAXISMIN", Double(-9999999.0)), DataId::Temperature, -2, 30, ""},
+      {"infinite ends are clamped",
+       Record("PCHAXISMIN", Double(-HUGE_VAL)) + Record("PCHAXISMAX", Double(HUGE_VAL)), DataId::Temperature, -200,
+       200, ""},
       {"a key with a capital v is someone else's", Record("PC_VAXISID", Le32(DataId::Depth)), DataId::Temperature, -2, 30, ""},
       {"a data id no graph offers empties the axis", Record("PC_HAXISID", Le32(77777)), 9999999, -2, 30, ""},
   };
@@ -133,6 +137,14 @@ TEST(ProfileConfiguration, RangesFormatsAndTexts) {
   EXPECT_TRUE(c.IsValidHorizontalMaximum(200));
   EXPECT_FALSE(c.SetHorizontalMinimum(-9999999.0));
   EXPECT_FALSE(c.SetHorizontalMaximum(std::numeric_limits<double>::quiet_NaN()));
+  EXPECT_FALSE(c.IsValidHorizontalMaximum(std::numeric_limits<double>::quiet_NaN()));
+  // Infinity is a value beyond the absolute range like any other: clamped to it.
+  EXPECT_TRUE(c.SetHorizontalMaximum(std::numeric_limits<double>::infinity()));
+  EXPECT_EQ(c.GetHorizontalMaximum(), 200);
+  EXPECT_TRUE(c.SetHorizontalMaximum(-std::numeric_limits<double>::infinity()));
+  EXPECT_EQ(c.GetHorizontalMaximum(), -200);
+  EXPECT_FALSE(c.IsValidHorizontalMaximum(std::numeric_limits<double>::infinity()));
+  EXPECT_TRUE(c.SetHorizontalMaximum(200));
   c.ClearScaling();
   EXPECT_FALSE(c.IsScalingComplete());
   EXPECT_EQ(c.FormatHorizontalValue(-9999999.0), "//");

@@ -193,10 +193,22 @@ TEST(DropTimes, CalendarPartsKeepTheLaunchOffsetAndRefuseBadDates) {
     }
     EXPECT_EQ(info.GetDropTime(), before);
   }
-  // A date of the year 10000 cannot be held: refused before anything changes, whatever the text.
-  const pt::ptime before = info.GetDropTime();
-  EXPECT_THROW(info.SetDropDate(10000, 1, 1), std::out_of_range);
-  EXPECT_EQ(info.GetDropTime(), before);
+  // The year 10000 is a drop date like any other, although the date library's calendar stops at 9999.
+  info.SetDropDate(10000, 2, 29);
+  info.SetDropTime(23, 59, 59);
+  EXPECT_EQ(info.GetDropYear(), 10000);
+  EXPECT_EQ(info.GetDropMonth(), 2);
+  EXPECT_EQ(info.GetDropDay(), 29);
+  EXPECT_EQ(info.GetDropSeconds(), 59);
+  EXPECT_EQ(info.GetDropDateText(), "10000/02/29");
+  EXPECT_EQ(info.GetDropTimeOfDayText(), "23:59:59");
+  EXPECT_EQ(FormatDateTimeDigits(info.GetDropTime()), "100000229235959");
+  info.SetDropTime(24, 0, 0);
+  EXPECT_EQ(info.GetDropMonth(), 3);
+  EXPECT_EQ(info.GetDropDay(), 1);
+  info.SetDropDate(1400, 1, 1);
+  EXPECT_EQ(info.GetDropDateText(), "1400/01/01");
+  EXPECT_EQ(info.GetDropYear(), 1400);
   info.SetDropDate(2000, 2, 29);
   EXPECT_EQ(info.GetDropDay(), 29);
 }

@@ -106,16 +106,29 @@ TEST(ProbeDropManager, ClosingADropWithAnUnwrittenFileAsksEveryTime) {
   std::weak_ptr<CFakeLiveDrop> drop = run.probe->created.back();
   manager.StopProbeDrop(id);
   drop.lock()->SetUnsavedFile(7, "T7_00001.edf");
+  // Even where the operator chose never to be asked: closing would lose what the drop measured.
+  dialogs.suppressed.insert(DontAskValueName);
   dialogs.answers = {false, true};
   for (int i = 0; i < 2; ++i) {
     drop.lock()->RequestClose();
     run.driver.ProcessPending();
-    ASSERT_FALSE(dialogs.shown.empty());
-    EXPECT_EQ(dialogs.shown.back().rfind("yesno: Close XBT T-7 20240307142509?\n\nNot saved: T7_00001.edf.", 0), 0u)
-        << dialogs.shown.back();
+    ASSERT_EQ(dialogs.shown.size(), static_cast<std::size_t>(i + 1));
+    EXPECT_EQ(dialogs.shown.back(),
+              "yesno: Close XBT T-7 20240307142509?\n\nNot saved: T7_00001.edf. These files could not be written, "
+              "and what the drop measured is lost when it closes. Make room on the disk or save the drop by hand "
+              "first.");
+    EXPECT_EQ(manager.GetDataSetCount(), i == 0 ? 1u : 0u) << "closed only on yes";
   }
-  EXPECT_EQ(manager.GetDataSetCount(), 0u);
   EXPECT_TRUE(drop.expired());
+
+  // A drop whose files are written closes as the "don't ask" choice says.
+  manager.StartProbeDropOnDevice("T7", "Unit 1", id, false);
+  std::weak_ptr<CFakeLiveDrop> written = run.probe->created.back();
+  manager.StopProbeDrop(id);
+  written.lock()->RequestClose();
+  run.driver.ProcessPending();
+  EXPECT_EQ(dialogs.shown.size(), 2u) << "no question";
+  EXPECT_TRUE(written.expired());
 }
 
 TEST(ProbeDropManager, ClosingARunningDropAtOnceReleasesIt) {

@@ -20,6 +20,8 @@ namespace {
 
 CZR40ManagerScreens* g_managerScreens = nullptr;
 
+// The unit's port can be set through the environment so that tests and the simulated unit run on loopback;
+// unset (or unreadable) it is the unit's fixed port.
 std::uint16_t UnitPortSetting() {
   const char* value = std::getenv("PELAGON_ZR40_PORT");
   if (!value || !*value) return CZR40EthernetTransport::kDefaultPort;

@@ -32,8 +32,8 @@ void CProfileConfiguration::SelectData(Axis& axis, std::int32_t dataId, bool ver
 }
 
 bool CProfileConfiguration::SetEnd(const Axis& axis, double& end, double value) {
-  // A damaged file may hold a value that is no number at all.
-  if (value == kNoValue || !axis.Data || !std::isfinite(value)) return false;
+  // A damaged file may hold a NaN, which no clamp below catches: it would be stored as the range end.
+  if (value == kNoValue || !axis.Data || std::isnan(value)) return false;
   if (axis.Data->AbsoluteMinimum() > value)
     end = axis.Data->AbsoluteMinimum();
   else if (axis.Data->AbsoluteMaximum() < value)
@@ -44,7 +44,8 @@ bool CProfileConfiguration::SetEnd(const Axis& axis, double& end, double value) 
 }
 
 bool CProfileConfiguration::IsValid(const Axis& axis, double value) {
-  if (value == kNoValue || !axis.Data || !std::isfinite(value)) return false;
+  // A NaN compares as lying inside every range.
+  if (value == kNoValue || !axis.Data || std::isnan(value)) return false;
   return !(value < axis.Data->AbsoluteMinimum() || value > axis.Data->AbsoluteMaximum());
 }
 

@@ -54,7 +54,7 @@ std::string CTabulatorColumnConfiguration::GetDataName() const { return artifact
 
 std::string CTabulatorColumnConfiguration::GetHeader() const {
   if (!header.empty()) return header;
-  if (IsComplete()) return artifacts->GetName() + " [" + conversion->GetLabel() + "]";
+  if (IsComplete()) return artifacts->GetNameWithUnitLabel(conversion, formatter);
   return "";
 }
 

@@ -84,8 +84,9 @@ class CRowHandlerForAllRecords : public CRowHandler {
   std::unique_ptr<CDataWrapper> wrapper;
 };
 
-// The part that Specific Intervals and User Defined Levels share: the basis element and unit, and the key
-// found by matching a basis value in the attached data set.
+// Not a kind of its own: it stands for the members and operations that Specific Intervals and User Defined
+// Levels each have alike (basis element, unit, wrapper, key by matching a basis value), written once so the
+// two kinds cannot answer these apart; OnBasisChanged is where Specific Intervals recomputes its rows.
 class CRowHandlerWithBasis : public CRowHandler {
  public:
   CRowHandlerWithBasis() = default;

@@ -446,20 +446,12 @@ TDataTabulatorConfigurationForm::TDataTabulatorConfigurationForm(CDataTabulatorC
     ShowActiveColumn();
   });
   connect(ButtonUp, &QPushButton::clicked, this, [this] {
-    const int id = SelectedColumnId();
-    copy.MoveDataColumnUp(id);
-    FillDataColumns();
-    for (int r = 0; r < ListColumns->count(); ++r)
-      if (ListColumns->item(r)->data(Qt::UserRole).toInt() == id) ListColumns->setCurrentRow(r);
-    ShowActiveColumn();
+    copy.MoveDataColumnUp(SelectedColumnId());
+    MoveSelectedColumnItem();
   });
   connect(ButtonDown, &QPushButton::clicked, this, [this] {
-    const int id = SelectedColumnId();
-    copy.MoveDataColumnDown(id);
-    FillDataColumns();
-    for (int r = 0; r < ListColumns->count(); ++r)
-      if (ListColumns->item(r)->data(Qt::UserRole).toInt() == id) ListColumns->setCurrentRow(r);
-    ShowActiveColumn();
+    copy.MoveDataColumnDown(SelectedColumnId());
+    MoveSelectedColumnItem();
   });
   connect(ComboDataSelector, &QComboBox::activated, this, [this] { SelectorChanged(); });
   connect(ButtonConfigureSelector, &QPushButton::clicked, this, [this] { copy.ConfigureRowHandler(); });
@@ -550,6 +542,16 @@ void TDataTabulatorConfigurationForm::WidthTyped(QLineEdit* edit, bool basis) {
 int TDataTabulatorConfigurationForm::SelectedColumnId() const {
   QListWidgetItem* item = ListColumns->currentItem();
   return item ? item->data(Qt::UserRole).toInt() : TabulatorNotSet;
+}
+
+void TDataTabulatorConfigurationForm::MoveSelectedColumnItem() {
+  const int from = ListColumns->currentRow();
+  const int to = copy.GetDataColumnIndex(SelectedColumnId());
+  if (from < 0 || to < 0 || to >= ListColumns->count() || to == from) return;
+  const QSignalBlocker blocker(ListColumns);
+  QListWidgetItem* item = ListColumns->takeItem(from);
+  ListColumns->insertItem(to, item);
+  ListColumns->setCurrentRow(to);
 }
 
 void TDataTabulatorConfigurationForm::ShowActiveColumn() {

@@ -133,6 +133,8 @@ class TDataTabulatorConfigurationForm : public QDialog {
 
  private:
   int SelectedColumnId() const;
+  // After a move: the selected item goes to its column's new place and stays selected, nothing refilled.
+  void MoveSelectedColumnItem();
   void SelectorChanged();
   // The basis element list, then the basis column's settings.
   void LoadBasisColumn();

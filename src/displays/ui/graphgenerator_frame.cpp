@@ -422,6 +422,8 @@ void TGraphGeneratorFrame::PopupMenuPrintClick() {
   std::string error;
   const TGraphPrintEntry print = LoadGraphPrintEntry(error);
   if (!print) {
+    // Only where the module installed beside the program is missing or broken: "Print..." would otherwise do
+    // nothing, a failure told nowhere.
     ::ShowMessage("Printing is not available: " + error + ".");
     return;
   }

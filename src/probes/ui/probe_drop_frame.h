@@ -368,7 +368,10 @@ class CExitButtonHandler : public QObject {
 };
 
 // The view of a live drop whose family has no view of its own: the drop view with the state bar and the exit
-// button following the acquisition.
+// button following the acquisition. It also stands for the live part that every family's acquisition frame
+// has alike (the acquisition, its CExitButtonHandler, the state bar with its loss notes): the XBT, XBP, XCP,
+// XSV and air-launched XBT live views derive from it and hold their stored view's columns and menus as a
+// member, so that the live part is written once for all families rather than again in each.
 class TProbeDropAcquisitionFrame : public TProbeDropFrame {
   Q_OBJECT
  public:

@@ -53,9 +53,14 @@ bool ReadNumber(const std::string& field, double& value) {
 
 std::string ThermistorCalibrationFilePath() {
   if (!PathOverride().empty()) return PathOverride();
-  std::string folder = GetConfigFolder();
-  if (!folder.empty() && folder.back() != '/' && folder.back() != '\\') folder += '/';
-  return folder + "ThermistorCalibration.txt";
+  // Built once, at the first reader or form, and kept for the run: a later change of the folders is not
+  // followed.
+  static const std::string path = [] {
+    std::string folder = GetConfigFolder();
+    if (!folder.empty() && folder.back() != '/' && folder.back() != '\\') folder += '/';
+    return folder + "ThermistorCalibration.txt";
+  }();
+  return path;
 }
 
 void SetThermistorCalibrationFilePath(std::string path) { PathOverride() = std::move(path); }

@@ -28,7 +28,7 @@ enum ThermistorCalibrationResult : int {
 
 // The full path of the file: the configuration folder's "ThermistorCalibration.txt" unless set otherwise.
 std::string ThermistorCalibrationFilePath();
-// An empty path returns to the configuration folder's file.
+// For the tests only, which read files of their own: an empty path returns to the configuration folder's file.
 void SetThermistorCalibrationFilePath(std::string path);
 
 // Looks up the first complete line (at least ten fields) of the serial number, compared byte for byte.

@@ -60,10 +60,10 @@ class CXBTModelProbeDrop : public virtual CProbeDrop {
   // and then the records are processed anew. Edited in place, a cancelled "Set Defaults" would stay in the
   // configuration while the records still showed the settings before it.
   bool Configure() override;
-  bool EditProcessingSettings();
-  bool EditThermistorCalibration();
+  virtual bool EditProcessingSettings();
+  virtual bool EditThermistorCalibration();
   // The calibration form after a failed look-up in the calibration file; nothing is processed anew.
-  bool EditThermistorCalibrationWithError(int lookupResult);
+  virtual bool EditThermistorCalibrationWithError(int lookupResult);
 
   // Processing again, from the kept launch or a new one: the termination reason follows the new profile's end.
   void Reprocess() override;

@@ -322,10 +322,7 @@ TEST_F(ScreensTest, AUnitWhoseIdentityCannotBeReadIsStillOfferedItsMaintenance) 
   ASSERT_TRUE(found);
   auto* unit = dynamic_cast<CZR40Impl*>(found.get());
   const auto identityFailed = [unit] {
-    std::string line;
-    for (std::size_t i = 0; unit->GetLog().GetLine(i, line); ++i)
-      if (line.find("the unit's identity could not be read") != std::string::npos) return true;
-    return false;
+    return !unit->IsIdentityRead() && unit->GetReadinessText() == "Not ready - unit identity not read";
   };
   ASSERT_TRUE(QTest::qWaitFor(
       [&] { return unit->IsCommunicationEstablished() && identityFailed() && !unit->IsForegroundTaskActive(); },

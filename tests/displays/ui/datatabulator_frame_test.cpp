@@ -993,6 +993,42 @@ TEST(TableForms, WidthsAreStoredAsTypedAndKeptWithin0To50) {
   EXPECT_TRUE(dialogs.shown.empty());
 }
 
+// Moving a column moves its item and keeps it selected; nothing is refilled, so what the edits hold stays.
+TEST(TableForms, MoveUpAndDownMoveTheItemAndRefillNothing) {
+  CTestDataSetManager manager;
+  CVerudUvizezGraphGeneratorFactory graphs;
+  CVerudUvizezDataTabulatorFactory tables;
+  auto display = std::dynamic_pointer_cast<CDataTabulatorDisplay>(CreateDefaultTable(2000, tables, manager));
+  TDataTabulatorConfigurationForm form(display->GetConfiguration());
+  CDataTabulatorConfiguration& copy = form.WorkingCopy();
+  ASSERT_EQ(form.ListColumns->count(), 2);
+  const int first = form.ListColumns->item(0)->data(Qt::UserRole).toInt();
+  const int second = form.ListColumns->item(1)->data(Qt::UserRole).toInt();
+  form.ListColumns->setCurrentRow(1);
+  Type(form.EditWidth, "12a");
+  const auto order = [&form] {
+    std::vector<int> ids;
+    for (int i = 0; i < form.ListColumns->count(); ++i) ids.push_back(form.ListColumns->item(i)->data(Qt::UserRole).toInt());
+    return ids;
+  };
+  struct Step {
+    QPushButton* button;
+    std::vector<int> order;
+    int row;
+  };
+  const Step steps[] = {{form.ButtonUp, {second, first}, 0},
+                        {form.ButtonUp, {second, first}, 0},
+                        {form.ButtonDown, {first, second}, 1},
+                        {form.ButtonDown, {first, second}, 1}};
+  for (const Step& step : steps) {
+    step.button->click();
+    EXPECT_EQ(order(), step.order);
+    EXPECT_EQ(copy.GetDataColumnIndex(second), step.row);
+    EXPECT_EQ(form.ListColumns->currentRow(), step.row);
+    EXPECT_EQ(form.EditWidth->text(), "12a") << "the edits are not shown again";
+  }
+}
+
 // The configuration dialog at its own size: the basis column and its data selector above, the data columns
 // below, OK and Cancel at the bottom, every text whole.
 // The columns editor: the table's columns on the left with their labels ("Columns", bold), "Available Data"

@@ -171,35 +171,35 @@ TEST(XBTConfigurationForm, TerminalDepthChoices) {
   }
 }
 
-// Typing stores nothing; OK reads every field, and a refused one is named while the dialog stays open and the
-// configuration keeps all its values (also the coefficients typed before the refused field). The averaging
-// window is cut toward zero, as it is stored: 9.7 is the window 9.
+// Typing stores nothing; OK lists the fields that are no number while the dialog stays open, and otherwise
+// closes and stores each number its setter accepts. A number the setter refuses (red) passes and leaves the
+// value the configuration had, never a part of it ("150" is no 15). The averaging window is cut toward zero,
+// as it is stored: 9.7 is the window 9.
 TEST(XBTConfigurationForm, TypedValuesAreCheckedOnOk) {
   struct Case {
     const char* name;
     QLineEdit* TXBTProbeConfigurationForm::*edit;
     const char* text;
-    const char* refusal;  // nullptr: accepted
-    std::uint32_t window = 9;  // stored when accepted
+    const char* refusal;  // nullptr: the dialog closes with OK
+    std::uint32_t window = 9;  // stored on OK
+    double salinity = 30.0;
+    double noise = -1;  // -1: as the configuration had it
   };
-  const char* const kWindow = "message: Averaging Window must be an odd whole number from 1 to 21.";
   const Case cases[] = {
       {"window 9.7", &TXBTProbeConfigurationForm::EditAveragingWindow, "9.7", nullptr, 9},
-      {"window 8", &TXBTProbeConfigurationForm::EditAveragingWindow, "8", kWindow},
-      {"window 0", &TXBTProbeConfigurationForm::EditAveragingWindow, "0", kWindow},
-      {"window 0.5", &TXBTProbeConfigurationForm::EditAveragingWindow, "0.5", kWindow},
+      {"window 8", &TXBTProbeConfigurationForm::EditAveragingWindow, "8", nullptr, 9},
+      {"window 0", &TXBTProbeConfigurationForm::EditAveragingWindow, "0", nullptr, 9},
+      {"window 0.5", &TXBTProbeConfigurationForm::EditAveragingWindow, "0.5", nullptr, 9},
       {"window 21", &TXBTProbeConfigurationForm::EditAveragingWindow, "21", nullptr, 21},
-      {"window 23", &TXBTProbeConfigurationForm::EditAveragingWindow, "23", kWindow},
-      {"window huge", &TXBTProbeConfigurationForm::EditAveragingWindow, "1e30", kWindow},
-      {"salinity 150", &TXBTProbeConfigurationForm::EditSalinity, "150",
-       "message: Salinity (ppt) must be a number from 0 to 100."},
-      {"salinity 100.1", &TXBTProbeConfigurationForm::EditSalinity, "100.1",
-       "message: Salinity (ppt) must be a number from 0 to 100."},
+      {"window 23", &TXBTProbeConfigurationForm::EditAveragingWindow, "23", nullptr, 9},
+      {"window huge", &TXBTProbeConfigurationForm::EditAveragingWindow, "1e30", nullptr, 9},
+      {"salinity 150", &TXBTProbeConfigurationForm::EditSalinity, "150", nullptr, 9, 30.0},
+      {"salinity 100.1", &TXBTProbeConfigurationForm::EditSalinity, "100.1", nullptr, 9, 30.0},
       {"salinity empty", &TXBTProbeConfigurationForm::EditSalinity, "",
        "error box: The following fields have invalid input:\n\nSalinity (ppt)\n"},
-      {"salinity 0", &TXBTProbeConfigurationForm::EditSalinity, "0", nullptr},
-      {"noise 10.5", &TXBTProbeConfigurationForm::EditNoiseThreshold, "10.5",
-       "message: Noise Threshold must be a number from 0 to 10."},
+      {"salinity 0", &TXBTProbeConfigurationForm::EditSalinity, "0", nullptr, 9, 0.0},
+      {"noise 10.5", &TXBTProbeConfigurationForm::EditNoiseThreshold, "10.5", nullptr},
+      {"noise 10", &TXBTProbeConfigurationForm::EditNoiseThreshold, "10", nullptr, 9, 30.0, 10.0},
       {"noise letters", &TXBTProbeConfigurationForm::EditNoiseThreshold, "abc",
        "error box: The following fields have invalid input:\n\nNoise Threshold\n"},
       {"noise 1.5x", &TXBTProbeConfigurationForm::EditNoiseThreshold, "1.5x",
@@ -209,6 +209,7 @@ TEST(XBTConfigurationForm, TypedValuesAreCheckedOnOk) {
     SCOPED_TRACE(c.name);
     pelagon_test::CScriptedDialogs dialogs;
     CXBTModelProbeConfiguration configuration(XBTModels::T7);
+    const double noiseBefore = configuration.GetStoredNoiseThreshold();
     TXBTProbeConfigurationForm form(configuration);
     bool openAfterRefusal = false;
     std::string box;
@@ -237,6 +238,8 @@ TEST(XBTConfigurationForm, TypedValuesAreCheckedOnOk) {
       EXPECT_TRUE(told.empty());
       EXPECT_EQ(configuration.GetFallRateCoefficientB(), 7.0);
       EXPECT_EQ(configuration.GetAveragingWindow(), c.window);
+      EXPECT_EQ(configuration.GetSalinity(), c.salinity);
+      EXPECT_EQ(configuration.GetStoredNoiseThreshold(), c.noise < 0 ? noiseBefore : c.noise);
     }
   }
 }
@@ -345,8 +348,33 @@ TEST(XBTConfigurationForm, FieldsThatAreNoNumberAreListedTogether) {
   }
 }
 
-// A refused coefficient leaves the stored equation whole: A and B typed before a refused C are not stored.
-TEST(XBTConfigurationForm, RefusedCoefficientStoresNoneOfThem) {
+// The drop's settings dialog checks nothing on OK: a text that is no number stores nothing and shows no box,
+// a number the setter accepts is stored.
+TEST(XBTConfigurationForm, TheDropsDialogClosesOnOkWithoutChecking) {
+  pelagon_test::CScriptedDialogs dialogs;
+  CXBTModelProbeConfiguration configuration(XBTModels::T7);
+  TXBTProbeConfigurationForm form(configuration);
+  std::string box;
+  bool open = true;
+  QTimer::singleShot(0, &form, [&] {
+    form.EditSalinity->setText(QStringLiteral("abc"));
+    form.EditAveragingWindow->setText(QStringLiteral("11"));
+    CloseErrorBoxLater(box);
+    form.ButtonOK->click();
+    open = form.isVisible();
+    if (open) form.ButtonCancel->click();
+  });
+  EXPECT_TRUE(form.ExecuteForProbeDrop());
+  EXPECT_FALSE(open);
+  EXPECT_TRUE(box.empty()) << box;
+  EXPECT_TRUE(dialogs.shown.empty());
+  EXPECT_EQ(configuration.GetSalinity(), 30.0);
+  EXPECT_EQ(configuration.GetAveragingWindow(), 11u);
+}
+
+// Each coefficient is stored as its setter takes it: A and B typed beside a refused C are stored, C keeps the
+// value it had.
+TEST(XBTConfigurationForm, ARefusedCoefficientKeepsItsValueAndTheOthersAreStored) {
   pelagon_test::CScriptedDialogs dialogs;
   CXBTModelProbeConfiguration configuration(XBTModels::T7);
   TXBTProbeConfigurationForm form(configuration);
@@ -359,16 +387,13 @@ TEST(XBTConfigurationForm, RefusedCoefficientStoresNoneOfThem) {
     EXPECT_EQ(form.LabelCustomEquation->text(),
               TXBTProbeConfigurationForm::FormatDepthEquation(1, 7, configuration.GetFallRateCoefficientC()));
     form.ButtonOK->click();
-    EXPECT_TRUE(form.isVisible());
-    form.EditCustomDepthCoefficient[2]->setText(QStringLiteral("-0.002"));
-    form.ButtonOK->click();
   });
+  const double c = configuration.GetFallRateCoefficientC();
   ASSERT_TRUE(form.ExecuteEdit());
-  ASSERT_EQ(dialogs.shown.size(), 1u);
-  EXPECT_EQ(dialogs.shown[0], "message: Custom Coefficient C must be a number from -100 to 100.");
+  EXPECT_TRUE(dialogs.shown.empty());
   EXPECT_EQ(configuration.GetFallRateCoefficientA(), 1.0);
   EXPECT_EQ(configuration.GetFallRateCoefficientB(), 7.0);
-  EXPECT_EQ(configuration.GetFallRateCoefficientC(), -0.002);
+  EXPECT_EQ(configuration.GetFallRateCoefficientC(), c);
 
   // Unchecking custom coefficients returns to the standard ones even when the edits hold text.
   TXBTProbeConfigurationForm again(configuration);

@@ -1,9 +1,11 @@
 // The thermistor calibration file: the line of one probe serial number, field by field.
+#include <cstdlib>
 #include <fstream>
 #include <string>
 
 #include <gtest/gtest.h>
 
+#include "foundation/program_folders.h"
 #include "probes/xbt/probe_xbt_calibration_file.h"
 #include "support/test_home.h"
 
@@ -69,6 +71,21 @@ TEST_F(CalibrationFile, LinesAndFields) {
   EXPECT_EQ(calibration.ThermistorSerialNumber, "TH-9");
   EXPECT_EQ(calibration.NinthFieldText, "x");
   EXPECT_EQ(calibration.TenthFieldText, "y");
+}
+
+// The configuration folder's file, built once: a later change of the documents folder is not followed.
+TEST(CalibrationFilePath, IsBuiltOnceInTheConfigurationFolder) {
+  const std::string first = ThermistorCalibrationFilePath();
+  EXPECT_EQ(first, GetConfigFolder() + "ThermistorCalibration.txt");
+  const char* before = std::getenv("XDG_DOCUMENTS_DIR");
+  const std::string kept = before ? before : "";
+  setenv("XDG_DOCUMENTS_DIR", pelagon_test::MakeTempDir("caldocs").c_str(), 1);
+  EXPECT_NE(GetConfigFolder() + "ThermistorCalibration.txt", first);
+  EXPECT_EQ(ThermistorCalibrationFilePath(), first);
+  if (before)
+    setenv("XDG_DOCUMENTS_DIR", kept.c_str(), 1);
+  else
+    unsetenv("XDG_DOCUMENTS_DIR");
 }
 
 TEST_F(CalibrationFile, MissingFileIsReportedWithItsPath) {

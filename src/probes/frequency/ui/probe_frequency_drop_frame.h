@@ -42,6 +42,7 @@ class TFrequencyProbeDropFrame : public TProbeDropFrame {
 
 // The live view: the same table with the state bar, the exit button and two large readouts of the newest
 // finished record (its depth and the family's quantity); both show the missing-value text until one is.
+// Its Columns member stands for the TFrequencyProbeDropFrame part (see TProbeDropAcquisitionFrame).
 template <class Columns>
 class TFrequencyProbeDropAcquisitionFrame : public TProbeDropAcquisitionFrame {
  public:

@@ -11,7 +11,9 @@ class QAction;
 class QPushButton;
 
 // The table and menu items of an XBP drop's view over its reduced records, shared by the stored and the
-// live view: acquisition time, drop time, depth by the configured equation and deceleration.
+// live view: acquisition time, drop time, depth by the configured equation and deceleration. It stands for
+// the TXBPProbeDropFrame part of the live view, whose base is the live base view (see
+// TProbeDropAcquisitionFrame).
 class CXBPDropColumns {
  public:
   CXBPDropColumns(TProbeDropFrame& frame, CXBPProbeDrop& drop) : frame(frame), drop(drop) {}

@@ -295,44 +295,38 @@ bool TXBTProbeConfigurationForm::Validate() {
   return false;
 }
 
-bool TXBTProbeConfigurationForm::StoreTypedValues() {
-  // Each field reads as a number here (Validate); the first one its setter would refuse is named.
-  auto read = [](QLineEdit* edit, bool (*accepts)(double), const std::string& refusal, double& value) {
-    return (ReadNumber(edit, value) && accepts(value)) || RefuseTypedField(edit, refusal);
-  };
-  const bool custom = CheckBoxCalculateCustom->isChecked();
-  double coefficients[3] = {0, 0, 0};
-  if (custom)
+void TXBTProbeConfigurationForm::StoreTypedValues() {
+  // Each field reads as a number here (Validate); each setter takes what it accepts, as it would have while
+  // typing, and a refused value (red) leaves the one stored.
+  double value = 0;
+  if (CheckBoxCalculateCustom->isChecked()) {
+    bool (CXBTProbeConfiguration::*const setters[])(double) = {&CXBTProbeConfiguration::SetCustomCoefficientA,
+                                                                &CXBTProbeConfiguration::SetCustomCoefficientB,
+                                                                &CXBTProbeConfiguration::SetCustomCoefficientC};
     for (int i = 0; i < 3; ++i)
-      if (!read(EditCustomDepthCoefficient[i], IsCoefficient, TypedRangeMessage(kCoefficientCaptions[i], -100, 100),
-                coefficients[i]))
-        return false;
-  double salinity = 0, noise = 0, window = 0;
-  if (!read(EditSalinity, IsSalinity, TypedRangeMessage("Salinity (ppt)", 0, 100), salinity) ||
-      !read(EditNoiseThreshold, IsNoiseThreshold, TypedRangeMessage("Noise Threshold", 0, 10), noise) ||
-      !read(EditAveragingWindow, IsAveragingWindow, "Averaging Window must be an odd whole number from 1 to 21.",
-            window))
-    return false;
-  // Every value is known to be accepted now, so the configuration never holds a part of them.
-  if (custom) configuration.SetCustomFallRateCoefficients(coefficients[0], coefficients[1], coefficients[2]);
-  configuration.SetSalinity(salinity);
-  configuration.SetNoiseThreshold(noise);
-  configuration.SetAveragingWindow(static_cast<std::uint32_t>(window));
-  return true;
+      if (ReadNumber(EditCustomDepthCoefficient[i], value)) (configuration.*setters[i])(value);
+  }
+  if (ReadNumber(EditSalinity, value)) configuration.SetSalinity(value);
+  if (ReadNumber(EditNoiseThreshold, value)) configuration.SetNoiseThreshold(value);
+  if (ReadNumber(EditAveragingWindow, value) && IsAveragingWindow(value))
+    configuration.SetAveragingWindow(static_cast<std::uint32_t>(value));
 }
 
 void TXBTProbeConfigurationForm::accept() {
-  // Texts that are no number are listed together; a number out of its range is then refused by name.
-  if (storing && (!Validate() || !StoreTypedValues())) return;
+  // Full editing lists the texts that are no number together and stays open; numbers are then stored.
+  if (storing) {
+    if (validating && !Validate()) return;
+    StoreTypedValues();
+  }
   QDialog::accept();
 }
 
 bool TXBTProbeConfigurationForm::ExecuteEdit() {
   setWindowTitle(GetCaptionText(false));
   ShowConfiguration();
-  storing = true;
+  storing = validating = true;
   const bool ok = exec() == QDialog::Accepted;
-  storing = false;
+  storing = validating = false;
   if (ok) ApplyToConfiguration();
   return ok;
 }

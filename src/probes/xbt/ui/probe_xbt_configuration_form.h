@@ -10,9 +10,10 @@
 class CXBTProbeConfiguration;
 
 // The dialog of one XBT probe configuration: terminal depth, fall-rate equation, salinity, noise threshold
-// and averaging window. Typed values are read and checked together when the operator confirms: a refused one
-// is named, the dialog stays open and nothing is stored. Stored per keystroke, a refused text would leave its
-// last accepted part behind: "150" typed as salinity (0 to 100) would store 15 and pass OK.
+// and averaging window. Typed values are stored when the operator confirms, each one its setter accepts; one
+// it refuses (shown red while typed) leaves the value the configuration had. Stored per keystroke, a refused
+// text would leave its last accepted part behind: "150" typed as salinity (0 to 100) would store 15, a value
+// nobody typed, and pass OK.
 class TXBTProbeConfigurationForm : public QDialog {
  public:
   explicit TXBTProbeConfigurationForm(CXBTProbeConfiguration& configuration, QWidget* parent = nullptr);
@@ -29,9 +30,8 @@ class TXBTProbeConfigurationForm : public QDialog {
   bool Validate();
   // Appends the caption of each editable field that is no number to the list, one per line; true when none.
   bool CheckFields(QString& list);
-  // Reads every editable field; the first out of its range is named in a message, focused, and false comes back
-  // with nothing stored. Otherwise stores them all and true.
-  bool StoreTypedValues();
+  // Stores every editable field whose number its setter accepts; the others keep the configuration's values.
+  void StoreTypedValues();
   // The edit's text as a number in the desktop's number format (its decimal separator); false, with value
   // unchanged, when it does not read as one.
   static bool ReadNumber(const QLineEdit* edit, double& value);
@@ -71,6 +71,7 @@ class TXBTProbeConfigurationForm : public QDialog {
   CXBTProbeConfiguration& configuration;
   bool Filling = false;
   bool storing = false;
+  bool validating = false;  // full editing only
   double previewCoefficients[3] = {0, 0, 0};
 };
 

@@ -11,9 +11,9 @@ class QAction;
 class QMenu;
 
 // The columns, cells and calibration menus of an XBT drop's table, shared by the stored and the live view.
-// CalibrationMode: 1 uncalibrated data, 2 calibrated data, 3 both. The live view derives from the live base
-// view (state bar, exit button) rather than from TXBTProbeDropFrame, so what the stored XBT view adds lives
-// here once and both views hold it.
+// CalibrationMode: 1 uncalibrated data, 2 calibrated data, 3 both. It stands for the TXBTProbeDropFrame part
+// of the live view: that view derives from the live base view (see TProbeDropAcquisitionFrame), so what the
+// stored XBT view adds lives here once and both views hold it.
 class CXBTDropColumns {
  public:
   CXBTDropColumns(TProbeDropFrame& frame, CXBTModelProbeDrop& drop) : frame(frame), drop(drop) {}
@@ -70,6 +70,7 @@ class CXBTDropColumns {
 class TXBTProbeDropFrame : public TProbeDropFrame {
  public:
   explicit TXBTProbeDropFrame(CXBTModelProbeDrop& drop, QWidget* parent = nullptr);
+  void SaveProbeDropToFile() override {}
   int GetRecordCount() override { return columns.GetRecordCount(); }
   int GetColumnCount() override { return columns.GetColumnCount(); }
   QString GetColumnHeading(int column) override { return columns.GetColumnHeading(column); }

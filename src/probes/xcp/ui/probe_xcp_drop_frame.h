@@ -55,8 +55,8 @@ class TXCPProbeDropFrame : public TProbeDropFrame {
 
 // The live view: the XCP table with large read-outs of the newest record (rotation, depth, temperature, the
 // two velocities and the three channel powers, a power red when its raw signal is at or below the
-// configured level). It takes the stored view's table and menu through the shared CXCPDropColumns rather than
-// by deriving from TXCPProbeDropFrame: its base must be the acquisition frame, with the state bar and exit button.
+// configured level). CXCPDropColumns stands for its TXCPProbeDropFrame part: the stored view's table and menu,
+// held as a member while the live part comes from TProbeDropAcquisitionFrame (see there), written once.
 class TXCPProbeDropAcquisitionFrame : public TProbeDropAcquisitionFrame {
  public:
   explicit TXCPProbeDropAcquisitionFrame(CXCPProbeDropAcquisition& acquisition, QWidget* parent = nullptr);
