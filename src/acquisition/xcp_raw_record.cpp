@@ -16,6 +16,29 @@ double CXCPRawRecord::PowerToDecibels(double power) {
   return 10.0 * std::log10(power);
 }
 
+void CXCPRawRecord::StartFieldChannelsAt(const CXCPRawRecord& n, double threshold) {
+  auto& s = values_;
+  const bool e = threshold < s[kChannelPowerEField];
+  const bool h = threshold < s[kChannelPowerHField];
+  if (e) {
+    s[kFrequencyEField] = n.GetFrequencyEField();
+    s[kDeviationEField] = std::sqrt(n.GetDeviationEField());
+  }
+  if (h) {
+    s[kFrequencyHField] = n.GetFrequencyHField();
+    s[kDeviationHField] = std::sqrt(n.GetDeviationHField());
+  }
+  if (!e || !h) return;
+  s[kQuadratureComponentEtoH] = n.GetQuadratureComponentEtoH();
+  s[kRealComponentEtoH] = n.GetRealComponentEtoH();
+  const double re = s[kRealComponentEtoH];
+  const double im = s[kQuadratureComponentEtoH];
+  phaseAngle_ = std::fabs(re) + std::fabs(im) > 1e-15 ? std::atan2(im, re) : 0.0;
+  const double product = s[kDeviationEField] * s[kDeviationHField];
+  const double x = product * product;
+  correctionPower_ = x > 0.0 ? (re * re + im * im) / x : 0.0;
+}
+
 void CXCPRawRecord::Smooth(const CXCPRawRecord& n, double threshold, double timeConstant, std::uint32_t missed) {
   double a = 0.1 / timeConstant;
   if (missed > 0 && a > 0.0 && a < 1.0) a = 1.0 - std::pow(1.0 - a, static_cast<double>(missed) + 1.0);

@@ -79,6 +79,10 @@ class CXCPRawRecord {
   void Smooth(const CXCPRawRecord& record, const Configuration& configuration, std::uint32_t missed = 0) {
     Smooth(record, configuration.GetMinimumSignalPower(), configuration.GetSmoothingTimeConstant(), missed);
   }
+  // The field channels (frequencies, deviations, correlation) start again at the sample's own values, the
+  // channels whose smoothed power is at or below the threshold staying at 0; the powers and the temperature
+  // channel go on as smoothed.
+  void StartFieldChannelsAt(const CXCPRawRecord& record, double threshold);
 
   // Signal tests against a threshold (strict: a power equal to it is no signal) and the rotation test
   // (equality passes).

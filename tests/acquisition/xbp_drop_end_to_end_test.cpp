@@ -117,14 +117,19 @@ TEST_F(XBPDropEndToEnd, AManuallyStartedDropAgainstTheSimulatedUnit) {
   ASSERT_TRUE(drop);
   const CXBPProcessing& processing = drop->GetXBPProcessing();
   taken = &processing;
-  // "Start Probe Drop" once the samples up to the launch have come, and no more.
-  const auto launchSamples = static_cast<std::uint64_t>(kLaunchDelay * kRate);
+  // "Start Probe Drop" once the samples up to the launch have come, and no more: the probe leaves the
+  // launcher its delay after the launch lamp came on.
+  std::uint64_t launchSamples = std::numeric_limits<std::uint64_t>::max();
   ASSERT_TRUE(RunUntil(
       [&] {
+        if (const double at = sim.LaunchSeconds(); std::isfinite(at))
+          launchSamples = static_cast<std::uint64_t>(std::ceil(at * kRate - 1e-6));
         advance(launchSamples);
         return processing.GetRecordCount() >= launchSamples;
       },
       120000));
+  EXPECT_TRUE(sim.LaunchLamp());
+  EXPECT_GE(launchSamples, static_cast<std::uint64_t>(kLaunchDelay * kRate));
   EXPECT_EQ(drop->GetState(), StateWaitingForLaunch);
   ASSERT_EQ(processing.GetRecordCount(), launchSamples);
   ASSERT_TRUE(drop->StartDropManually());
@@ -173,7 +178,8 @@ TEST_F(XBPDropEndToEnd, AManuallyStartedDropAgainstTheSimulatedUnit) {
   // sample's true depth (the unit's sample number counts the lost samples of a gap too).
   const std::size_t launch = static_cast<std::size_t>(processing.GetLaunchIndex());
   ASSERT_GE(written[launch].sample, 0);
-  const std::int64_t launchSample = static_cast<std::int64_t>(kLaunchDelay * kRate);
+  const double launchSeconds = sim.LaunchSeconds();
+  const auto launchSample = static_cast<std::int64_t>(launchSamples);
   bool gapAfterLaunch = false;
   std::size_t compared = 0;
   for (std::size_t i = launch + 1; i <= end; ++i) {
@@ -186,7 +192,7 @@ TEST_F(XBPDropEndToEnd, AManuallyStartedDropAgainstTheSimulatedUnit) {
     if (!gapAfterLaunch && gaps == 0) {
       EXPECT_EQ(static_cast<std::int64_t>(i - launch), written[i].sample - written[launch].sample);
     }
-    const double depth = StandardDepth((written[i].sample - launchSample) / kRate);
+    const double depth = StandardDepth(written[i].sample / kRate - launchSeconds);
     if (depth > 1.0) {
       EXPECT_NEAR(r.GetDeceleration(), ScenarioDeceleration(depth), 0.002) << i;
       ++compared;
@@ -240,6 +246,85 @@ TEST_F(XBPDropEndToEnd, AManuallyStartedDropAgainstTheSimulatedUnit) {
   EXPECT_GT(SplitLines(edfText).size(), 20u) << edfText.substr(0, 400);
   EXPECT_NE(zrText.find("Sensitivity   = 10.0"), std::string::npos) << zrText.substr(0, 400);
   EXPECT_GT(SplitLines(zrText).size(), reduced.size() / 10) << zrText.substr(0, 900) << "\n---\n" << asciiText.substr(0, 600);
+  bench.unit->DisableCommunication();
+}
+
+// On a real clock the unit samples through the host's settling wait, seconds in which nobody reads its FIFO;
+// an operator launches the probe only once the launch lamp says the unit is ready, and the rows begin then.
+// So "Start Probe Drop" pressed as the rows begin (the probe launched at the lamp) starts the profile at the
+// probe's start: every depth of the drop holds the scenario's deceleration there.
+TEST_F(XBPDropEndToEnd, TheProbeLeavesOnceTheUnitIsReadyAndTheProfileStartsThere) {
+  unitsim::Scenario scenario;
+  scenario.profile = kProfile;
+  scenario.launch_delay_seconds = 0.0;
+  SimulatedUnitBench bench;
+  // The host's waits at a tenth: the settling wait before the launch lamp lasts long enough for the unit's
+  // clock to be moved through it as a real one runs.
+  ZR40Timing::CScaleGuard patient(100, 5000);
+  StartUnit(bench, scenario, zr40_test::SimulatedUnitOptions(0, 600));
+  unitsim::UnitSimulator& sim = *bench.sim;
+  const CXBPProcessing* taken = nullptr;
+  double settled = 0.0;
+  // The samples the unit made up to the lamp, and of them those its FIFO held (and the gap marker after them).
+  std::uint64_t atLamp = 0;
+  constexpr std::uint64_t kHeld = 4096 + 2;
+  auto advance = [&](std::uint64_t upTo) {
+    if (atLamp == 0 && sim.LaunchLamp()) atLamp = sim.RecordCount();
+    // Twenty seconds of the unit's samples while it settles, most of them past what its FIFO holds.
+    if (atLamp == 0 && sim.Acquiring() && settled < 20.0) {
+      sim.AdvanceClock(0.5);
+      settled += 0.5;
+      return;
+    }
+    const std::uint64_t unread = atLamp > kHeld ? atLamp - kHeld : 0;
+    const std::uint64_t produced = sim.RecordCount();
+    const std::uint64_t limit = std::min<std::uint64_t>(upTo, unread + (taken ? taken->GetRecordCount() : 0) + 2048);
+    if (produced < limit) sim.AdvanceClock(static_cast<double>(std::min<std::uint64_t>(limit - produced, 1024)) / kRate);
+  };
+  constexpr std::uint64_t kEver = std::numeric_limits<std::uint64_t>::max();
+  CXBPProbeConfiguration probe;
+  auto drop = StartDrop<CXBPProbeDropAcquisition>(bench, probe);
+  ASSERT_TRUE(drop);
+  const CXBPProcessing& processing = drop->GetXBPProcessing();
+  taken = &processing;
+  ASSERT_TRUE(RunUntil(
+      [&] {
+        advance(kEver);
+        return processing.GetRecordCount() > 0;
+      },
+      60000));
+  EXPECT_GE(settled, 5.0) << "the unit sampled through the host's settling wait";
+  EXPECT_GT(atLamp, 5u * 16000u);
+  EXPECT_EQ(drop->GetState(), StateWaitingForLaunch);
+  ASSERT_TRUE(drop->StartDropManually());
+  ASSERT_TRUE(RunUntil(
+      [&] {
+        advance(kEver);
+        return drop->GetState() == StateTerminated;
+      },
+      300000));
+  ASSERT_TRUE(RunUntil([&] {
+    advance(kEver);
+    return bench.unit->GetTaskMode() == CZR40Impl::IdleTaskActive;
+  }));
+  EXPECT_EQ(drop->GetInformation().GetTerminationReason(), TerminationTerminalDepth);
+
+  // The samples the unit's FIFO held from before the lamp lie between the press and the probe's start: the
+  // drop's depths run ahead by at most their quarter second.
+  const auto& records = processing.GetRecordList();
+  const auto launch = static_cast<std::size_t>(processing.GetLaunchIndex());
+  const auto end = static_cast<std::size_t>(processing.GetTerminationIndex());
+  std::size_t compared = 0, off = 0;
+  for (std::size_t i = launch + 1; i <= end; i += 160) {
+    const CXBPRecord& r = records[i];
+    if (r.GetVoltage() == AlternateInvalidValue || r.GetDepth() < 5.0) continue;
+    ++compared;
+    if (std::fabs(r.GetDeceleration() - ScenarioDeceleration(r.GetDepth())) > 0.1 && ++off <= 3)
+      ADD_FAILURE() << "at " << r.GetDepth() << " m the drop reads " << r.GetDeceleration() << " g, the scenario "
+                    << ScenarioDeceleration(r.GetDepth()) << " g";
+  }
+  EXPECT_GT(compared, 2500u);
+  EXPECT_EQ(off, 0u);
   bench.unit->DisableCommunication();
 }
 

@@ -170,6 +170,39 @@ TEST_F(XCPDropEndToEnd, ADropDatedTodayGivesBackTheScenarioAndIsWrittenAsAZR12AL
   CMagneticField::SetModelFolder("");
 }
 
+// The profile's first seconds, the records of the launch's verification among them, give the scenario's
+// currents: the smoothed field channels start with the probe's first turning sample, not filled up from the
+// silence of a probe that did not turn yet, which with the whole fall term gave a north-south current of some
+// 36 cm/s at the launch.
+TEST_F(XCPDropEndToEnd, TheCurrentsOfTheFirstSecondsAreTheScenarios) {
+  CMagneticField::SetModelFolder(pelagon_test::TestDataDir() + "/../data/geomag/");
+  CMagneticField field;
+  field.Calculate(36.6, -121.9, 0.0, 2025, 6, 1);
+  SimulatedUnitBench bench;
+  StartUnit(bench, field);
+  CXCPProbeConfigurationSea configuration;
+  configuration.UseStandardFallRate();
+  ASSERT_TRUE(configuration.SetCustomTerminalDepth(kTerminalDepth));
+  CXCPProcessing processing(configuration, field);
+  auto bridge = std::make_shared<CProcessingBridge>(processing);
+  ASSERT_FALSE(bench.unit->StartXCPProbeDrop(bridge).IsEmpty());
+  ASSERT_TRUE(RunUntil([&] { return processing.IsTerminated(); }, 60000));
+  bench.unit->DisableCommunication();
+  CMagneticField::SetModelFolder("");
+
+  std::size_t compared = 0;
+  for (const CXCPRecord& record : processing.GetRecords()) {
+    if (!record.HasDropIndex() || record.GetDropTime() >= 3.0) continue;
+    SCOPED_TRACE(record.GetDropTime());
+    const double after = record.GetRawRecord().GetSampleIndex() / 10.0 - 3.0;
+    const unitsim::ProfilePoint truth = ProfileAt(StandardDepth(after));
+    EXPECT_NEAR(record.GetVelocityNorthSouth(), truth.north, 0.01);
+    EXPECT_NEAR(record.GetVelocityEastWest(), truth.extra, 0.01);
+    ++compared;
+  }
+  EXPECT_EQ(compared, 30u);
+}
+
 // The operator's dialogs before a live drop: the calibration as it is, the field computed at the drop's
 // position for today.
 std::tm Today() {

@@ -1,5 +1,6 @@
 // XCTD drops from start to termination: the live drop, its bridge, processing and the format services
 // against the unit's XCTD tasks and the simulated unit on a loopback port, many times faster than real time.
+#include <algorithm>
 #include <cctype>
 #include <cmath>
 #include <cstdlib>
@@ -203,6 +204,42 @@ TEST_F(XCTDDropEndToEnd, AnAirLaunchedDropAgainstTheSimulatedUnit) {
   EXPECT_TRUE(records[processing.GetTerminationIndex()].IsAtTerminalDepth(drop->GetXCTDConfiguration()));
   ExpectOutputs(bench, drop);
   bench.unit->DisableCommunication();
+}
+
+// Ship and air drops of the model's own terminal depth (1000 m) end at their first record at or below it,
+// and their export data file's rows stop there.
+TEST_F(XCTDDropEndToEnd, DropsEndAtTheModelsTerminalDepth) {
+  for (const XCTDTSKModel* model : {&XCTDTSKModels::XCTD01, &XCTDTSKModels::XCTD01Air}) {
+    SCOPED_TRACE(model == &XCTDTSKModels::XCTD01 ? "ship" : "air");
+    Bench bench;
+    SimulatedDropTestBase::StartUnit(bench, SeaScenario(5.0), zr40_test::SimulatedUnitOptions(0, 400));
+    auto probe = NewXCTDTSKPrototype(*model);
+    ASSERT_EQ(probe->GetTerminalDepth(), 1000.0);
+    auto drop = SimulatedDropTestBase::StartDrop<CXCTDTSKProbeDropAcquisition>(bench, *probe);
+    ASSERT_TRUE(drop);
+    ASSERT_TRUE(RunPacedDropToEnd(bench, *drop, 25, 25.0));
+    const CXCTDTSKProcessing& processing = drop->GetXCTDProcessing();
+    const auto& records = processing.GetRecordList();
+    const std::int32_t end = processing.GetTerminationIndex();
+    ASSERT_GT(end, processing.GetLaunchIndex());
+    EXPECT_GE(records[end].GetDepth(), 1000.0);
+    EXPECT_LT(records[end - 1].GetDepth(), 1000.0);
+    EXPECT_EQ(drop->GetInformation().GetTerminationReason(), TerminationTerminalDepth);
+
+    zr40_test::FormatServicesBench services(driver);
+    services.Add(drop);
+    double deepest = 0.0;
+    for (const std::string& line : SplitLines(SessionBytes(*services.edf, *drop))) {
+      if (line.empty() || !std::isdigit(static_cast<unsigned char>(line[0]))) continue;
+      const std::size_t first = line.find('\t');
+      const std::size_t second = line.find('\t', first + 1);
+      ASSERT_NE(second, std::string::npos) << line;
+      deepest = std::max(deepest, std::atof(line.c_str() + second + 1));
+    }
+    EXPECT_NEAR(deepest, records[end].GetDepth(), 0.001);
+    EXPECT_LT(deepest, 1000.2);
+    bench.unit->DisableCommunication();
+  }
 }
 
 // The unit stops answering mid-drop for longer than a break is bridged: the drop ends with the reason, and every

@@ -382,7 +382,9 @@ class CFIFOReadTask : public CZR40DSPTask, public CFIFOProcessor {
   explicit CFIFOReadTask(std::size_t wanted) : wanted_(wanted) {}
   bool OnStarted(CZR40TaskControl&) override { return true; }
   void Run(CZR40TaskControl& control, CZR40Transport& transport) override {
+    ReleaseDSP(transport);
     SendDSPCommand(transport, 34);
+    EnableLaunchLamp(transport);  // the probe leaves the launcher once the lamp is on
     CFIFOTask fifo(*this);
     fifo.RunFIFOLoop(control, transport, *this);
     lost = fifo.GetLostBlockCount();

@@ -197,7 +197,9 @@ TEST(UnitSimulatorFamilies, EachFamilyFillsTheRingWithItsRecords) {
   }
 }
 
-// XBP: DSP 32, restart with 3, DSP 34, then FIFO blocks of 256 samples; filler where the unit has none.
+// XBP: DSP 32, restart with 3, DSP 34, then FIFO blocks of 256 samples; filler where the unit has none. The
+// probe stays in the launcher, past its launch delay too, until the launch lamp comes on; it leaves that delay
+// after the lamp.
 TEST(UnitSimulatorFamilies, XbpFifoBlocksCarryTheDecelerationSamples) {
   UnitSimulator sim(ManualClock());
   sim.SetScenario(Flat());
@@ -221,6 +223,17 @@ TEST(UnitSimulatorFamilies, XbpFifoBlocksCarryTheDecelerationSamples) {
   host.Dsp(34);
   host.Write(0x3FFE, 0);
   std::vector<int32_t> samples;
+  for (int i = 0; i < 150; ++i) {
+    sim.AdvanceClock(0.01);
+    for (uint16_t w : fifo_words())
+      if (w != 1) samples.push_back(XbpValue(w));
+  }
+  EXPECT_FALSE(sim.Launched());
+  EXPECT_TRUE(std::all_of(samples.begin(), samples.end(), [](int32_t v) { return v == 0; }))
+      << "in the launcher, 1.5 s after the start";
+  host.SetControl(static_cast<uint8_t>(host.shadow() | 0x80));  // the launch lamp
+  EXPECT_NEAR(sim.LaunchSeconds(), 2.5, 0.011);
+  samples.clear();
   for (int i = 0; i < 200; ++i) {
     sim.AdvanceClock(0.01);  // 160 samples per block read: the rest is filler
     for (uint16_t w : fifo_words())
@@ -228,6 +241,8 @@ TEST(UnitSimulatorFamilies, XbpFifoBlocksCarryTheDecelerationSamples) {
   }
   ASSERT_NEAR(static_cast<double>(samples.size()), 32000.0, 2.0);
   EXPECT_EQ(samples.front(), 0);
+  EXPECT_EQ(samples[16000 - 16], 0) << "the probe leaves 1 s after the lamp";
+  EXPECT_TRUE(sim.Launched());
   EXPECT_NEAR(samples.back(), 0.5 * -524.288, 4.0);
   // Too slow a host: the unit's FIFO overflows and a gap marker with the count of lost samples follows.
   sim.AdvanceClock(1.0);

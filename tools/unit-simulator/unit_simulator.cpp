@@ -15,6 +15,7 @@
 #include <cerrno>
 #include <chrono>
 #include <cmath>
+#include <limits>
 #include <cstring>
 #include <deque>
 #include <map>
@@ -427,6 +428,7 @@ struct UnitSimulator::Impl {
           return {0};
         }
         if (c[3] == 0) {
+          if ((c[2] & 0x80) != 0 && acquiring && source) source->LaunchAfter(now - acquisition_start);
           control = c[2];
           control_history.push_back(control);
           if ((control & 0x01) == 0) acquiring = false;  // DSP held
@@ -888,6 +890,11 @@ bool UnitSimulator::Acquiring() const {
 bool UnitSimulator::Launched() const {
   std::lock_guard lock(impl_->mutex);
   return impl_->launched;
+}
+
+double UnitSimulator::LaunchSeconds() const {
+  std::lock_guard lock(impl_->mutex);
+  return impl_->source ? impl_->source->LaunchTime() : std::numeric_limits<double>::infinity();
 }
 
 std::vector<uint8_t> UnitSimulator::DspCodes() const {

@@ -91,7 +91,7 @@ struct WireFault {
 
 struct Scenario {
   std::vector<ProfilePoint> profile;  // empty: a built-in ocean profile down to 2000 m
-  double launch_delay_seconds = 2.0;  // from the start of the records to the launch
+  double launch_delay_seconds = 2.0;  // from the start of the records to the launch (XBP: from the launch lamp)
   double noise = 0.0;                 // standard deviation, in the family's measured quantity
   uint32_t seed = 1;
   // depth = fall_a t + fall_b t^2 after the launch; NaN: the fall rate of the family's standard probe
@@ -219,6 +219,9 @@ class UnitSimulator {
   bool LauncherLoaded() const;
   bool Acquiring() const;                     // records are being produced
   bool Launched() const;                      // the running or last drop has been launched
+  // Simulated seconds into the running acquisition's records at which the probe leaves (XBP: infinite until
+  // the launch lamp came on); infinite without an acquisition.
+  double LaunchSeconds() const;
   std::vector<uint8_t> DspCodes() const;      // every DSP code received
   std::vector<uint8_t> ControlBytes() const;  // every control byte written
   std::vector<ReceivedCommand> Commands() const;

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 #include <cstdio>
 #include <cstring>
 #include <string>
@@ -298,6 +299,14 @@ RecordSource::RecordSource(RecordKind kind, const Scenario& scenario)
   if (kind == RecordKind::Xctd || kind == RecordKind::XctdAir)
     launch_time_ = std::max(launch_time_, static_cast<double>(kEepromFrames + 4) / Rate());
   if (kind == RecordKind::XctdAir) bits_.assign(64 + 13, true);  // idle line, and frames off word alignment
+  // An XBP probe stays in the launcher while the unit settles: an operator launches it once the launch lamp
+  // tells the unit is ready, and the host reads no sample before that.
+  if (kind == RecordKind::Xbp) launch_time_ = std::numeric_limits<double>::infinity();
+}
+
+void RecordSource::LaunchAfter(double seconds) {
+  if (kind_ == RecordKind::Xbp && std::isinf(launch_time_))
+    launch_time_ = seconds + std::max(0.0, scenario_.launch_delay_seconds);
 }
 
 int RecordSource::Stride() const {

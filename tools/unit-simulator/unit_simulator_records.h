@@ -39,8 +39,12 @@ class RecordSource {
   std::vector<uint16_t> Next();
   uint64_t Produced() const { return index_; }
   void Skip(uint64_t count) { index_ += count; }
-  // Simulated seconds from the start of the records to the launch.
+  // Simulated seconds from the start of the records to the launch; an XBP probe's stays infinite until the
+  // unit lights its launch lamp (LaunchAfter).
   double LaunchTime() const { return launch_time_; }
+  // XBP: the operator launches the probe the scenario's launch delay after the launch lamp came on,
+  // `seconds` into the records; once only.
+  void LaunchAfter(double seconds);
 
  private:
   double Depth(double seconds_after_launch) const;

@@ -21,6 +21,8 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
+#include <cstdio>
+#include <cstring>
 
 #include "dataset/data_set_manager.h"
 #include "dataset/data_wrapper.h"
@@ -58,6 +60,26 @@ namespace DataId {
 constexpr int Depth = 3, DepthIGOSS = 4, DepthCustom = 5, Temperature = 9, SoundVelocity = 11;
 }
 bool IsDepthId(int id) { return id == DataId::Depth || id == DataId::DepthIGOSS || id == DataId::DepthCustom; }
+
+// Files hold a coefficient in general notation (six significant digits), and a probe's memory sends the
+// model's own: a value that reads as the standard one at that precision is the standard one.
+bool ReadsAsStandard(double value, double standard) {
+  char a[32];
+  char b[32];
+  std::snprintf(a, sizeof a, "%g", value);
+  std::snprintf(b, sizeof b, "%g", standard);
+  return std::strcmp(a, b) == 0;
+}
+
+bool HoldsTheStandardFallRate(CProbeConfiguration& configuration) {
+  double a = 0.0;
+  double b = 0.0;
+  double c = 0.0;
+  configuration.GetFallRateCoefficients(a, b, c);
+  return ReadsAsStandard(a, configuration.GetStandardCoefficientA()) &&
+         ReadsAsStandard(b, configuration.GetStandardCoefficientB()) &&
+         ReadsAsStandard(c, configuration.GetStandardCoefficientC());
+}
 
 QFont PixelFont(const char* family, int pixels, bool bold) {
   QFont font{QString::fromLatin1(family)};
@@ -558,6 +580,9 @@ int TProbeDropFrame::GetDepthDataId() const {
   if (configuration.UsesStandardFallRate()) return DataId::Depth;
   if (configuration.HasIGOSSFallRate() && configuration.UsesIGOSSFallRate() && drop.GetDataWrapper(DataId::DepthIGOSS))
     return DataId::DepthIGOSS;
+  // A stored drop or a probe that gives the model's own coefficients falls at the standard rate: its depths
+  // are no custom ones, whatever tier holds them.
+  if (HoldsTheStandardFallRate(configuration)) return DataId::Depth;
   return drop.GetDataWrapper(DataId::DepthCustom) ? DataId::DepthCustom : DataId::Depth;
 }
 

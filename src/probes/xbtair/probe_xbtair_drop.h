@@ -12,6 +12,7 @@
 // Drop attributes of the air-launched XBT.
 namespace XBTAirAttribute {
 inline constexpr int FallRateCoefficientA = 1021;  // to 1023; 1024 is always 0
+inline constexpr int Salinity = 1026;
 inline constexpr int ProbeKindXBTAir = 2005;
 }  // namespace XBTAirAttribute
 
@@ -34,6 +35,7 @@ class CXBTAirProbeDrop : public CFrequencyProbeDrop<CXBTAirProbeConfiguration, C
   CElementFrame* CreateFrame() override;
   CElementFrame* CreateDropFrame() { return CreateFrame(); }
   CDataWrapper* NewDataWrapper(int dataId) override;
+  void GetAttributeDouble(int id, double* out) override;
   void GetAttributeBool(int id, bool* out) override;
 
   // The live drop's part: records from the unit and what its task asks.

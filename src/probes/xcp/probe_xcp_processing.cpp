@@ -101,6 +101,14 @@ void CXCPProcessing::Dispatch(CXCPRecord& record) {
 void CXCPProcessing::ProcessBeforeLaunch(CXCPRecord& record) {
   if (!record.IsLost() && record.HasMinimumRotation(configuration_)) {
     launchCandidate_ = record.GetRecordIndex();
+    // Smoothed on, the field channels would start the profile still filled up from the probe that did not
+    // turn (no deviation, no correlation) while the fall term counts in whole: a current of tens of cm/s for
+    // the first seconds that the probe never measured. From the first turning sample they start at its values.
+    smoothed_.StartFieldChannelsAt(record.GetRawRecord(), configuration_.GetMinimumSignalPower());
+    const std::int32_t index = record.GetRecordIndex();
+    record = CXCPRecord(record.GetRawRecord(), smoothed_);
+    record.SetRecordIndex(index, configuration_);
+    record.ComputeTemperature(configuration_);
     VerifyLaunch(record);
     return;
   }

@@ -357,6 +357,10 @@ TEST(XBTAirDrop, ColumnsAndAttributes) {
   EXPECT_EQ(value, 9.0);
   drop.GetAttributeDouble(1024, &value);
   EXPECT_EQ(value, 0.0);
+  // The header's salinity is the one behind the sound velocities, not a missing value.
+  ASSERT_TRUE(drop.GetXBTAirConfiguration().SetSalinity(31.5));
+  drop.GetAttributeDouble(1026, &value);
+  EXPECT_EQ(value, 31.5);
   for (auto [id, expected] : std::vector<std::pair<int, bool>>{{2005, true}, {2000, false}, {2001, false}}) {
     bool answer = !expected;
     drop.GetAttributeBool(id, &answer);

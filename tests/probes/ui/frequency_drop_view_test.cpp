@@ -9,6 +9,7 @@
 #include <memory>
 
 #include "app/app_fakes.h"
+#include "displays/graph/graphgenerator.h"
 #include "probes/frequency/frequency_test_support.h"
 #include "probes/xbtair/probe_xbtair_drop.h"
 #include "probes/xbt/ui/probe_xbt_configuration_form.h"
@@ -156,6 +157,39 @@ TEST(XBTAirDropView, ColumnsGraphChoiceAndLiveReadouts) {
   TXBTAirProbeDropFrame stored(*drop);
   EXPECT_EQ(stored.GetRecordCount(), frame.GetRecordCount());
   EXPECT_EQ(stored.GetCellText(3, 4), QStringLiteral("20.000"));
+}
+
+// A stored XSV drop takes its file's fall rate as custom coefficients; the model's own coefficients (the
+// file's 5.367 and -0.001476 of an XSV-01) keep the standard depth on the axis, others name the custom one.
+TEST(XSVDropView, TheDepthAxisIsCustomOnlyForAnotherFallRate) {
+  struct Case {
+    const char* what;
+    double b, c;
+    int depthId;
+  };
+  const Case cases[] = {
+      {"the model's own", 5.367, -0.001476, 3},
+      {"another linear coefficient", 5.5, -0.001476, 5},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    app_test::CHeadlessRun run;
+    auto probe = NewXSVPrototype(XSVModels::XSV01);
+    auto drop = NewLiveDrop<CXSVProbeDropAcquisition>(run, *probe);
+    ASSERT_TRUE(drop->GetXSVConfiguration().SetCustomCoefficientB(c.b));
+    ASSERT_TRUE(drop->GetXSVConfiguration().SetCustomCoefficientC(c.c));
+    for (int i = 0; i < 400; ++i) drop->AddRecord(CFrequencyRawRecord(XSVFrequencyFor(1450.0 + i * 0.01)));
+    drop->GetXSVProcessing().TerminateAtLastRecord();
+    TXSVProbeDropFrame frame(*drop);
+    frame.resize(1000, 700);
+    frame.show();
+    for (int i = 0; i < 10; ++i) QApplication::processEvents();
+    frame.Refresh();
+    CGraphGeneratorDisplay& graph = frame.GetGraphDisplay();
+    ASSERT_GT(graph.GetProfileCount(), 0u);
+    for (auto it = graph.ProfilesBegin(); it != graph.ProfilesEnd(); ++it)
+      EXPECT_EQ((*it)->GetConfiguration().GetVerticalDataId(), c.depthId);
+  }
 }
 
 // The air-launched XBT's configuration dialog is the XBT dialog on a working copy: OK takes the name and

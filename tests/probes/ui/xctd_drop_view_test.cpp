@@ -307,6 +307,45 @@ TEST(XCTDDropView, TheGraphMenuChoosesTheProfile) {
   EXPECT_EQ(reset.GetVerticalMaximum(), 1100.0);
 }
 
+// The depth axis names custom coefficients only for a probe that falls at another rate: a probe whose memory
+// gives the model's own coefficients, or a file that wrote them to six digits, keeps the standard depth.
+TEST(XCTDDropView, TheDepthAxisIsCustomOnlyForAnotherFallRate) {
+  struct Case {
+    const char* what;
+    const char* coefficientB;
+    int depthId;
+  };
+  const Case cases[] = {
+      {"the model's own from the probe", "+34254320+00", 3},
+      {"the model's own as a file writes them", "+34254300+00", 3},
+      {"a probe of another fall rate", "+35000000+00", 5},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    app_test::CHeadlessRun run;
+    auto probe = NewXCTDTSKPrototype(XCTDTSKModels::XCTD01);
+    auto drop = std::dynamic_pointer_cast<CXCTDTSKProbeDrop>(probe->CreateProbeDrop(&run.application));
+    ASSERT_TRUE(drop);
+    ProbeEEPROM eeprom;
+    eeprom.rows[2] = c.coefficientB;
+    for (std::uint32_t f : eeprom.Transmission()) drop->GetXCTDProcessing().AddFrameWord(f);
+    for (int i = 0; i < 600; ++i)
+      drop->GetXCTDProcessing().AddFrameWord(XCTDTSKFrame::MakeFrame(2048 - i, 2048 + i / 2));
+    drop->GetXCTDProcessing().TerminateAtLastRecord();
+    ASSERT_FALSE(drop->GetXCTDConfiguration().UsesStandardFallRate()) << "the probe's coefficients are in use";
+    TXCTDTSKProbeDropFrame frame(*drop);
+    frame.resize(1000, 800);
+    frame.show();
+    for (int i = 0; i < 10; ++i) QApplication::processEvents();
+    frame.Refresh();
+    ASSERT_NE(frame.GetGraphFrame(), nullptr);
+    CGraphGeneratorDisplay& graph = frame.GetGraphDisplay();
+    ASSERT_GT(graph.GetProfileCount(), 0u);
+    for (auto it = graph.ProfilesBegin(); it != graph.ProfilesEnd(); ++it)
+      EXPECT_EQ((*it)->GetConfiguration().GetVerticalDataId(), c.depthId);
+  }
+}
+
 // The live view has the same graph, and draws the records as they arrive.
 TEST(XCTDDropView, TheLiveGraphGrowsWithTheDrop) {
   app_test::CHeadlessRun run;

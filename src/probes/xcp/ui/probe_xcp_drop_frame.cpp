@@ -65,6 +65,8 @@ void CXCPDropColumns::ShowDefaultGraph() {
   else frame.ShowXCPVelocityGraph();
 }
 
+// Every record the drop holds, the one that ended the profile too: it lies one past the termination index,
+// where the files stop, so the table's last row is one record below the files' last.
 int CXCPDropColumns::GetRecordCount() const { return static_cast<int>(drop.GetXCPProcessing().GetRecords().size()); }
 
 QString CXCPDropColumns::GetColumnHeading(int column) const {

@@ -55,6 +55,8 @@ void CXCTDDropColumns::AddMenuItems() {
   menu->insertSeparator(frame.MenuDisplayOriginalData);
 }
 
+// Every record the drop holds: the frames that came after the terminal depth, before the drop stopped the
+// unit, are records behind the termination index, listed here though the profile and its files end above.
 int CXCTDDropColumns::GetRecordCount() const {
   const int n = static_cast<int>(drop.GetXCTDProcessing().GetRecordList().size());
   return n < kMinimumRecords ? 0 : n;
