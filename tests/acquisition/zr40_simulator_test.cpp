@@ -777,10 +777,16 @@ TEST(HostileUnit, AUnitWhoseIdentityReadFailedIsNotReadyAndIsAskedAgain) {
     // Each time the pause passes, the identity is read again, until a read succeeds.
     const auto readAgain = [&] {
       const int failures = LogCount(unit->GetLog(), notReady);
-      // The whole pause, whatever the timing scale and the queue's shortest timer make of it.
-      clock.Advance(CZR40Impl::kIdentityRetryPauseMs);
+      // The pause starts when the failed read's task has ended, which can come after its line in the log: the
+      // clock moves on by the whole pause (whatever the timing scale and the queue's shortest timer make of
+      // it) until the next read has ended.
       return driver.RunUntil(
-          [&] { return unit->IsIdentityRead() || LogCount(unit->GetLog(), notReady) > failures; }, 20000);
+          [&] {
+            if (unit->IsIdentityRead() || LogCount(unit->GetLog(), notReady) > failures) return true;
+            clock.Advance(CZR40Impl::kIdentityRetryPauseMs);
+            return false;
+          },
+          20000);
     };
     if (c.recovers) {
       for (int read = 0; read < 3 && !unit->IsIdentityRead(); ++read) ASSERT_TRUE(readAgain());

@@ -296,8 +296,8 @@ TEST(ProbeDropFileOpen, EachFamilyOpensIntoItsView) {
 }
 
 // The depth axis of a reopened drop is the depth its table shows: an export data file or a raw data file
-// stores the drop's fall-rate coefficients, and with them an XBT drop shows "Depth (Custom Coeffs)", a drop of
-// another family too unless they are its model's standard ones; the other files store none: "Depth".
+// stores the drop's fall-rate coefficients, and with them a drop shows "Depth (Custom Coeffs)" unless they are
+// its model's standard ones as the file writes them; the other files store none: "Depth".
 TEST(ProbeDropFileOpen, AReopenedDropDrawsTheDepthItsTableShows) {
   const std::string data = std::string(PELAGON_TEST_DATA_DIR) + "/formats/data/";
   const std::string corpus = std::string(PELAGON_TEST_DATA_DIR) + "/fuzz/corpus/";
@@ -323,7 +323,7 @@ TEST(ProbeDropFileOpen, AReopenedDropDrawsTheDepthItsTableShows) {
   const Case cases[] = {
       {data + "edf3_xbt.edf", "Depth (Custom Coeffs)"},
       {data + "edf2_xbt.edf", "Depth (Custom Coeffs)"},
-      {withCoefficients("edf3_xbt.edf", "standard_xbt.edf", "6.472", "-0.00216"), "Depth (Custom Coeffs)"},
+      {withCoefficients("edf3_xbt.edf", "standard_xbt.edf", "6.472", "-0.00216"), "Depth"},
       {data + "edf3_xbp_reduced.edf", "Depth (Custom Coeffs)"},
       {withCoefficients("edf3_xbp_reduced.edf", "standard_xbp.edf", "6.301", "-0.00216"), "Depth"},
       {data + "edf3_xsv.edf", "Depth (Custom Coeffs)"},
