@@ -201,7 +201,10 @@ void CWinAPICOMPort::ReadAvailable(char* destination, unsigned maximum, unsigned
     n = ::read(fd_, destination, wanted);
   } while (n < 0 && errno == EINTR);
   if (n < 0) {
-    if (errno == EAGAIN) return;
+    if (errno == EAGAIN) {
+      AbortRead();
+      return;
+    }
     ThrowErrno<CReadFileError>(errno);
   }
   count = static_cast<unsigned>(n);

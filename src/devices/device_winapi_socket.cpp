@@ -1,5 +1,7 @@
 #include "devices/device_winapi_socket.h"
 
+#include <unistd.h>
+
 #include <algorithm>
 #include <cerrno>
 #include <cstring>
@@ -80,9 +82,9 @@ int CWinAPISocketCommon::Close() {
   closeEvent_.Deselect();
   readOverlapped_.Clear();
   writeOverlapped_.Clear();
-  platform::CloseSocket(fd_);
+  const int result = ::close(fd_) == 0 ? 0 : -1;
   fd_ = -1;
-  return 0;
+  return result;
 }
 
 int CWinAPISocketCommon::ReleaseSocket() {

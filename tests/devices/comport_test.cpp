@@ -244,7 +244,8 @@ TEST(COMPortLine, TermiosForByteSizeParityStopBitsAndFlowControl) {
     tcflag_t set, clear, iset, iclear;
   } cases[] = {
       {8, 0, 0, 0, false, false, CS8, PARENB | CSTOPB | CRTSCTS, 0, IXON | IXOFF},
-      {7, 2, 2, 2, false, false, CS7 | PARENB | CSTOPB | CRTSCTS, PARODD | CMSPAR, 0, IXON | IXOFF},
+      // The handshake mode does not switch on CTS output flow.
+      {7, 2, 2, 2, false, false, CS7 | PARENB | CSTOPB, PARODD | CMSPAR | CRTSCTS, 0, IXON | IXOFF},
       {7, 1, 1, 0, true, false, CS7 | PARENB | PARODD | CSTOPB, CMSPAR | CRTSCTS, IXON, IXOFF},
       {5, 3, 0, 0, false, true, CS5 | PARENB | PARODD | CMSPAR, CSTOPB, IXOFF, IXON},
       {6, 4, 0, 1, false, false, CS6 | PARENB | CMSPAR, PARODD | CRTSCTS, 0, IXON | IXOFF},
@@ -337,7 +338,7 @@ TEST_F(COMPortDeviceTest, TalksToAPseudoTerminalWithItsLineSettings) {
     std::vector<std::string> stty;
   } cases[] = {
       {9600, 8, 0, 0, 0, false, {"9600", "cs8", "-cstopb", "-crtscts", "-ixon", "-ixoff", "-icanon", "-echo"}},
-      {115200, 8, 0, 2, 2, false, {"115200", "cstopb", "crtscts", "-ixon", "-ixoff"}},
+      {115200, 8, 0, 2, 2, false, {"115200", "cstopb", "-crtscts", "-ixon", "-ixoff"}},  // no CTS output flow
       {115200, 8, 0, 0, 0, true, {"115200", "-cstopb", "-crtscts", "ixon", "start", "^Q", "stop", "^S"}},
   };
   for (const auto& c : cases) {

@@ -13,6 +13,7 @@
 #include <netinet/tcp.h>
 #include <poll.h>
 #include <sys/socket.h>
+#include <unistd.h>
 
 #include "device_test_support.h"
 #include "devices/device_winapi_socket.h"
@@ -126,6 +127,13 @@ TEST(TCPSocket, AFailedOpenKeepsItsSocketUntilClose) {
     unsigned count = 0;
     EXPECT_THROW(socket->GetReadResult(count), std::shared_ptr<CError>);
   }
+  // Close answers the system's close: a descriptor that was already gone gives its failure, -1.
+  CWinAPITCPClientSocket gone("127.0.0.1", port);
+  EXPECT_THROW(gone.Open(stop.GetHandle()), std::shared_ptr<CNonFatalError>);
+  ASSERT_GE(gone.GetSocket(), 0);
+  ::close(gone.GetSocket());
+  EXPECT_EQ(gone.Close(), -1);
+  EXPECT_EQ(gone.GetSocket(), -1);
   // The host's listening socket went with its Close: the port takes a new listener.
   CWinAPITCPHostSocket again("127.0.0.1", port);
   std::shared_ptr<CError> error;
