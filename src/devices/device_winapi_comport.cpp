@@ -230,7 +230,7 @@ void CWinAPICOMPort::AbortWrite() {
 
 bool CWinAPICOMPort::WaitFor(CWinAPIOverlapped& record, CWinAPIEvent& cancel, unsigned timeoutMs) {
   const int result =
-      platform::WaitAny({record.GetWaitable(), platform::Waitable::ForEvent(cancel.GetEvent())}, timeoutMs);
+      platform::WaitAny({record.GetWaitable(), cancel.GetWaitable()}, timeoutMs);
   if (result == 0) return true;
   if (result == 1) ThrowError<CCommunicationClosingError>();
   if (result == platform::kWaitTimeout) return false;

@@ -140,6 +140,9 @@ bool CWinAPISocketCommon::GetWriteResult(unsigned& count) {
   return CheckCompletion(writeOverlapped_, count);
 }
 
+// A reset is raised as such, not as the failed receive or send: the bytes this connection reported as sent
+// that the peer may never have had are then told (how many, and how many were never acknowledged), where
+// the send's error alone would leave them counted as sent and their loss told nowhere.
 void CWinAPISocketCommon::ThrowReset(int err) {
   unsigned long long acknowledged = 0;
   if (fd_ < 0 || platform::BytesAcknowledged(fd_, acknowledged) != 0) acknowledged = 0;

@@ -90,29 +90,26 @@ class CSocketNetworkEventsError : public CNonFatalSocketError {
   void AddOwnMessages() const override;
 };
 
-// An error of one fixed line and no code, with its words for the operator.
-class CSocketTextError : public CError {
+class CSocketInvalidError : public CError {
  public:
-  CSocketTextError(const char* text, const char* reason) : text_(text) { SetOwnReason(reason); }
+  CSocketInvalidError() { SetOwnReason("no connection"); }
 
  protected:
-  void AddOwnMessages() const override { AddMessage(text_); }
+  void AddOwnMessages() const override { AddMessage("socket error: invalid handle"); }
+};
+class CLocalSocketClosedError : public CError {
+ public:
+  CLocalSocketClosedError() { SetOwnReason("communication stopped"); }
 
- private:
-  const char* text_;
+ protected:
+  void AddOwnMessages() const override { AddMessage("socket error: local socket closing"); }
 };
+class CRemoteSocketClosedError : public CError {
+ public:
+  CRemoteSocketClosedError() { SetOwnReason("connection closed by the peer"); }
 
-class CSocketInvalidError : public CSocketTextError {
- public:
-  CSocketInvalidError() : CSocketTextError("socket error: invalid handle", "no connection") {}
-};
-class CLocalSocketClosedError : public CSocketTextError {
- public:
-  CLocalSocketClosedError() : CSocketTextError("socket error: local socket closing", "communication stopped") {}
-};
-class CRemoteSocketClosedError : public CSocketTextError {
- public:
-  CRemoteSocketClosedError() : CSocketTextError("socket error: remote socket closed", "connection closed by the peer") {}
+ protected:
+  void AddOwnMessages() const override { AddMessage("socket error: remote socket closed"); }
 };
 
 class CReadSocketWaitTimeoutError : public CNonFatalError {

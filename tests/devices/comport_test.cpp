@@ -8,6 +8,7 @@
 #include <sstream>
 #include <string>
 #include <type_traits>
+#include <sys/resource.h>
 #include <unistd.h>
 
 #include "device_test_support.h"
@@ -134,6 +135,38 @@ TEST(COMPort, OpeningErrorTakesTheCodeWhenMade) {
   ASSERT_GE(lines.size(), 3u);
   EXPECT_EQ(lines[1], "windows error id: " + std::to_string(EBUSY));
   EXPECT_EQ(lines.back(), "\\\\.\\COM3");
+}
+
+// An event or an overlapped record that cannot be made (no descriptor left) raises nothing: Set and Reset
+// answer 0 and a wait on it fails, which the engines report as a failed wait.
+TEST(COMPort, AnEventThatCannotBeMadeFailsAtItsUse) {
+  std::unique_ptr<CWinAPIEvent> event;
+  std::unique_ptr<CWinAPIOverlapped> record;
+  {
+    rlimit saved{};
+    getrlimit(RLIMIT_NOFILE, &saved);
+    const int lowestFree = ::dup(0);
+    ::close(lowestFree);
+    rlimit low = saved;
+    low.rlim_cur = static_cast<rlim_t>(lowestFree);
+    setrlimit(RLIMIT_NOFILE, &low);
+    try {
+      event = std::make_unique<CWinAPIEvent>();
+      record = std::make_unique<CWinAPIOverlapped>();
+    } catch (...) {
+    }
+    setrlimit(RLIMIT_NOFILE, &saved);
+  }
+  ASSERT_TRUE(event && record) << "making the event or the record raised";
+  record->SetCompleted(4);
+  EXPECT_EQ(platform::WaitAny({record->GetWaitable()}, 0), platform::kWaitFailed);
+  EXPECT_EQ(event->Set(), 0);
+  EXPECT_EQ(event->Reset(), 0);
+  EXPECT_EQ(platform::WaitAny({event->GetWaitable()}, 0), platform::kWaitFailed);
+  CWinAPIEvent made;
+  EXPECT_EQ(made.Set(), 1);
+  EXPECT_EQ(platform::WaitAny({made.GetWaitable()}, 0), 0);
+  EXPECT_EQ(made.Reset(), 1);
 }
 
 TEST(COMPort, ClosedPortRefusesEveryHandleOperation) {

@@ -295,14 +295,19 @@ TEST(SocketWrite, AStreamWriteWaitsForRoomAndAResetIsRaised) {
   device_test::CloseFd(peer);
   ASSERT_TRUE(platform::PollReady(client.GetSocket(), POLLIN, kWait));
   bool raised = false;
+  std::string text;
   try {
     client.StartWrite("after", 5);
   } catch (const std::shared_ptr<CNonFatalError>& error) {
     raised = dynamic_cast<CSocketConnectionResetError*>(error.get()) != nullptr;
+    text = GetErrorText(*error);
   } catch (const std::shared_ptr<CError>& error) {
     raised = dynamic_cast<CSocketConnectionResetError*>(error.get()) != nullptr;
+    text = GetErrorText(*error);
   }
   EXPECT_TRUE(raised) << "the reset was not raised as such";
+  // The bytes reported as sent that the peer may never have had are told.
+  EXPECT_NE(text.find("bytes sent on the connection that cannot be vouched for: "), std::string::npos) << text;
 }
 
 // What a UDP socket raised, as its error (a recoverable one counts the same), or null.
