@@ -91,38 +91,23 @@ class CSocketNetworkEventsError : public CNonFatalSocketError {
 };
 
 class CSocketInvalidError : public CError {
- public:
-  CSocketInvalidError() { SetOwnReason("no connection"); }
-
  protected:
   void AddOwnMessages() const override { AddMessage("socket error: invalid handle"); }
 };
 class CLocalSocketClosedError : public CError {
- public:
-  CLocalSocketClosedError() { SetOwnReason("communication stopped"); }
-
  protected:
   void AddOwnMessages() const override { AddMessage("socket error: local socket closing"); }
 };
 class CRemoteSocketClosedError : public CError {
- public:
-  CRemoteSocketClosedError() { SetOwnReason("connection closed by the peer"); }
-
  protected:
   void AddOwnMessages() const override { AddMessage("socket error: remote socket closed"); }
 };
 
 class CReadSocketWaitTimeoutError : public CNonFatalError {
- public:
-  CReadSocketWaitTimeoutError() { SetOwnReason("no answer within the time-out"); }
-
  protected:
   void AddOwnMessages() const override { AddMessage("socket error: read socket wait timeout"); }
 };
 class CWriteSocketWaitTimeoutError : public CNonFatalError {
- public:
-  CWriteSocketWaitTimeoutError() { SetOwnReason("nothing could be sent within the time-out"); }
-
  protected:
   void AddOwnMessages() const override { AddMessage("socket error: write socket wait timeout"); }
 };
