@@ -298,7 +298,10 @@ void CProbeDropAcquisition::GetIndexedAttributeBool(int id, int index, bool* out
   }
 }
 
-void CProbeDropAcquisition::AddProbeLoadPhase(const std::string& text) { GetInformation().AddProbeLoadPhase(text); }
+void CProbeDropAcquisition::AddProbeLoadPhase(const std::string& text) {
+  GetInformation().AddProbeLoadPhase(text);
+  RefreshFrame();
+}
 
 void CProbeDropAcquisition::SetLinkBroken(bool broken) {
   if (broken == linkBroken) return;

@@ -103,8 +103,8 @@ class CProbeDropAcquisition : public CTimerTarget, public CMessageHandler, publi
   virtual bool CanStart() { return true; }
   void OnTimer() override { OnTick(); }
 
-  // A phase of the probe's loading, as the unit's task reports it: kept in the drop's information, where the
-  // families' bridges put what their tasks report.
+  // A phase of the probe's loading, as the unit's task reports it: what the families' bridges do with one,
+  // kept in the drop's information, the drop's open view refreshed.
   void AddProbeLoadPhase(const std::string& text);
   // The start and the end of a break of the link to the unit are kept among the probe-load phases.
   void SetLinkBroken(bool broken);
