@@ -30,14 +30,14 @@ void CZR40WriteIndexJumpError::AddOwnMessages() const {
              " ms, more than the unit can write: write index " + std::to_string(writeIndex_));
 }
 
-void CZR40LinkLostError::AddOwnMessages() const { AddMessage(GetOwnReason()); }
+void CZR40LinkLostError::AddOwnMessages() const { AddMessage(Words()); }
 
 std::string CZR40LinkLostError::Words() const {
   return "link to the unit lost for " + std::to_string(seconds_) + " s; " + std::to_string(abandoned_) +
          " records not read";
 }
 
-void CZR40LinkTooSlowError::AddOwnMessages() const { AddMessage(GetOwnReason()); }
+void CZR40LinkTooSlowError::AddOwnMessages() const { AddMessage(Words()); }
 
 std::string CZR40LinkTooSlowError::Words() const {
   return "link to the unit too slow: " + std::to_string(lost_) +

@@ -180,9 +180,7 @@ class CZR40WriteIndexJumpError : public CError {
 // The link to the unit stayed broken longer than its ring can bridge.
 class CZR40LinkLostError : public CError {
  public:
-  CZR40LinkLostError(std::uint32_t seconds, std::uint32_t abandoned) : seconds_(seconds), abandoned_(abandoned) {
-    SetOwnReason(Words());
-  }
+  CZR40LinkLostError(std::uint32_t seconds, std::uint32_t abandoned) : seconds_(seconds), abandoned_(abandoned) {}
 
  protected:
   void AddOwnMessages() const override;
@@ -195,7 +193,7 @@ class CZR40LinkLostError : public CError {
 // The unit lapped the host again and again without a record getting through between the laps.
 class CZR40LinkTooSlowError : public CError {
  public:
-  explicit CZR40LinkTooSlowError(std::uint32_t lost) : lost_(lost) { SetOwnReason(Words()); }
+  explicit CZR40LinkTooSlowError(std::uint32_t lost) : lost_(lost) {}
 
  protected:
   void AddOwnMessages() const override;

@@ -21,7 +21,6 @@ std::string HexBytes(const char* prefix, const std::uint8_t* bytes, std::uint32_
 CZR40ErrorInCommandFailed::CZR40ErrorInCommandFailed(const std::uint8_t* command, const std::uint8_t* response,
                                                      std::uint32_t writeCount, std::uint32_t readCount)
     : writeCount_(writeCount), readCount_(readCount) {
-  SetOwnReason("the unit's answer was incomplete");
   if (command) std::memcpy(command_, command, std::min<std::uint32_t>(writeCount, sizeof command_));
   if (response) std::memcpy(response_, response, std::min<std::uint32_t>(readCount, sizeof response_));
 }
@@ -41,8 +40,16 @@ bool StartsWith(const std::string& text, const char* prefix) { return text.rfind
 }  // namespace
 
 std::string DescribeUnitFailure(const CError& error) {
-  if (std::string reason = error.GetReason(); !reason.empty()) return reason;
   const std::vector<std::string> lines = error.Lines();
+  // The system's words for the first code among the lines: "Connection refused" reads "connection refused".
+  for (std::size_t i = 0; i + 1 < lines.size(); ++i) {
+    if (!StartsWith(lines[i], "windows error id: ")) continue;
+    std::string words = lines[i + 1];
+    if (words.empty() || words == "error message not available") break;
+    if (words.size() >= 2 && words[0] >= 'A' && words[0] <= 'Z' && !(words[1] >= 'A' && words[1] <= 'Z'))
+      words[0] = static_cast<char>(words[0] - 'A' + 'a');
+    return words;
+  }
   for (const std::string& line : lines)
     if (!StartsWith(line, "windows error id: ") && !StartsWith(line, "zr40 command error: ") && !line.empty())
       return line;

@@ -64,9 +64,7 @@ class CZR40ErrorReplyTooLong : public CZR40ErrorInCommandFailed {
  public:
   CZR40ErrorReplyTooLong(const std::uint8_t* command, const std::uint8_t* response, std::uint32_t writeCount,
                          std::uint32_t readCount, std::uint32_t surplus)
-      : CZR40ErrorInCommandFailed(command, response, writeCount, readCount), surplus_(surplus) {
-    SetOwnReason("the unit's answer did not fit its command");
-  }
+      : CZR40ErrorInCommandFailed(command, response, writeCount, readCount), surplus_(surplus) {}
 
  protected:
   void AddOwnMessages() const override {
@@ -79,7 +77,6 @@ class CZR40ErrorReplyTooLong : public CZR40ErrorInCommandFailed {
 };
 
 // What a failure of the unit or its link means to the operator, in a few words that fit a drop's state bar
-// ("connection refused", "connection closed by the peer", "no answer within the time-out"): the error's
-// own words (CError::GetReason); the failure's full lines stay in the unit's log. An error without words
-// falls back to its first line that is not a code or a task name.
+// ("connection refused", "socket error: remote socket closed"): the system's text for the failure's code,
+// else its first line that is not a code or a task name; the failure's full lines stay in the unit's log.
 std::string DescribeUnitFailure(const CError& error);

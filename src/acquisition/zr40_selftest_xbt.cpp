@@ -64,7 +64,7 @@ void CXBTLoopResistanceOutOfRange::AddOwnMessages() const {
   AddMessage("loop resistance upper limit: " + Number(upper_));
 }
 
-void CXBTLoopResistanceLinkTooSlow::AddOwnMessages() const { AddMessage(GetOwnReason()); }
+void CXBTLoopResistanceLinkTooSlow::AddOwnMessages() const { AddMessage(Words()); }
 
 std::string CXBTLoopResistanceLinkTooSlow::Words() const {
   return "link to the unit too slow: at most " + std::to_string(mostReadings_) + " of the " +

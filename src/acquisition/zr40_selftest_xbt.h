@@ -35,9 +35,7 @@ class CXBTLoopResistanceOutOfRange : public CError {
 // No attempt got its ten readings although the unit wrote them: the link could not bring them in time.
 class CXBTLoopResistanceLinkTooSlow : public CError {
  public:
-  explicit CXBTLoopResistanceLinkTooSlow(std::uint32_t mostReadings) : mostReadings_(mostReadings) {
-    SetOwnReason(Words());
-  }
+  explicit CXBTLoopResistanceLinkTooSlow(std::uint32_t mostReadings) : mostReadings_(mostReadings) {}
 
  protected:
   void AddOwnMessages() const override;

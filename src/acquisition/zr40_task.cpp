@@ -14,7 +14,6 @@ void CZR40TaskIsEndingError::AddOwnMessages() const { AddMessage("zr40 task is e
 CZR40CommandFailedError::CZR40CommandFailedError(const CZR40Task& task, const std::uint8_t* response,
                                                  std::uint32_t received, int opcode)
     : taskName_(task.GetName()), count_(std::min<std::uint32_t>(received, 16)), opcode_(opcode) {
-  SetOwnReason("the unit's answer was incomplete");
   if (response && count_ > 0) std::memcpy(bytes_, response, count_);
 }
 

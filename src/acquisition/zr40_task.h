@@ -177,9 +177,6 @@ class CZR40TaskIsEndingError : public CError {
 
 // The unit's controller stopped (communication disabled, the unit removed) before or while the task ran.
 class CZR40CommunicationStoppedError : public CError {
- public:
-  CZR40CommunicationStoppedError() { SetOwnReason("communication with the unit stopped"); }
-
  protected:
   void AddOwnMessages() const override;
 };

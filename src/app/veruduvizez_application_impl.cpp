@@ -53,8 +53,8 @@ void CVerudUvizezApplicationImpl::GetDefaultProbeConfigurationName(std::string& 
   name = probeConfigurationManager.GetDefaultElementName();
 }
 
-bool CVerudUvizezApplicationImpl::SetDefaultProbeConfigurationName(std::string name) {
-  return probeConfigurationManager.SetDefaultElementName(name);
+void CVerudUvizezApplicationImpl::SetDefaultProbeConfigurationName(std::string name) {
+  probeConfigurationManager.SetDefaultElementName(name);
 }
 
 void CVerudUvizezApplicationImpl::GetDataAcquisitionDeviceNames(std::list<std::string>& names) {
@@ -65,8 +65,8 @@ void CVerudUvizezApplicationImpl::GetDefaultDataAcquisitionDeviceName(std::strin
   GetDataAcquisitionDeviceList()->GetDefaultDeviceName(name);
 }
 
-bool CVerudUvizezApplicationImpl::SetDefaultDataAcquisitionDeviceName(std::string name) {
-  return GetDataAcquisitionDevices()->SetDefaultDeviceName(name);
+void CVerudUvizezApplicationImpl::SetDefaultDataAcquisitionDeviceName(std::string name) {
+  GetDataAcquisitionDevices()->SetDefaultDeviceName(name);
 }
 
 namespace {

@@ -37,10 +37,10 @@ class CVerudUvizezApplicationImpl : public CVerudUvizezApplication {
 
   void GetProbeConfigurationNames(std::list<std::string>& names) override;
   void GetDefaultProbeConfigurationName(std::string& name) override;
-  bool SetDefaultProbeConfigurationName(std::string name) override;
+  void SetDefaultProbeConfigurationName(std::string name) override;
   void GetDataAcquisitionDeviceNames(std::list<std::string>& names) override;
   void GetDefaultDataAcquisitionDeviceName(std::string& name) override;
-  bool SetDefaultDataAcquisitionDeviceName(std::string name) override;
+  void SetDefaultDataAcquisitionDeviceName(std::string name) override;
 
   // Bytes that the transmission ports still hold unsent.
   std::uint32_t GetUnsentTransmissionBytes();

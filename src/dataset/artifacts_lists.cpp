@@ -22,7 +22,7 @@ std::string TimeField(double value, int decimals, std::size_t width) {
   return text;
 }
 
-// A field that is not floored can round up to a full minute or hour; it is carried instead.
+// A field that is not floored and has no decimals can round up to a full minute or hour; it is carried.
 bool ShowsSixty(const std::string& field) {
   return field.rfind("60", 0) == 0 && (field.size() == 2 || field[2] == '.');
 }
@@ -93,7 +93,7 @@ std::string FormatTimeValue(const CDataArtifacts&, const double& seconds, const 
       const std::size_t width = decimals == 0 ? 2 : static_cast<std::size_t>(3 + decimals);
       double m = std::floor(a / 60.0);
       std::string secs = TimeField(a - 60.0 * m, decimals, width);
-      if (ShowsSixty(secs)) {
+      if (decimals == 0 && ShowsSixty(secs)) {
         m += 1.0;
         secs = TimeField(0.0, decimals, width);
       }

@@ -2,8 +2,9 @@
 
 #include "foundation/whole_file.h"
 
-bool CDataSet::SaveToFile(std::string path) {
-  return WriteWholeFile(path, [this](std::ostream& stream) {
+void CDataSet::SaveToFile(std::string path) {
+  // A file that cannot be written is skipped: nothing is reported.
+  WriteWholeFile(path, [this](std::ostream& stream) {
     BeforeSave(stream);
     WriteTo(stream);
     return stream.good();

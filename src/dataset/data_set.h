@@ -33,9 +33,8 @@ class CDataSet : public CSystemElement {
   virtual CDataArtifacts* CreateArtifact(int dataId) = 0;
   virtual CDataWrapper* NewDataWrapper(int dataId) = 0;
   virtual CDataWrapper* GetDataWrapper(int dataId) = 0;
-  // Writes the data set's records to a new file; false when the file could not be written. The old file is
-  // replaced only once the new one is whole: truncated first, a write that fails half-way would lose it.
-  virtual bool SaveToFile(std::string path);
+  // BeforeSave, then WriteTo, into the file at path, written whole.
+  virtual void SaveToFile(std::string path);
   virtual void BeforeSave(std::ostream& stream) {}
   virtual bool IsMissing(const double* value) = 0;
   virtual bool IsMissingIndex(int index) = 0;

@@ -92,8 +92,6 @@ class CDataWrapper {
   double InterpolateAt(double x) const;
   double InterpolateInRange(unsigned first, unsigned last, double x) const;
   double InterpolateBetween(unsigned i, unsigned j, double x) const;
-  // GetValueAt for `count` records from `first` on, into out.
-  void GetValuesAt(unsigned first, unsigned count, double* out) const;
 
   bool PrepareRange(unsigned& first, unsigned& last) const;
   bool FindSplitPoint(const CDataWrapper* other, unsigned& out, unsigned a, unsigned b, double tolerance) const;

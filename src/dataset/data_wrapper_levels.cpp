@@ -89,10 +89,6 @@ struct LevelSelectionSamples {
 };
 }  // namespace
 
-void CDataWrapper::GetValuesAt(unsigned first, unsigned count, double* out) const {
-  for (unsigned k = 0; k < count; ++k) out[k] = GetValueAt(first + k);
-}
-
 void CDataWrapper::SelectLevels(const CDataWrapper* other, std::vector<unsigned>& result, unsigned first,
                                 unsigned last, unsigned maxCount, double tolerance) const {
   SelectSignificantLevelsBestFirst(other, result, first, last, maxCount, tolerance);
@@ -193,8 +189,10 @@ void CDataWrapper::SelectSignificantLevelsBestFirst(const CDataWrapper* other, s
   samples.xState.assign(n, LevelSelectionSamples::Unasked);
   samples.yState.assign(n, LevelSelectionSamples::Unasked);
   samples.usable.assign(n, LevelSelectionSamples::Unasked);
-  other->GetValuesAt(first, static_cast<unsigned>(n), samples.x.data());
-  GetValuesAt(first, static_cast<unsigned>(n), samples.y.data());
+  for (std::size_t k = 0; k < n; ++k) {
+    samples.x[k] = other->GetValueAt(first + static_cast<unsigned>(k));
+    samples.y[k] = GetValueAt(first + static_cast<unsigned>(k));
+  }
   // The rounds of SplitBestFirst, each segment searched once: whether a segment splits, and where, depends
   // on its ends alone, so a segment that did not split is never searched again and one not reached in a
   // round keeps its answer for the next.

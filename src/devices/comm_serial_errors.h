@@ -13,18 +13,12 @@ class CCheckRXBufferFailedError : public CZR40SerialPortError {
 
 // A send that was signalled as done reported failure; recoverable.
 class CWriteOverlappedIOFailedError : public CNonFatalError {
- public:
-  CWriteOverlappedIOFailedError() { SetOwnReason("a write failed"); }
-
  protected:
   void AddOwnMessages() const override { AddMessage("serial write overlapped io failed"); }
 };
 
 // A read, write or buffer call found no open channel (of any kind: the unit transports raise it too).
 class CNotOpenedError : public CError {
- public:
-  CNotOpenedError() { SetOwnReason("not connected"); }
-
  protected:
   void AddOwnMessages() const override { AddMessage("serial error: communication has not been established"); }
 };

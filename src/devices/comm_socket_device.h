@@ -46,6 +46,8 @@ class CSocket : public CDevice, public CParser {
   void SetNotificationTarget(const CMessageHandlerToken& token) override;
   // A socket hands out no parse buffer data.
   unsigned GetParseBufferData() override { return 0; }
+  // These three serve the tests only, which must see what the reader holds, drops and whether it still runs;
+  // no part of the program asks them.
   // The bytes held in the parse buffer that the parser has not taken.
   unsigned GetParseBufferLength();
   // The device's own parser part takes nothing: its bytes stay in the parse buffer until it is full.

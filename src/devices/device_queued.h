@@ -15,6 +15,10 @@
 // What the two device engines share: the owner's side (queues of strings to send, of errors and of texts,
 // the state and the byte counters, the notifications forwarded to the owner) and the worker thread that
 // runs one connection after another. The engines supply the connection itself (RunConnection).
+// It stands for the part of CWinAPIDevice and CWinAPISocketDevice that each would otherwise hold as its own
+// copy on CDevice, CParser, CMultiThreaded and CMessageHandler: written once, so that the two cannot drift
+// apart. Hence its bases' order and the four engine hooks (RunConnection to ResetWriteRequest) coming before
+// each engine's own virtuals; only the engines call those hooks.
 //
 // Constructed and destroyed on the GUI thread. The most-derived device class calls Close in its own
 // destructor, before anything the worker uses (its virtual operations included) is gone.

@@ -128,10 +128,7 @@ bool CWin32Device::Write(const char* data, unsigned count, bool wait, unsigned t
   unsigned long long target;
   {
     std::lock_guard<std::mutex> guard(mutex_);
-    if (writeError_ != 0) {
-      writeError_ = 0;
-      return false;
-    }
+    writeError_ = 0;  // an earlier unwaited write's failure is that write's, not this one's
     pending_.append(data, count);
     queuedTotal_ += count;
     target = queuedTotal_;

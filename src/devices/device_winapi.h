@@ -1,4 +1,5 @@
 #pragma once
+#include <memory>
 #include <array>
 #include <cstdint>
 #include <string>
@@ -22,14 +23,14 @@ template <class E>
 // A manual-reset event, created not set.
 class CWinAPIEvent {
  public:
-  CWinAPIEvent() : event_(platform::EventMode::ManualReset) {}
+  // Never raises: an event that cannot be made holds no descriptor, Set and Reset then answer 0 and a wait on
+  // it fails, which the waiting engine reports.
+  CWinAPIEvent() : event_(platform::EventMode::ManualReset, std::nothrow) {}
   platform::EventHandle GetHandle() const { return event_.Handle(); }
-  platform::Event& GetEvent() { return event_; }
-  int Set() {
-    event_.Set();
-    return 1;
-  }
+  platform::Waitable GetWaitable() const { return platform::Waitable::ForEvent(event_); }
+  int Set() { return event_.Set() ? 1 : 0; }
   int Reset() {
+    if (event_.Fd() < 0) return 0;
     event_.Reset();
     return 1;
   }
@@ -50,6 +51,9 @@ class CInvalidHandleError : public CNonFatalWin32Error {
 };
 
 // A recoverable failure of one call: its text, then "windows error id: " and the errno text.
+// It stands for CNonFatalWin32Error as the base of the three call errors below: it holds the GetDescription
+// slot and the lines they would each repeat, and adds no state, so each answers as one derived from
+// CNonFatalWin32Error with its own GetDescription.
 class CWinAPINonFatalError : public CNonFatalWin32Error {
  public:
   virtual std::string GetDescription() const = 0;
@@ -102,8 +106,9 @@ class CWinAPICommunication {
   virtual bool GetWriteResult(unsigned& count) = 0;
   virtual int GetHandle() = 0;
   virtual int ReleaseHandle() = 0;
-  // The events of the overlapped records; a record carries the platform's event itself, so these are
-  // its events rather than CWinAPIEvent objects of their own.
+  // The events of the overlapped records. They stand for the records' CWinAPIEvent objects: a record's
+  // completion sets the platform's event it carries, so that event is the one to wait on; a CWinAPIEvent
+  // of its own would be a second event that no completion ever sets.
   virtual platform::Event& GetReadEvent() = 0;
   virtual platform::Event& GetWriteEvent() = 0;
   virtual CWinAPIBuffer& GetReadBuffer() = 0;

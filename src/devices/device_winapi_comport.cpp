@@ -201,7 +201,10 @@ void CWinAPICOMPort::ReadAvailable(char* destination, unsigned maximum, unsigned
     n = ::read(fd_, destination, wanted);
   } while (n < 0 && errno == EINTR);
   if (n < 0) {
-    if (errno == EAGAIN) return;
+    if (errno == EAGAIN) {
+      AbortRead();
+      return;
+    }
     ThrowErrno<CReadFileError>(errno);
   }
   count = static_cast<unsigned>(n);
@@ -227,7 +230,7 @@ void CWinAPICOMPort::AbortWrite() {
 
 bool CWinAPICOMPort::WaitFor(CWinAPIOverlapped& record, CWinAPIEvent& cancel, unsigned timeoutMs) {
   const int result =
-      platform::WaitAny({record.GetWaitable(), platform::Waitable::ForEvent(cancel.GetEvent())}, timeoutMs);
+      platform::WaitAny({record.GetWaitable(), cancel.GetWaitable()}, timeoutMs);
   if (result == 0) return true;
   if (result == 1) ThrowError<CCommunicationClosingError>();
   if (result == platform::kWaitTimeout) return false;

@@ -23,7 +23,7 @@ void CWinAPIDevice::EventLoop(CWinAPICommunication& communication) {
   bool running = true;
   while (running) {
     const int result = platform::WaitAny({platform::Waitable::ForHandle(stop),
-                                          platform::Waitable::ForEvent(writeRequest_.GetEvent()),
+                                          writeRequest_.GetWaitable(),
                                           communication.GetReadOverlapped().GetWaitable(),
                                           communication.GetWriteOverlapped().GetWaitable()},
                                          platform::kInfinite);

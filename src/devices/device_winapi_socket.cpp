@@ -1,5 +1,7 @@
 #include "devices/device_winapi_socket.h"
 
+#include <unistd.h>
+
 #include <algorithm>
 #include <cerrno>
 #include <cstring>
@@ -80,9 +82,9 @@ int CWinAPISocketCommon::Close() {
   closeEvent_.Deselect();
   readOverlapped_.Clear();
   writeOverlapped_.Clear();
-  platform::CloseSocket(fd_);
+  const int result = ::close(fd_) == 0 ? 0 : -1;
   fd_ = -1;
-  return 0;
+  return result;
 }
 
 int CWinAPISocketCommon::ReleaseSocket() {
@@ -138,6 +140,9 @@ bool CWinAPISocketCommon::GetWriteResult(unsigned& count) {
   return CheckCompletion(writeOverlapped_, count);
 }
 
+// A reset is raised as such, not as the failed receive or send: the bytes this connection reported as sent
+// that the peer may never have had are then told (how many, and how many were never acknowledged), where
+// the send's error alone would leave them counted as sent and their loss told nowhere.
 void CWinAPISocketCommon::ThrowReset(int err) {
   unsigned long long acknowledged = 0;
   if (fd_ < 0 || platform::BytesAcknowledged(fd_, acknowledged) != 0) acknowledged = 0;

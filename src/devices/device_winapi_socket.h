@@ -74,8 +74,9 @@ class CWinAPISocket {
   virtual std::string GetAddressText() = 0;
   virtual sockaddr_in& GetRemoteAddress() = 0;
   virtual sockaddr_in& GetLocalAddress() = 0;
-  // The events of the overlapped records; a record carries the platform's event itself, so these are
-  // its events rather than CWinAPISocketEvent objects of their own.
+  // The events of the overlapped records. They stand for the records' CWinAPISocketEvent objects: a
+  // record's completion sets the platform's event it carries, so that event is the one to wait on; a socket
+  // event of its own would be a second event that no completion ever sets.
   virtual platform::Event& GetReadEvent() = 0;
   virtual platform::Event& GetWriteEvent() = 0;
   virtual CWinAPISocketEvent& GetCloseEvent() = 0;

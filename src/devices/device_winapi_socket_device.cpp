@@ -85,6 +85,8 @@ void CWinAPISocketDevice::EventLoop(CWinAPISocket& socket) {
         break;
       case 4:
         writeRequest_.Reset();
+        // A send that completed meanwhile is taken here, so its write event never comes: posted nowhere
+        // else, its bytes would be missing from the bytes written.
         ContinueWriting(socket);
         break;
       case platform::kWaitFailed:

@@ -90,42 +90,24 @@ class CSocketNetworkEventsError : public CNonFatalSocketError {
   void AddOwnMessages() const override;
 };
 
-// An error of one fixed line and no code, with its words for the operator.
-class CSocketTextError : public CError {
- public:
-  CSocketTextError(const char* text, const char* reason) : text_(text) { SetOwnReason(reason); }
-
+class CSocketInvalidError : public CError {
  protected:
-  void AddOwnMessages() const override { AddMessage(text_); }
-
- private:
-  const char* text_;
+  void AddOwnMessages() const override { AddMessage("socket error: invalid handle"); }
 };
-
-class CSocketInvalidError : public CSocketTextError {
- public:
-  CSocketInvalidError() : CSocketTextError("socket error: invalid handle", "no connection") {}
+class CLocalSocketClosedError : public CError {
+ protected:
+  void AddOwnMessages() const override { AddMessage("socket error: local socket closing"); }
 };
-class CLocalSocketClosedError : public CSocketTextError {
- public:
-  CLocalSocketClosedError() : CSocketTextError("socket error: local socket closing", "communication stopped") {}
-};
-class CRemoteSocketClosedError : public CSocketTextError {
- public:
-  CRemoteSocketClosedError() : CSocketTextError("socket error: remote socket closed", "connection closed by the peer") {}
+class CRemoteSocketClosedError : public CError {
+ protected:
+  void AddOwnMessages() const override { AddMessage("socket error: remote socket closed"); }
 };
 
 class CReadSocketWaitTimeoutError : public CNonFatalError {
- public:
-  CReadSocketWaitTimeoutError() { SetOwnReason("no answer within the time-out"); }
-
  protected:
   void AddOwnMessages() const override { AddMessage("socket error: read socket wait timeout"); }
 };
 class CWriteSocketWaitTimeoutError : public CNonFatalError {
- public:
-  CWriteSocketWaitTimeoutError() { SetOwnReason("nothing could be sent within the time-out"); }
-
  protected:
   void AddOwnMessages() const override { AddMessage("socket error: write socket wait timeout"); }
 };

@@ -9,13 +9,10 @@ CError::CError(const CError& other) { AddMessages(other); }
 CError& CError::operator=(const CError& other) {
   if (this != &other) {
     std::vector<std::string> lines = other.Lines();
-    std::string reason = other.GetReason();
     const std::lock_guard lock(buildLock_);
     messages_.clear();
     built_ = false;
-    ownReason_.clear();  // the other's words are taken over with its lines
     takenOver_ = std::move(lines);
-    takenOverReason_ = std::move(reason);
   }
   return *this;
 }
@@ -25,22 +22,6 @@ void CError::AddMessages(const CError& other) {
   const std::lock_guard lock(buildLock_);
   built_ = false;
   takenOver_.insert(takenOver_.end(), other.messages_.begin(), other.messages_.end());
-  // The latest cause with words speaks for the ones before it, as its lines follow theirs.
-  if (std::string reason = other.GetReason(); !reason.empty()) takenOverReason_ = std::move(reason);
-}
-
-std::string CError::GetReason() const {
-  std::string own = GetOwnReason();
-  return own.empty() ? takenOverReason_ : own;
-}
-
-std::string ErrnoWords(int code) {
-  std::string text = platform::ErrnoText(code);
-  if (text.empty() || text.rfind("Unknown error", 0) == 0) return "system error " + std::to_string(code);
-  // "Connection refused" reads "connection refused"; a leading abbreviation ("RFS specific error") stays.
-  if (text.size() >= 2 && text[0] >= 'A' && text[0] <= 'Z' && !(text[1] >= 'A' && text[1] <= 'Z'))
-    text[0] = static_cast<char>(text[0] - 'A' + 'a');
-  return text;
 }
 
 void CError::BuildMessages() const {
@@ -78,18 +59,18 @@ void CError::AddWindowsErrorMessage(int code) const {
 
 void CFileNoOpenError::AddOwnMessages() const { AddMessage("unable to open file: " + fileName_); }
 
-CWin32Error::CWin32Error() : code_(errno) { SetOwnReason(ErrnoWords(code_)); }
+CWin32Error::CWin32Error() : code_(errno) {}
 
 void CWin32Error::AddOwnMessages() const {
   AddMessage(GetDescription());
   AddWindowsErrorMessage(code_);
 }
 
-CNonFatalWin32Error::CNonFatalWin32Error() : code_(errno) { SetOwnReason(ErrnoWords(code_)); }
+CNonFatalWin32Error::CNonFatalWin32Error() : code_(errno) {}
 
 void CNonFatalWin32Error::AddOwnMessages() const { AddWindowsErrorMessage(code_); }
 
-CSocketError::CSocketError() : code_(errno) { SetOwnReason(ErrnoWords(code_)); }
+CSocketError::CSocketError() : code_(errno) {}
 
 void CSocketError::AddOwnMessages() const { AddWindowsErrorMessage(code_); }
 
@@ -125,7 +106,7 @@ void CSocketRecvError::AddOwnMessages() const {
   CSocketError::AddOwnMessages();
 }
 
-CSerialError::CSerialError() : code_(errno) { SetOwnReason(ErrnoWords(code_)); }
+CSerialError::CSerialError() : code_(errno) {}
 
 void CSerialError::AddOwnMessages() const { AddWindowsErrorMessage(code_); }
 

@@ -33,11 +33,6 @@ class CError {
   const_iterator end() const;
   std::vector<std::string> Lines() const;
 
-  // What went wrong in a few words for the operator ("connection refused", "no answer within the
-  // time-out"), empty when neither this error nor a cause it took over has words of its own. Survives
-  // copies and wrapping: a wrapper without words of its own gives its cause's.
-  std::string GetReason() const;
-
  protected:
   // Appends the class's own lines with AddMessage; a subclass calls its base's first when it extends it. The
   // lines are read once (see BuildMessages): they come from what the constructor was given.
@@ -49,9 +44,6 @@ class CError {
   void AddMessage(const std::stringstream& line) const { messages_.push_back(line.str()); }
   // "windows error id: " with the errno value, then its text in the C locale.
   void AddWindowsErrorMessage(int code) const;
-  // The class's own words (GetReason), given by its constructor; a subclass's replace its base's.
-  void SetOwnReason(std::string reason) { ownReason_ = std::move(reason); }
-  const std::string& GetOwnReason() const { return ownReason_; }
 
  private:
   // Guards messages_ and built_ while the text is built.
@@ -59,13 +51,7 @@ class CError {
   mutable bool built_ = false;
   mutable std::vector<std::string> messages_;
   std::vector<std::string> takenOver_;
-  std::string takenOverReason_;
-  std::string ownReason_;
 };
-
-// The system's text for an errno value in a few lower-case words ("connection refused"); a value the
-// system has no text for is "system error " and the number.
-std::string ErrnoWords(int code);
 
 class CNonFatalError : public CError {};
 
@@ -110,7 +96,7 @@ class CNonFatalWin32Error : public CNonFatalError {
 class CSocketError : public CError {
  public:
   CSocketError();
-  explicit CSocketError(int code) : code_(code) { SetOwnReason(ErrnoWords(code_)); }
+  explicit CSocketError(int code) : code_(code) {}
   int GetCode() const { return code_; }
 
  protected:
@@ -122,7 +108,7 @@ class CSocketError : public CError {
 
 class CNonFatalSocketError : public CNonFatalError {
  public:
-  explicit CNonFatalSocketError(int code) : code_(code) { SetOwnReason(ErrnoWords(code_)); }
+  explicit CNonFatalSocketError(int code) : code_(code) {}
   int GetCode() const { return code_; }
 
  protected:
@@ -173,7 +159,7 @@ class CSocketRecvError : public CSocketError {
 class CSerialError : public CError {
  public:
   CSerialError();
-  explicit CSerialError(int code) : code_(code) { SetOwnReason(ErrnoWords(code_)); }
+  explicit CSerialError(int code) : code_(code) {}
   int GetCode() const { return code_; }
 
  protected:

@@ -134,11 +134,13 @@ void WriteDoubleElement(std::ostream& stream, double value, std::string_view key
 class CFileElement {
  public:
   explicit CFileElement(std::string key) : key_(std::move(key)) {}
-  virtual ~CFileElement() = default;
   CFileElement(const CFileElement&) = delete;
   CFileElement& operator=(const CFileElement&) = delete;
 
   virtual void Read(std::istream& stream, std::uint32_t length) = 0;
+  // Virtual, after Read: the reader destroys its elements through this base, and a plain destructor would
+  // leave each derived element's own part undestroyed.
+  virtual ~CFileElement() = default;
   const std::string& GetKey() const { return key_; }
 
  private:

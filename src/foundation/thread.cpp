@@ -60,10 +60,8 @@ void CMessageThread::Start() {
 
 void CMessageThread::Stop() {
   if (threadId_.load() == 0) return;
-  // Stop first, then the quit: a pump that has taken the quit and asks again must find the stop set, or it
-  // would wait for good.
-  stop_.Set();
   if (const auto& queue = thread_.Queue()) queue->PostQuit();
+  stop_.Set();
   thread_.Join();
   threadId_.store(0);
 }

@@ -72,7 +72,7 @@ class CMessageThread {
   CMessageThread& operator=(const CMessageThread&) = delete;
 
   void Start();
-  // Sets the stop event, posts a quit and waits without limit until the thread has ended. The thread's queue
+  // Posts a quit, sets the stop event and waits without limit until the thread has ended. The thread's queue
   // exists from Start, so the quit is kept even when it comes before the loop first asks for a message.
   void Stop();
 

@@ -341,6 +341,8 @@ class CSystemComponent : public CSystemElement {
   }
 
   virtual bool MarksDefaultElement() { return true; }
+  // Left to the concrete managers like the two below, but with a body answering null: the data set manager
+  // supplies none (nobody asks it for a frame), and a class left with a pure virtual could not be made.
   virtual CSystemComponentFrame* CreateManagerFrame() { return nullptr; }
   virtual ElementPtr NewElement(int kindId) = 0;
   virtual ElementPtr NewElementFromFile(std::string path) = 0;

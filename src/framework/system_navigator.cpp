@@ -66,10 +66,8 @@ CSystemNavigatorElement* CTreeviewNavigator::ElementOf(int number) const {
 int CTreeviewNavigator::NodeOf(CSystemNavigatorElement* element) const { return FindNodeOfElement(element); }
 
 int CTreeviewNavigator::FindNodeOfElement(CSystemNavigatorElement* element) const {
-  // Records whose node went with Clear are passed over: taken first, such a record would hide the element's
-  // live node, which Remove would then leave in the tree for an element already destroyed.
   for (const auto& [number, e] : elementByNode_)
-    if (e == element && HasNode(number)) return number;
+    if (e == element) return number;
   return 0;
 }
 

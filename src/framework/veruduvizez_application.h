@@ -45,10 +45,10 @@ class CVerudUvizezApplication : public CSystemElement {
   // Names and defaults.
   virtual void GetProbeConfigurationNames(std::list<std::string>& names) = 0;
   virtual void GetDefaultProbeConfigurationName(std::string& name) = 0;
-  virtual bool SetDefaultProbeConfigurationName(std::string name) = 0;
+  virtual void SetDefaultProbeConfigurationName(std::string name) = 0;
   virtual void GetDataAcquisitionDeviceNames(std::list<std::string>& names) = 0;
   virtual void GetDefaultDataAcquisitionDeviceName(std::string& name) = 0;
-  virtual bool SetDefaultDataAcquisitionDeviceName(std::string name) = 0;
+  virtual void SetDefaultDataAcquisitionDeviceName(std::string name) = 0;
 
   virtual bool IsProbeDropInProgress() = 0;
   virtual void RefreshNavigator() = 0;

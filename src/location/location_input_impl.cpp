@@ -225,7 +225,10 @@ void CLocationInputImpl::OnDeviceFailed() {
   std::shared_ptr<CError> error;
   std::string reason;
   while (device->GetNextError(error))
-    if (error) reason = error->GetReason().empty() ? GetErrorText(*error) : error->GetReason();
+    if (error) {
+      reason = GetErrorText(*error);
+      if (!reason.empty() && reason.back() == ' ') reason.pop_back();
+    }
   if (reason.empty()) return;  // an error already taken: nothing new failed
   std::string what;
   GetDescription(what);

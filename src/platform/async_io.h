@@ -14,7 +14,8 @@ class AsyncRecord {
  public:
   enum class State { Idle, Pending, Completed };
 
-  AsyncRecord() : event_(EventMode::ManualReset) {}
+  // Never raises: a record whose event cannot be made fails at its first wait instead.
+  AsyncRecord() : event_(EventMode::ManualReset, std::nothrow) {}
   AsyncRecord(const AsyncRecord&) = delete;
   AsyncRecord& operator=(const AsyncRecord&) = delete;
 

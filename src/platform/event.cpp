@@ -20,16 +20,20 @@ namespace platform {
 // readable descriptor. The atomic lets IsSet look without the mutex.
 class EventState {
  public:
-  explicit EventState(EventMode mode) : mode_(mode), fd_(eventfd(0, EFD_NONBLOCK | EFD_CLOEXEC)) {
-    // Without a descriptor no wait could work: refuse to make the event rather than fail every wait later.
-    if (fd_ < 0) throw std::system_error(errno, std::generic_category(), "eventfd");
+  EventState(EventMode mode, bool mayFail) : mode_(mode), fd_(eventfd(0, EFD_NONBLOCK | EFD_CLOEXEC)) {
+    // Without a descriptor no wait could see the event: a thread's stop event that could not be set would
+    // leave Stop waiting for good. Such events are refused; only those made to fail at their use go on.
+    if (fd_ < 0 && !mayFail) throw std::system_error(errno, std::generic_category(), "eventfd");
   }
-  ~EventState() { close(fd_); }
+  ~EventState() {
+    if (fd_ >= 0) close(fd_);
+  }
   EventState(const EventState&) = delete;
   EventState& operator=(const EventState&) = delete;
 
   // True when the event is set: it was already, or the descriptor was made readable.
   bool Set() {
+    if (fd_ < 0) return false;
     std::lock_guard<std::mutex> guard(mutex_);
     if (signalled_.load(std::memory_order_relaxed)) return true;
     // The state first: a waiter that the write wakes finds it set. The other way round, a setter preempted
@@ -80,7 +84,8 @@ bool EventHandle::Reset() const {
   return true;
 }
 
-Event::Event(EventMode mode) : state_(std::make_shared<EventState>(mode)) {}
+Event::Event(EventMode mode) : state_(std::make_shared<EventState>(mode, false)) {}
+Event::Event(EventMode mode, std::nothrow_t) : state_(std::make_shared<EventState>(mode, true)) {}
 Event::~Event() = default;
 bool Event::Set() { return state_->Set(); }
 void Event::Reset() { state_->Take(); }
@@ -135,7 +140,7 @@ int WaitAny(std::span<const Waitable> items, std::uint32_t timeoutMs) {
   for (std::size_t i = 0; i < items.size(); ++i) {
     const Waitable& item = items[i];
     if (item.IsEvent()) {
-      if (!item.EventPtr()) return kWaitFailed;  // the event is gone
+      if (!item.EventPtr() || item.EventPtr()->Fd() < 0) return kWaitFailed;  // gone, or never made
       fds[i] = pollfd{item.EventPtr()->Fd(), POLLIN, 0};
     } else {
       if (item.Fd() < 0) return kWaitFailed;

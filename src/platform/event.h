@@ -1,4 +1,5 @@
 #pragma once
+#include <new>
 #include <cstdint>
 #include <initializer_list>
 #include <memory>
@@ -31,6 +32,9 @@ class EventHandle {
 class Event {
  public:
   explicit Event(EventMode mode);
+  // Never raises: an event that cannot be made holds no descriptor, Set answers false and every wait that
+  // includes it fails.
+  Event(EventMode mode, std::nothrow_t);
   ~Event();
   Event(const Event&) = delete;
   Event& operator=(const Event&) = delete;

@@ -123,7 +123,6 @@ int FillTermios(const SerialLineSettings& s, termios& tio) {
     default: break;
   }
   if (s.stopBits == 1 || s.stopBits == 2) tio.c_cflag |= CSTOPB;
-  if (s.rtsMode == 2) tio.c_cflag |= CRTSCTS;
   if (s.xonXoffOut) tio.c_iflag |= IXON;
   if (s.xonXoffIn) tio.c_iflag |= IXOFF;
   tio.c_cc[VSTART] = static_cast<cc_t>(s.xonChar);
@@ -146,6 +145,9 @@ int ApplySerialSettings(int fd, const SerialLineSettings& s) {
   switch (s.rtsMode) {
     case 0: SetRts(fd, false); break;
     case 1: SetRts(fd, true); break;
+    // The handshake leaves the output free of CTS. The line has no receive-only RTS handshake (CRTSCTS would
+    // hold every byte we send until the far end raises CTS), so RTS is raised as it is while input fits.
+    case 2: SetRts(fd, true); break;
     case 3: {
       // RTS raised while sending: the kernel's RS-485 mode, where the driver offers it.
       serial_rs485 rs485{};

@@ -26,7 +26,8 @@ std::string CProbeDrop::GetTypeName() { return GetProbeConfiguration().GetTypeNa
 std::string CProbeDrop::GetDefaultName() {
   const CProbeDropInformation& information = std::as_const(*this).GetInformation();
   const std::string fileName = information.GetFileName();
-  // A stored file name may come from another computer: it is cut after its last backslash, ':' or '/'.
+  // '/' cuts as well: it is this platform's separator, and a drop read back from /data/T4_00012.EDF would
+  // otherwise be named by its whole path.
   if (!fileName.empty()) return fileName.substr(fileName.find_last_of("\\:/") + 1);
   const std::string serial = information.GetProbeSerialNumber();
   if (!serial.empty()) return serial;

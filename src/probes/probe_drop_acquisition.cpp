@@ -176,8 +176,6 @@ void CProbeDropAcquisition::OnTick() {
   if (!configuration.UsesDeploymentLocationEntry()) CaptureLocation();
   PollProcessing();
   NotifyUpdated();
-  // No record comes while the link is down: the outage's seconds are shown by the tick.
-  if (linkBroken) RefreshFrame();
 }
 
 void CProbeDropAcquisition::PollProcessing() {
@@ -243,9 +241,7 @@ void CProbeDropAcquisition::TerminateAcquisitionError() {
 
 void CProbeDropAcquisition::TerminateWithCode(int code) {
   GetInformation().SetTerminatedAcquisitionError();
-  // Code 0 reads as "no failure" to the host and the messages: an end for an acquisition error must not.
-  const int failure = code == kTerminationCodeNone ? kTerminationCodeAcquisitionError : code;
-  Terminate(&failure);
+  Terminate(&code);
 }
 
 void CProbeDropAcquisition::TerminateWithMessage(const std::string& text) {
@@ -310,9 +306,7 @@ void CProbeDropAcquisition::AddProbeLoadPhase(const std::string& text) {
 void CProbeDropAcquisition::SetLinkBroken(bool broken) {
   if (broken == linkBroken) return;
   linkBroken = broken;
-  linkBrokenSince = platform::GetTickCount();
   GetInformation().AddProbeLoadPhase(broken ? "link to the unit lost, trying again" : "link to the unit back");
-  RefreshFrame();
 }
 
 void CProbeDropAcquisition::AddLostRecords(std::uint32_t count) {
@@ -331,9 +325,3 @@ void CProbeDropAcquisition::AddLostRecordBound(std::uint32_t bound, double recor
 }
 
 std::string CProbeDropAcquisition::GetLostRecordsNote() { return GetLostRecordsNoteOf(GetInformation()); }
-
-std::string CProbeDropAcquisition::GetLinkNote() const {
-  if (!linkBroken) return {};
-  return "link to the unit lost for " + std::to_string((platform::GetTickCount() - linkBrokenSince) / 1000) +
-         " s, trying again";
-}

@@ -103,12 +103,11 @@ class CProbeDropAcquisition : public CTimerTarget, public CMessageHandler, publi
   virtual bool CanStart() { return true; }
   void OnTimer() override { OnTick(); }
 
-  // A phase of the probe's loading, as the unit's task reports it: kept in the information and shown.
+  // A phase of the probe's loading, as the unit's task reports it: what the families' bridges do with one,
+  // kept in the drop's information, the drop's open view refreshed.
   void AddProbeLoadPhase(const std::string& text);
-  // While the link to the unit is broken, GetLinkNote says so, with how long and that the unit is tried again
-  // (empty while the link works). The start and the end of a break are kept among the probe-load phases.
+  // The start and the end of a break of the link to the unit are kept among the probe-load phases.
   void SetLinkBroken(bool broken);
-  std::string GetLinkNote() const;
   // Records of the drop lost between the unit and the drop: counted in the information, kept among the
   // probe-load phases and shown on the state line after the state (GetLostRecordsNote, empty while none is
   // lost), at the drop's end too.
@@ -162,5 +161,4 @@ class CProbeDropAcquisition : public CTimerTarget, public CMessageHandler, publi
   int noDataTicks = 0;
   bool terminated = false;     // a terminate operation ended this run; later ones keep its code
   bool linkBroken = false;
-  std::uint32_t linkBrokenSince = 0;  // tick count
 };

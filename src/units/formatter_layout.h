@@ -31,6 +31,9 @@ constexpr bool IsNumericLayout(FormatLayout layout) {
   return layout == FormatLayout::Scientific || layout == FormatLayout::Fixed || layout == FormatLayout::DegsMinsSecs;
 }
 
+// Stands for CFormatter itself as the base of each number and time formatter class: it holds the overrides
+// every such class would repeat word for word, taken from the class's row, and adds no virtual and no state,
+// so each class answers exactly as one derived directly from CFormatter.
 template <class Self, const FormatterSpec& S>
 class CFormatterOf : public CFormatter {
  public:
@@ -41,6 +44,8 @@ class CFormatterOf : public CFormatter {
 };
 
 // A time layout: the one kind that answers IsNumeric false; number and position layouts keep the base's.
+// Like CFormatterOf it stands for CFormatter as the base of each time class: the IsNumeric override each of
+// them has is written once here.
 template <class Self, const FormatterSpec& S>
 class CTimeFormatterOf : public CFormatterOf<Self, S> {
  public:

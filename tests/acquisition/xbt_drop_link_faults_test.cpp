@@ -165,7 +165,6 @@ TEST_F(XBTDropLinkFaults, LateSplitAndBrokenRepliesNeverShiftTheRecordsAndAShort
     const auto down = std::find(phases.begin(), phases.end(), "link to the unit lost, trying again");
     EXPECT_NE(down, phases.end()) << c.name;
     EXPECT_NE(std::find(down, phases.end(), "link to the unit back"), phases.end()) << c.name;
-    EXPECT_EQ(drop.GetLinkNote(), "") << c.name;
   }
 }
 
@@ -184,17 +183,9 @@ TEST_F(XBTDropLinkFaults, ABreakLongerThanTheRingCanBridgeEndsTheDropWithTheReco
   for (const auto& phase : ProbeLoadPhasesOf(information))
     told = told || phase.find("lost between the unit and the drop") != std::string::npos;
   EXPECT_TRUE(told);
-  // While the link was down the drop said so; the note is gone once the drop has ended.
+  // The break is kept among the phases.
   const auto& phases = ProbeLoadPhasesOf(information);
   EXPECT_NE(std::find(phases.begin(), phases.end(), "link to the unit lost, trying again"), phases.end());
-  EXPECT_EQ(drop.GetLinkNote(), "");
-  // What the state line adds while a break lasts: how long, and that the unit is tried again.
-  drop.SetLinkBroken(true);
-  const std::string note = drop.GetLinkNote();
-  EXPECT_EQ(note.rfind("link to the unit lost for ", 0), 0u) << note;
-  EXPECT_EQ(note.substr(note.size() - std::string(" s, trying again").size()), " s, trying again") << note;
-  drop.SetLinkBroken(false);
-  EXPECT_EQ(drop.GetLinkNote(), "");
   // The records that did arrive are the unit's, in order.
   const auto& records = drop.GetXBTProcessing().GetRecordContainer();
   ASSERT_GT(records.size(), 250u);

@@ -370,8 +370,10 @@ TEST_F(DropTaskTest, AStopUnderARunningRecordLoopEndsTheDropWithTheReason) {
     ASSERT_TRUE(RunUntil([&] { return drop->Count() >= 3; }));
     bench.unit.DisableCommunication();
     driver.ProcessPending();
-    // The stop's reason, or the cut short exchange's ("communication stopped") when it came during one.
-    EXPECT_EQ(drop->termination.rfind("communication ", 0), 0u) << drop->termination;
+    // The stop's reason, or the cut short exchange's (its socket closing) when it came during one.
+    EXPECT_TRUE(drop->termination.rfind("communication ", 0) == 0 ||
+                drop->termination == "socket error: local socket closing")
+        << drop->termination;
     EXPECT_FALSE(LogHas(bench.unit.GetLog(), c.endLine));
   }
 }

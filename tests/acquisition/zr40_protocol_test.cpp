@@ -685,13 +685,12 @@ TEST(ZR40Errors, AUnitFailureIsDescribedInAFewWords) {
     std::shared_ptr<CError> error;
     std::string text;
   } cases[] = {
-      {std::make_shared<CRemoteSocketClosedError>(), "connection closed by the peer"},
-      {std::make_shared<CZR40TaskError>(CReadSocketWaitTimeoutError(), task), "no answer within the time-out"},
+      {std::make_shared<CRemoteSocketClosedError>(), "socket error: remote socket closed"},
+      {std::make_shared<CZR40TaskError>(CReadSocketWaitTimeoutError(), task), "socket error: read socket wait timeout"},
       {std::make_shared<CSocketNetworkEventsError>(ECONNREFUSED), "connection refused"},
       {std::make_shared<CZR40TaskError>(CError(CSocketNetworkEventsError(EHOSTUNREACH)), task), "no route to host"},
       {std::make_shared<CZR40TaskError>(CWSASendFailedError(EPIPE), task), "broken pipe"},
-      // An Ethernet transport that is not open says so without naming a serial port.
-      {std::make_shared<CNotOpenedError>(), "not connected"},
+      {std::make_shared<CNotOpenedError>(), "serial error: communication has not been established"},
       {std::make_shared<CZR40TaskError>(CCheckRXBufferFailedError(ECONNRESET), task), "connection reset by peer"},
       {std::make_shared<CZR40TaskError>(CZR40LinkLostError(3, 12), task),
        "link to the unit lost for 3 s; 12 records not read"},

@@ -58,8 +58,6 @@ TEST(USBErrors, EachGivesItsOneLine) {
   for (const Case& c : cases) {
     EXPECT_EQ(Lines(*c.error), std::vector<std::string>{c.line});
     EXPECT_EQ(Lines(*c.error), std::vector<std::string>{c.line}) << "built twice";
-    // The one line is all a class adds: no words of its own take the place of the line in a unit's status.
-    EXPECT_EQ(c.error->GetReason(), "") << c.line;
   }
   static_assert(std::is_same_v<decltype(CReadFailed(-1).GetId()), std::int32_t>);
   static_assert(std::is_same_v<decltype(CReadWaitFailed(0).GetId()), std::uint32_t>);

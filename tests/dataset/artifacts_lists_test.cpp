@@ -82,8 +82,8 @@ TEST(ArtifactLists, FormatTimeValue) {
       {-75, 14, "-75.0"},      {-75, 17, "-01:15.0"}, {0, 10, "00:00:00"},     {0, 11, "0:00"},
       {0, 12, "00:00"},        {0, 13, "0"},          {0, 14, "0.0"},          {119.7, 13, "2"},
       {119.7, 12, "01:59"},    {5.25, 18, "00:05.25"}, {36000, 11, "10:00"},   {7.5, 19, "00:07.500"},
-      // Rounded parts that would show 60 are carried into the next field.
-      {59.7, 16, "01:00"},     {59.97, 17, "01:00.0"}, {3599.9, 11, "1:00"},   {119.9996, 19, "02:00.000"},
+      // Rounded whole parts that would show 60 are carried into the next field; seconds with decimals are not.
+      {59.7, 16, "01:00"},     {59.97, 17, "00:60.0"}, {3599.9, 11, "1:00"},   {119.9996, 19, "01:60.000"},
   };
   for (const auto& c : cases) {
     EXPECT_EQ(FormatTimeValue(artifact, c.seconds, MISSING_VALUE, c.choice), c.text)

@@ -164,7 +164,9 @@ TEST_F(DataSetManager, ADataSetOutsideAManagerPostsNothing) {
   int preset = -1;
   lonely.GetAttributeInt(1010, &preset);
   EXPECT_EQ(preset, -1);
-  EXPECT_FALSE(lonely.SaveToFile(pelagon_test::MakeTempDir("save") + "/missing/x.dat"));
+  const std::string unreachable = pelagon_test::MakeTempDir("save") + "/missing/x.dat";
+  EXPECT_NO_THROW(lonely.SaveToFile(unreachable));  // skipped without a word
+  EXPECT_FALSE(std::ifstream(unreachable).good());
 }
 
 // A data set that writes its records, or fails half-way through them.
@@ -188,11 +190,11 @@ TEST(DataSetSave, WritesPreambleAndRecordsAndKeepsTheOldFileWhenAWriteFails) {
   };
   CWritingDataSet drop("Drop");
   drop.records = "first";
-  ASSERT_TRUE(drop.SaveToFile(path));
+  drop.SaveToFile(path);
   EXPECT_EQ(contents(), "head:first");
   drop.records = "second, cut";
   drop.failHalfWay = true;
-  EXPECT_FALSE(drop.SaveToFile(path));
+  drop.SaveToFile(path);
   EXPECT_EQ(contents(), "head:first");
 }
 

@@ -8,6 +8,7 @@
 #include <sstream>
 #include <string>
 #include <type_traits>
+#include <sys/resource.h>
 #include <unistd.h>
 
 #include "device_test_support.h"
@@ -136,6 +137,38 @@ TEST(COMPort, OpeningErrorTakesTheCodeWhenMade) {
   EXPECT_EQ(lines.back(), "\\\\.\\COM3");
 }
 
+// An event or an overlapped record that cannot be made (no descriptor left) raises nothing: Set and Reset
+// answer 0 and a wait on it fails, which the engines report as a failed wait.
+TEST(COMPort, AnEventThatCannotBeMadeFailsAtItsUse) {
+  std::unique_ptr<CWinAPIEvent> event;
+  std::unique_ptr<CWinAPIOverlapped> record;
+  {
+    rlimit saved{};
+    getrlimit(RLIMIT_NOFILE, &saved);
+    const int lowestFree = ::dup(0);
+    ::close(lowestFree);
+    rlimit low = saved;
+    low.rlim_cur = static_cast<rlim_t>(lowestFree);
+    setrlimit(RLIMIT_NOFILE, &low);
+    try {
+      event = std::make_unique<CWinAPIEvent>();
+      record = std::make_unique<CWinAPIOverlapped>();
+    } catch (...) {
+    }
+    setrlimit(RLIMIT_NOFILE, &saved);
+  }
+  ASSERT_TRUE(event && record) << "making the event or the record raised";
+  record->SetCompleted(4);
+  EXPECT_EQ(platform::WaitAny({record->GetWaitable()}, 0), platform::kWaitFailed);
+  EXPECT_EQ(event->Set(), 0);
+  EXPECT_EQ(event->Reset(), 0);
+  EXPECT_EQ(platform::WaitAny({event->GetWaitable()}, 0), platform::kWaitFailed);
+  CWinAPIEvent made;
+  EXPECT_EQ(made.Set(), 1);
+  EXPECT_EQ(platform::WaitAny({made.GetWaitable()}, 0), 0);
+  EXPECT_EQ(made.Reset(), 1);
+}
+
 TEST(COMPort, ClosedPortRefusesEveryHandleOperation) {
   const std::string missing = pelagon_test::MakeTempDir() + "/no-such-port";
   platform::SetComPortPath(61, missing);
@@ -244,7 +277,8 @@ TEST(COMPortLine, TermiosForByteSizeParityStopBitsAndFlowControl) {
     tcflag_t set, clear, iset, iclear;
   } cases[] = {
       {8, 0, 0, 0, false, false, CS8, PARENB | CSTOPB | CRTSCTS, 0, IXON | IXOFF},
-      {7, 2, 2, 2, false, false, CS7 | PARENB | CSTOPB | CRTSCTS, PARODD | CMSPAR, 0, IXON | IXOFF},
+      // The handshake mode does not switch on CTS output flow.
+      {7, 2, 2, 2, false, false, CS7 | PARENB | CSTOPB, PARODD | CMSPAR | CRTSCTS, 0, IXON | IXOFF},
       {7, 1, 1, 0, true, false, CS7 | PARENB | PARODD | CSTOPB, CMSPAR | CRTSCTS, IXON, IXOFF},
       {5, 3, 0, 0, false, true, CS5 | PARENB | PARODD | CMSPAR, CSTOPB, IXOFF, IXON},
       {6, 4, 0, 1, false, false, CS6 | PARENB | CMSPAR, PARODD | CRTSCTS, 0, IXON | IXOFF},
@@ -337,7 +371,7 @@ TEST_F(COMPortDeviceTest, TalksToAPseudoTerminalWithItsLineSettings) {
     std::vector<std::string> stty;
   } cases[] = {
       {9600, 8, 0, 0, 0, false, {"9600", "cs8", "-cstopb", "-crtscts", "-ixon", "-ixoff", "-icanon", "-echo"}},
-      {115200, 8, 0, 2, 2, false, {"115200", "cstopb", "crtscts", "-ixon", "-ixoff"}},
+      {115200, 8, 0, 2, 2, false, {"115200", "cstopb", "-crtscts", "-ixon", "-ixoff"}},  // no CTS output flow
       {115200, 8, 0, 0, 0, true, {"115200", "-cstopb", "-crtscts", "ixon", "start", "^Q", "stop", "^S"}},
   };
   for (const auto& c : cases) {

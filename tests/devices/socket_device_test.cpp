@@ -13,6 +13,7 @@
 #include <netinet/tcp.h>
 #include <poll.h>
 #include <sys/socket.h>
+#include <unistd.h>
 
 #include "device_test_support.h"
 #include "devices/device_winapi_socket.h"
@@ -126,6 +127,13 @@ TEST(TCPSocket, AFailedOpenKeepsItsSocketUntilClose) {
     unsigned count = 0;
     EXPECT_THROW(socket->GetReadResult(count), std::shared_ptr<CError>);
   }
+  // Close answers the system's close: a descriptor that was already gone gives its failure, -1.
+  CWinAPITCPClientSocket gone("127.0.0.1", port);
+  EXPECT_THROW(gone.Open(stop.GetHandle()), std::shared_ptr<CNonFatalError>);
+  ASSERT_GE(gone.GetSocket(), 0);
+  ::close(gone.GetSocket());
+  EXPECT_EQ(gone.Close(), -1);
+  EXPECT_EQ(gone.GetSocket(), -1);
   // The host's listening socket went with its Close: the port takes a new listener.
   CWinAPITCPHostSocket again("127.0.0.1", port);
   std::shared_ptr<CError> error;
@@ -287,14 +295,19 @@ TEST(SocketWrite, AStreamWriteWaitsForRoomAndAResetIsRaised) {
   device_test::CloseFd(peer);
   ASSERT_TRUE(platform::PollReady(client.GetSocket(), POLLIN, kWait));
   bool raised = false;
+  std::string text;
   try {
     client.StartWrite("after", 5);
   } catch (const std::shared_ptr<CNonFatalError>& error) {
     raised = dynamic_cast<CSocketConnectionResetError*>(error.get()) != nullptr;
+    text = GetErrorText(*error);
   } catch (const std::shared_ptr<CError>& error) {
     raised = dynamic_cast<CSocketConnectionResetError*>(error.get()) != nullptr;
+    text = GetErrorText(*error);
   }
   EXPECT_TRUE(raised) << "the reset was not raised as such";
+  // The bytes reported as sent that the peer may never have had are told.
+  EXPECT_NE(text.find("bytes sent on the connection that cannot be vouched for: "), std::string::npos) << text;
 }
 
 // What a UDP socket raised, as its error (a recoverable one counts the same), or null.

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <atomic>
+#include <csignal>
 #include <fcntl.h>
 #include <string>
 #include <sys/socket.h>
@@ -7,6 +9,7 @@
 
 #include "device_test_support.h"
 #include "devices/device_win32.h"
+#include "platform/clock.h"
 
 namespace win32_device_test {
 
@@ -145,6 +148,67 @@ TEST(Win32Device, AWriteThatFailsAtOnceIsNotReportedWritten) {
   pty.Stop();  // the line hangs up
   EXPECT_FALSE(device.Write("after", 5, false, 0));
   EXPECT_FALSE(device.Write("after", 5, true, kWait));
+}
+
+// The device over one of two socket pairs: the test moves it to the second pair between writes.
+class MovingDevice : public CWin32Device {
+ public:
+  MovingDevice() {
+    for (auto& pair : pairs) {
+      ::socketpair(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0, pair);
+      fcntl(pair[0], F_SETFL, O_NONBLOCK);
+    }
+  }
+  ~MovingDevice() override {
+    Close();
+    for (auto& pair : pairs)
+      for (int fd : pair) device_test::CloseFd(fd);
+  }
+  bool Open() override {
+    if (open_) return true;
+    open_ = true;
+    StartThread();
+    return true;
+  }
+  void Close() override {
+    if (!open_) return;
+    StopThread();
+    open_ = false;
+  }
+  bool IsOpen() override { return open_; }
+  int GetHandle() override { return pairs[second.load() ? 1 : 0][0]; }
+  CDeviceConfiguration* GetConfiguration() override { return nullptr; }
+
+  int pairs[2][2] = {{-1, -1}, {-1, -1}};
+  std::atomic<bool> second{false};
+
+ private:
+  bool open_ = false;
+};
+
+// A write answers for its own bytes: an earlier unwaited write whose rest failed on the reader thread does
+// not make the next write fail unsent.
+TEST(Win32Device, AWriteAfterAnEarlierWritesFailedRestIsStillMade) {
+  const auto previous = std::signal(SIGPIPE, SIG_IGN);  // the failed rest must fail, not end the test
+  MovingDevice device;
+  ASSERT_GE(device.pairs[1][0], 0);
+  ASSERT_TRUE(device.Open());
+  const std::string block(1 << 20, 'b');
+  ASSERT_TRUE(device.Write(block.data(), static_cast<unsigned>(block.size()), false, 0));
+  // The far end takes no more: once what waits in its queue is read, the rest fails on the reader thread.
+  const int peer = device.pairs[0][1];
+  ::shutdown(peer, SHUT_RD);
+  fcntl(peer, F_SETFL, O_NONBLOCK);
+  char sink[65536];
+  for (int quiet = 0, rounds = 0; quiet < 30 && rounds < 3000; ++rounds) {
+    const ssize_t n = ::read(peer, sink, sizeof sink);
+    quiet = n > 0 ? 0 : quiet + 1;
+    platform::SleepMs(10);
+  }
+  device.second = true;
+  EXPECT_TRUE(device.Write("fresh", 5, true, kWait));
+  EXPECT_EQ(device_test::ReceiveAtLeast(device.pairs[1][1], 5, kWait), "fresh");
+  std::signal(SIGPIPE, previous);
 }
 
 }  // namespace

@@ -95,55 +95,13 @@ TEST(ErrorTest, WrappingKeepsCauseFirstOrderAndCopiesKeepTheText) {
   EXPECT_EQ(assigned.Lines(), (Lines{"unable to open file: a.cfg", "loading settings"}));
 }
 
-// The words an operator sees come from the error itself, never from its code line: the system's text in
-// lower case, whatever wraps or copies it; an error without words of its own gives its cause's.
-TEST(ErrorTest, ReasonsAreTheSystemTextInWordsAndSurviveWrappingAndCopies) {
-  class CWorded : public CContextError {
-   public:
-    explicit CWorded(std::string line) : CContextError(std::move(line)) { SetOwnReason("the outer words"); }
-  };
-  CContextError wrapsRefused("connecting");
-  wrapsRefused.AddMessages(CSocketConnectError(ECONNREFUSED));
-  CWorded worded("outer");
-  worded.AddMessages(CSerialError(EIO));
-  CError assigned;
-  assigned = CNonFatalSocketError(ETIMEDOUT);
-  struct Case {
-    const char* name;
-    std::string actual;
-    std::string expected;
-  };
-  const Case cases[] = {
-      {"socket connect", CSocketConnectError(ECONNREFUSED).GetReason(), "connection refused"},
-      {"non-fatal socket", CNonFatalSocketError(EHOSTUNREACH).GetReason(), "no route to host"},
-      {"socket send", (errno = EPIPE, CSocketSendError()).GetReason(), "broken pipe"},
-      {"serial", CSerialError(EIO).GetReason(), "input/output error"},
-      {"win32", (errno = ENOSPC, CWin32Error()).GetReason(), "no space left on device"},
-      {"non-fatal win32", (errno = ENOENT, CNonFatalWin32Error()).GetReason(), "no such file or directory"},
-      {"a code without text", CSocketError(99999).GetReason(), "system error 99999"},
-      {"plain copy", CError(CSocketConnectError(ECONNRESET)).GetReason(), "connection reset by peer"},
-      {"assigned", assigned.GetReason(), "connection timed out"},
-      {"wrapper without words", wrapsRefused.GetReason(), "connection refused"},
-      {"wrapper with words", worded.GetReason(), "the outer words"},
-      {"no words anywhere", CFileNoOpenError("x.cfg").GetReason(), ""},
-      {"plain", CError().GetReason(), ""},
-  };
-  errno = 0;
-  for (const Case& c : cases) EXPECT_EQ(c.actual, c.expected) << c.name;
-  EXPECT_EQ(ErrnoWords(ECONNREFUSED), "connection refused");
-}
-
 // One error read on two threads at once (a unit's worker throws it while the GUI thread shows it): its text
 // is built at the first read, which either thread may make, and neither may see the other's half-built list.
 TEST(ErrorTest, ConstReadsFromTwoThreadsAtOnceAgree) {
-  class CWorded : public CContextError {
-   public:
-    explicit CWorded(std::string line) : CContextError(std::move(line)) { SetOwnReason("ring out of range"); }
-  };
   const Lines expected = {"error connecting socket to ip address", "windows error id: 111", "Connection refused",
                           "reading the ring"};
   for (int round = 0; round < 50; ++round) {
-    auto shared = std::make_shared<CWorded>("reading the ring");
+    auto shared = std::make_shared<CContextError>("reading the ring");
     shared->AddMessages(CSocketConnectError(ECONNREFUSED));
     int mismatches[2] = {0, 0};
     const auto reader = [&](int which) {
@@ -153,8 +111,7 @@ TEST(ErrorTest, ConstReadsFromTwoThreadsAtOnceAgree) {
         assigned = *shared;
         const Lines iterated(shared->begin(), shared->end());
         if (copy.Lines() != expected || assigned.Lines() != expected || iterated != expected ||
-            shared->Lines() != expected || shared->GetReason() != "ring out of range" ||
-            copy.GetReason() != "ring out of range")
+            shared->Lines() != expected)
           ++mismatches[which];
       }
     };

@@ -212,6 +212,8 @@ TEST(FoundationPassiveMessageThread, TheWorkerRunsTheWholeLoopWithoutTheHooks) {
       pumped.push_back(lParam);
       if (pumped.size() == 2) gotTwo.Set();
     }
+    // The quit comes before the stop: only a pump that finds the stop set answers false without waiting.
+    thread.WaitPeriod(platform::kInfinite);
     pumpAfterStop = thread.PumpMessage(wParam, lParam);
   };
   thread.Start();

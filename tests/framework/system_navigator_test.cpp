@@ -93,15 +93,12 @@ TEST(SystemNavigator, NodesNumbersMovesAndRemoval) {
   navigator.AddRoot(&d);
   EXPECT_EQ(model.NodeOf(&d), 4);
 
-  // After Clear an element added again is found by its new node, and Remove takes that node away.
+  // Clear takes every node away but keeps the records: an element added again is found by its first one.
   model.Clear();
-  navigator.AddRoot(&d);
-  navigator.AddChild(&d, &c);
-  EXPECT_EQ(model.NodeOf(&d), 5);
-  EXPECT_EQ(Children(model, 5), (std::vector<std::string>{"C"}));
-  navigator.Remove(&d);
   EXPECT_EQ(model.ChildCount(0), 0);
-  EXPECT_EQ(model.NodeOf(&c), 0);
+  navigator.AddRoot(&d);
+  EXPECT_EQ(model.ChildCount(0), 1);
+  EXPECT_EQ(model.NodeOf(&d), 4);
 }
 
 TEST(SystemNavigator, MouseEventsGoToTheElementOrItsMenuParent) {

@@ -327,8 +327,11 @@ TEST(ApplicationProbeConfigurations, UserConfigurationsAndTheDefaultSurviveARest
     bay->SetName("Bay survey");
     manager.AddElement(bay);
     bay->SetCustomTerminalDepth(1200.0);  // a change in the dialog reaches the file at shut-down
-    EXPECT_TRUE(run.application.SetDefaultProbeConfigurationName("T7"));
-    EXPECT_FALSE(run.application.SetDefaultProbeConfigurationName("Nothing"));
+    run.application.SetDefaultProbeConfigurationName("T7");
+    run.application.SetDefaultProbeConfigurationName("Nothing");  // no such configuration: nothing changes
+    std::string defaultName;
+    run.application.GetDefaultProbeConfigurationName(defaultName);
+    EXPECT_EQ(defaultName, "T7");
     run.application.Shutdown();
   }
   EXPECT_TRUE(fs::exists(folder + "Bay survey.probe_t4"));

@@ -336,6 +336,22 @@ TEST(ProbeDropInformation, StoredDropsCopyTheirInformationAndTakeTheirDefaultNam
   EXPECT_EQ(noLatitude.information.GetLongitude(), 20.0);
   EXPECT_NEAR(noLatitude.information.GetOceanDepth(), 304.8, 1e-6);
 
+  // The file-name part, after the last separator of either platform; a name without one is taken whole.
+  const struct {
+    const char* fileName;
+    const char* name;
+  } cuts[] = {
+      {"C:\\data\\T4_00012.EDF", "T4_00012.EDF"},
+      {"A:T4_00013.EDF", "T4_00013.EDF"},
+      {"/home/op/data/T4_00014.raw_xctd", "T4_00014.raw_xctd"},
+      {"T4_00015.EDF", "T4_00015.EDF"},
+  };
+  for (const auto& c : cuts) {
+    CFakeDrop named(&run.App(), *run.probe);
+    named.information.SetFileName(c.fileName);
+    EXPECT_EQ(named.GetDefaultName(), c.name) << c.fileName;
+  }
+
   // Without file name and serial number: the type name and the current UTC time.
   CFakeDrop unnamed(&run.App(), *run.probe);
   EXPECT_EQ(unnamed.GetDefaultName(), "XBT T-7 Probe Drop 20240307142509");

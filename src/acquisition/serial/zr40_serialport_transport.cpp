@@ -57,7 +57,7 @@ void CZR40SerialPortTransport::CheckOpen() {
 
 bool CZR40SerialPortTransport::WaitReadable(std::uint32_t ms) {
   const int result = platform::WaitAny(
-      {platform::Waitable::ForEvent(cancel_.GetEvent()), platform::Waitable::ForFd(port_.GetHandle(), POLLIN)}, ms);
+      {cancel_.GetWaitable(), platform::Waitable::ForFd(port_.GetHandle(), POLLIN)}, ms);
   if (result == 0) ThrowError<CCommunicationClosingError>();
   if (result == 1) return true;
   if (result == platform::kWaitTimeout) return false;

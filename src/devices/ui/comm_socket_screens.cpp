@@ -212,6 +212,13 @@ TDeviceConfigurationSocketUDPFrame::TDeviceConfigurationSocketUDPFrame(CSocketCo
   setMinimumSize(QSize(478, 217).expandedTo(QSize(1 + std::max(remote.width(), local.width()), 100 + local.height())));
 }
 
+TDeviceConfigurationSocketUDPFrame::~TDeviceConfigurationSocketUDPFrame() {
+  // The sub-frames go first, the remote one, then the local one, while the configuration the local one is
+  // bound to still exists.
+  delete RemoteFrame;
+  delete LocalFrame;
+}
+
 void TDeviceConfigurationSocketUDPFrame::FillFromConfiguration() {
   scratch_.ParseIPAddress(configuration_->GetLocalAddress());
   RemoteFrame->FillFromConfiguration();

@@ -81,6 +81,7 @@ class TDeviceConfigurationSocketUDPFrame : public TDeviceConfigurationSocketFram
   Q_OBJECT
  public:
   explicit TDeviceConfigurationSocketUDPFrame(CSocketConfigurationUDP* configuration);
+  ~TDeviceConfigurationSocketUDPFrame() override;
   void FillFromConfiguration() override;
   bool StoreToConfiguration() override;
   void EnableControls() override;

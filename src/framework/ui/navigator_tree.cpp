@@ -112,6 +112,15 @@ TSystemNavigatorTree::TSystemNavigatorTree(CSystemNavigator* navigator, QWidget*
           [this](const QModelIndex& index) { setCurrentIndex(index); });
 }
 
+void TSystemNavigatorTree::mousePressEvent(QMouseEvent* event) {
+  // A right press leaves the selection alone: the node under the mouse is not selected before its menu.
+  if (event->button() == Qt::RightButton) {
+    event->accept();
+    return;
+  }
+  QTreeView::mousePressEvent(event);
+}
+
 void TSystemNavigatorTree::mouseReleaseEvent(QMouseEvent* event) {
   QTreeView::mouseReleaseEvent(event);
   if (CTreeviewNavigator* tree = model_->Tree())

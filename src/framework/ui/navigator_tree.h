@@ -60,6 +60,7 @@ class TSystemNavigatorTree : public QTreeView {
   CNavigatorItemModel* ItemModel() const { return model_; }
 
  protected:
+  void mousePressEvent(QMouseEvent* event) override;
   void mouseReleaseEvent(QMouseEvent* event) override;
   void mouseDoubleClickEvent(QMouseEvent* event) override;
   void contextMenuEvent(QContextMenuEvent* event) override;

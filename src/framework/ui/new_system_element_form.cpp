@@ -3,6 +3,7 @@
 #include <QFont>
 #include <QLabel>
 #include <QPushButton>
+#include <QInputMethodEvent>
 #include <QKeyEvent>
 
 #include "foundation/text_codec.h"
@@ -35,18 +36,44 @@ TNewSystemElementForm::TNewSystemElementForm(QWidget* parent) : QDialog(parent) 
   connect(cancel, &QPushButton::clicked, this, &QDialog::reject);
 }
 
-// The typed character: letters, digits, backspace, blank and - . _ ~ go through; any other character is
-// swallowed. Keys without a character (arrows, Delete) and shortcuts are the edit's own.
+namespace {
+
+bool IsNameCharacter(char16_t c) {
+  return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || c == ' ' || c == '-' ||
+         c == '.' || c == '_' || c == '~';
+}
+
+bool AllNameCharacters(const QString& text) {
+  for (const QChar c : text)
+    if (!IsNameCharacter(c.unicode())) return false;
+  return true;
+}
+
+}  // namespace
+
+// Typed characters (keys and input-method text alike): letters, digits, backspace, blank and - . _ ~ go
+// through; every other character, control characters included, is swallowed. Keys without a character
+// (arrows, Delete) stay the edit's. Return, Escape and Tab stay the dialog's (default button, Cancel, next
+// control), which they reach before any character does.
 bool TNewSystemElementForm::eventFilter(QObject* watched, QEvent* event) {
   if (watched == EditName && event->type() == QEvent::KeyPress) {
-    const QString text = static_cast<QKeyEvent*>(event)->text();
-    if (text.size() == 1 && text[0].unicode() >= 0x20) {
+    const auto* key = static_cast<QKeyEvent*>(event);
+    const QString text = key->text();
+    const Qt::KeyboardModifiers held = key->modifiers() & (Qt::ControlModifier | Qt::AltModifier);
+    // Ctrl with a letter types a control character (Ctrl+V is 0x16), whatever text the key event shows.
+    if (held == Qt::ControlModifier && !text.isEmpty() && key->key() != Qt::Key_Backspace) return true;
+    if (text.size() == 1) {
       const char16_t c = text[0].unicode();
-      const bool allowed = (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || c == ' ' ||
-                           c == '-' || c == '.' || c == '_' || c == '~';
-      if (!allowed) return true;
+      const bool passes = IsNameCharacter(c) || c == '\b' || c == 0x7F || c == '\r' || c == '\n' || c == '\t' ||
+                          c == 0x1B;
+      if (!passes) return true;
+    } else if (!AllNameCharacters(text)) {
+      return true;
     }
   }
+  if (watched == EditName && event->type() == QEvent::InputMethod &&
+      !AllNameCharacters(static_cast<QInputMethodEvent*>(event)->commitString()))
+    return true;
   return QDialog::eventFilter(watched, event);
 }
 

@@ -12,6 +12,8 @@
 
 // The list-frame behaviour every manager shares: rows from the manager, each command forwarded to the
 // manager operation that carries it out. Managers derive and add their own columns or controls.
+// LoadFrame, ApplyFrame and FillRow, as the manager frames' own operations are also called, are FillList,
+// ApplyChanges and UpdateItem here: the names of the list-frame interface they override.
 template <class T, class Manager = CSystemComponent<T>, class Frame = TSystemComponentFrame>
 class CSystemComponentListFrame : public CSystemComponentFrame {
  public:
@@ -76,19 +78,17 @@ class CSystemComponentListFrame : public CSystemComponentFrame {
     const int id = GetFrame()->SelectedId();
     const std::string name = manager->GetElementName(id);
     if (name.empty()) return;
-    if (auto element = manager->RenameInteractive(name)) {
-      FillList();  // the default marker moves with the name
-      frame->SelectId(id);
-    }
+    if (auto element = manager->RenameInteractive(name)) UpdateItem(*element);
   }
 
   void OnMakeDefault() override {
     const int id = GetFrame()->SelectedId();
     const std::string name = manager->GetElementName(id);
-    if (name.empty() || name == manager->GetDefaultElementName()) return;
+    const std::string former = manager->GetDefaultElementName();
+    if (name.empty() || name == former) return;
     if (manager->SetDefaultElementName(name)) {
-      FillList();
-      frame->SelectId(id);
+      if (auto old = manager->FindByName(former)) UpdateItem(*old);
+      if (auto element = manager->FindByName(name)) UpdateItem(*element);
     }
   }
 

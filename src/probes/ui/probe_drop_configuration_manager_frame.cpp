@@ -44,18 +44,6 @@ QLabel* MakeNote(const char* text, QWidget* parent) {
   return label;
 }
 
-// Set for the span of one list command, also when it ends with an error.
-class CKeepTabs {
- public:
-  explicit CKeepTabs(bool& flag) : flag(flag) { flag = true; }
-  ~CKeepTabs() { flag = false; }
-  CKeepTabs(const CKeepTabs&) = delete;
-  CKeepTabs& operator=(const CKeepTabs&) = delete;
-
- private:
-  bool& flag;
-};
-
 }  // namespace
 
 TProbeDropConfigurationManagerFrame::TProbeDropConfigurationManagerFrame(CProbeDropConfigurationManager* manager,
@@ -375,7 +363,7 @@ void CProbeDropConfigurationManagerFrame::FillList() {
   if (last != 0) frame->SelectId(last);
   SortByCaption();
   FillColumns();
-  if (!keepTabs) frame->LoadSettings();
+  frame->LoadSettings();
 }
 
 void CProbeDropConfigurationManagerFrame::ApplyChanges() {
@@ -436,16 +424,6 @@ void CProbeDropConfigurationManagerFrame::OnConfigure() {
 }
 
 void CProbeDropConfigurationManagerFrame::OnRename() {
-  // A rename reloads the rows; reloading the tabs with them would silently throw away what the operator has
-  // typed there and not yet applied.
-  const CKeepTabs keep(keepTabs);
   CSystemComponentListFrame::OnRename();
-  FillColumns();
   frame->ListView->setFocus();
-}
-
-void CProbeDropConfigurationManagerFrame::OnMakeDefault() {
-  const CKeepTabs keep(keepTabs);
-  CSystemComponentListFrame::OnMakeDefault();
-  FillColumns();
 }

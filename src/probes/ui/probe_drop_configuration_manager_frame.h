@@ -93,7 +93,6 @@ class CProbeDropConfigurationManagerFrame
   void OnRemove() override;
   void OnConfigure() override;
   void OnRename() override;
-  void OnMakeDefault() override;
 
  protected:
   TProbeDropConfigurationManagerFrame* CreateFrameWidget() override;
@@ -102,6 +101,4 @@ class CProbeDropConfigurationManagerFrame
   // Writes the probe configuration and acquisition unit columns of every row.
   void FillColumns();
   void SortByCaption();
-
-  bool keepTabs = false;  // set while a list command reloads the rows
 };

@@ -2,7 +2,9 @@
 
 #include <functional>
 #include <memory>
+#include <string>
 #include <utility>
+#include <vector>
 
 #include <QCoreApplication>
 
@@ -379,6 +381,23 @@ TEST(CommSocketScreens, UdpFrameKeepsTheLocalAddressNotItsPort) {
   frame.LocalFrame->EditPort->setText("6000");
   ASSERT_TRUE(frame.StoreToConfiguration());
   EXPECT_EQ(c.GetDescription(), "Remote: 10.0.0.0 Local: 10.1.1.1 Port: 5000");
+}
+
+// The UDP frame destroys its remote frame, then its local frame, before its own parts: the local frame never
+// outlives the configuration it is bound to.
+TEST(CommSocketScreens, UdpFrameDestroysItsSubFramesFirst) {
+  CSocketConfigurationUDP c;
+  auto frame = std::make_unique<TDeviceConfigurationSocketUDPFrame>(&c);
+  TDeviceConfigurationSocketUDPFrame* whole = frame.get();
+  std::vector<std::string> order;
+  const auto record = [&](const char* name) {
+    // Still the whole frame while it is being destroyed by its own destructor, a bare QWidget afterwards.
+    order.push_back(std::string(name) + (dynamic_cast<TDeviceConfigurationSocketUDPFrame*>(whole) ? "" : " late"));
+  };
+  QObject::connect(frame->RemoteFrame, &QObject::destroyed, [&] { record("remote"); });
+  QObject::connect(frame->LocalFrame, &QObject::destroyed, [&] { record("local"); });
+  frame.reset();
+  EXPECT_EQ(order, (std::vector<std::string>{"remote", "local"}));
 }
 
 // Every serial, socket and modem screen with its designed font, border, title-bar buttons and least size.

@@ -2,8 +2,11 @@
 #include "support/ui/screenshot.h"
 
 #include <QAbstractItemModelTester>
+#include <QApplication>
 #include <QBuffer>
+#include <QClipboard>
 #include <QImage>
+#include <QInputMethodEvent>
 #include <QMdiArea>
 #include <QMenuBar>
 #include <QTest>
@@ -118,6 +121,15 @@ TEST(NavigatorTreeUi, LeftClickOpensTheElement) {
   QTest::mouseClick(view.viewport(), Qt::RightButton, {}, at);
   EXPECT_EQ(child.opened, 1);
   EXPECT_EQ(app.opened, 0);
+
+  // A right click does not select the node under the mouse: the node selected before stays current.
+  const QModelIndex appIndex = view.model()->index(0, 0);
+  QTest::mouseClick(view.viewport(), Qt::LeftButton, {}, view.visualRect(appIndex).center());
+  ASSERT_EQ(view.currentIndex(), appIndex);
+  QTest::mouseClick(view.viewport(), Qt::RightButton, {}, at);
+  EXPECT_EQ(view.currentIndex(), appIndex);
+  EXPECT_TRUE(view.selectionModel()->isSelected(appIndex));
+  EXPECT_FALSE(view.selectionModel()->isSelected(childIndex));
 }
 
 class ElementFormUi : public ::testing::Test {
@@ -295,6 +307,21 @@ TEST(NewElementFormUi, NameFilterAndKinds) {
   EXPECT_EQ(form.GetName(), "a-b c.d_e~f9");
   QTest::keyClick(form.EditName, Qt::Key_Backspace);
   EXPECT_EQ(form.GetName(), "a-b c.d_e~f");
+  // Control characters are swallowed like any other: Ctrl+A, Ctrl+V and Ctrl+X change nothing.
+  QApplication::clipboard()->setText(QStringLiteral("pasted"));
+  QTest::keyClick(form.EditName, Qt::Key_A, Qt::ControlModifier);
+  QTest::keyClick(form.EditName, Qt::Key_V, Qt::ControlModifier);
+  QTest::keyClick(form.EditName, Qt::Key_X, Qt::ControlModifier);
+  EXPECT_EQ(form.GetName(), "a-b c.d_e~f");
+  // Input-method text is filtered as typed keys are.
+  QInputMethodEvent composed;
+  composed.setCommitString(QString::fromUtf8("\xC3\xA9"));
+  QApplication::sendEvent(form.EditName, &composed);
+  EXPECT_EQ(form.GetName(), "a-b c.d_e~f");
+  QInputMethodEvent plain;
+  plain.setCommitString(QStringLiteral("g"));
+  QApplication::sendEvent(form.EditName, &plain);
+  EXPECT_EQ(form.GetName(), "a-b c.d_e~fg");
   form.EditName->clear();
   form.EditName->insert(QStringLiteral("x/y*z"));  // pasted text is not filtered
   EXPECT_EQ(form.GetName(), "x/y*z");

@@ -147,12 +147,18 @@ TEST_F(ProbeConfigurationFrame, AddPutsTheNewRowLast) {
   ASSERT_EQ(List()->topLevelItemCount(), 24);
   EXPECT_EQ(Row(23), "Bay|XSV|760|Sound Velocity");
   EXPECT_TRUE(List()->topLevelItem(23)->isSelected());
+  // Make Default rewrites the two rows only: the new row stays last.
+  frame.OnMakeDefault();
+  EXPECT_EQ(manager.GetDefaultElementName(), "Bay");
+  EXPECT_EQ(List()->topLevelItem(23)->text(0), "Bay (default)");
+  EXPECT_EQ(List()->topLevelItem(0)->text(0), "Older");
+  EXPECT_EQ(CountDefaultMarks(), 1);
   EXPECT_TRUE(fs::exists(folder + "Bay.probe_xsv01"));
   CScreenRegistry::SetNewElementDialogFactory([] { return std::make_unique<NewDialog>("", 0); });
   frame.OnAdd();  // cancelled
   EXPECT_EQ(List()->topLevelItemCount(), 24);
   frame.FillList();
-  EXPECT_EQ(RowOf("Bay"), 0);
+  EXPECT_EQ(RowOf("Bay (default)"), 0);
 }
 
 TEST_F(ProbeConfigurationFrame, RemoveAsksAndKeepsBuiltIns) {

@@ -223,11 +223,20 @@ TEST(ProbeDropConfigurationListFrame, AddPutsTheNewRowAtTheEndUntilTheListIsLoad
   EXPECT_EQ(frame->ListView->topLevelItem(1)->text(0), "Alpha");
   EXPECT_EQ(SelectedCaption(frame), "Alpha");
   EXPECT_NE(run.manager.FindByName("Alpha"), nullptr);
+  // Make Default and Rename rewrite their rows only: the new row keeps its place at the end.
+  pelagon_test::CScriptedDialogs dialogs;
+  list.OnMakeDefault();
+  EXPECT_EQ(run.manager.GetDefaultElementName(), "Alpha");
+  dialogs.inputs = {std::string("Able")};
+  list.OnRename();
+  EXPECT_EQ(frame->ListView->topLevelItem(0)->text(0), "Bravo");
+  EXPECT_EQ(frame->ListView->topLevelItem(1)->text(0), "Able (default)");
+  EXPECT_EQ(SelectedCaption(frame), "Able (default)");
   nextName.clear();  // the operator cancels the next one
   list.OnAdd();
   EXPECT_EQ(frame->ListView->topLevelItemCount(), 2);
   list.FillList();
-  EXPECT_EQ(frame->ListView->topLevelItem(0)->text(0), "Alpha");
+  EXPECT_EQ(frame->ListView->topLevelItem(0)->text(0), "Able (default)");
 }
 
 TEST(ProbeDropConfigurationListFrame, ConfigureRefreshesTheRowAfterOkOnly) {

@@ -78,11 +78,6 @@ TEST(XBTColumns, EveryQuantityOfARealDropReadsBack) {
           ++differing;
         if (expected != InvalidValue) ++valid;
       }
-      // Read as one range, past the end too, the column answers as it does record by record.
-      std::vector<double> range(records.size() + 2);
-      column->GetValuesAt(0, static_cast<unsigned>(range.size()), range.data());
-      for (unsigned i = 0; i < range.size(); ++i)
-        if (range[i] != column->GetValueAt(i)) ++differing;
       EXPECT_EQ(differing, 0u);
       EXPECT_GT(valid, 0u);
     }

@@ -183,12 +183,10 @@ TEST(XCTDLiveDrop, TheLinkReportsReachTheDropThroughItsBridge) {
     EXPECT_EQ(drop->GetInformation().GetLostRecordCount(), 4u);
     bridge->AddRecordGap(3, 0);
     EXPECT_EQ(drop->GetXCTDProcessing().GetRawWords().size(), 3u);
-    EXPECT_TRUE(drop->GetLinkNote().empty());
     bridge->SetLinkBroken(true);
-    EXPECT_FALSE(drop->GetLinkNote().empty());
     EXPECT_EQ(ProbeLoadPhasesOf(drop->GetInformation()).back(), "link to the unit lost, trying again");
     bridge->SetLinkBroken(false);
-    EXPECT_TRUE(drop->GetLinkNote().empty());
+    EXPECT_EQ(ProbeLoadPhasesOf(drop->GetInformation()).back(), "link to the unit back");
   }
 }
 
