@@ -166,7 +166,6 @@ class CBasicTextDataSetSession : public CBasicTextSession {
   std::string dataSetName;
   std::string autoSavePath;
   std::ofstream autoSaveFile;
-  bool autoSavePending = false;  // wanted, made with the first record to save
   bool transmitAtEnd;
   bool realTime = false;
   std::uint32_t transmittedCount = 0;
