@@ -462,6 +462,7 @@ class CQtProfileMessagingScreens : public CProfileMessagingScreens {
     auto* view = new TBasicTextMessagingFrame(service, service.GetDataSetManager());
     container->SetDisplayFrame(view);
     container->SetMessagingFrame(view);
+    if (!service.GetSessions().empty()) view->RefreshRecords();
     return container;
   }
 };
