@@ -288,6 +288,9 @@ void CXCTDTSKProbeDropAcquisition::CopyProbeSerialNumber() {
   if (!image.HasSerialNumber()) return;
   GetInformation().SetProbeSerialNumber(image.GetSerialNumber());
   serialCopied = true;
+  // The information panel is drawn anew only when the frame is refreshed: left alone, it would show the serial
+  // number as missing ("//") for the whole drop, though the drop holds it.
+  RefreshFrame();
 }
 
 void CXCTDTSKProbeDropAcquisition::PollProcessing() {
