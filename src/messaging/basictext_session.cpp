@@ -174,7 +174,8 @@ bool CBasicTextDataSetSession::IsAcquisitionRunning() {
 
 void CBasicTextDataSetSession::Reset() {
   // The first rebuild after records went out keeps what went out, for the comparison.
-  if (sentBeforeReset.empty() && std::max(transmittedCount, savedCount) > 0) sentBeforeReset = records;
+  if (compareRebuilds && sentBeforeReset.empty() && std::max(transmittedCount, savedCount) > 0)
+    sentBeforeReset = records;
   rebuilt = true;
   CBasicTextSession::Reset();
 }
