@@ -91,7 +91,6 @@ TEST(AsciiForm, AStoredInvalidDataTextLongerThanItsFieldSurvivesAnUnchangedClose
     TPelagonASCIIMessagingConfigurationForm form(s);
     form.LoadSettings();
     EXPECT_EQ(form.EditInvalidDataIndicator->text(), "INVAL");
-    EXPECT_TRUE(form.CheckTypedValues());
     form.StoreSettings();
   }
   EXPECT_EQ(s.GetInvalidDataText(), "INVALID");
@@ -159,9 +158,9 @@ TEST(AsciiForm, TolerancesTakeTheUsersDecimalSeparator) {
   EXPECT_EQ(s.GetToleranceTemperature(), 0.25);
 }
 
-// Closing the dialog keeps a number outside its range silently (its field is red); an invalid-data text that
-// would break the columns is named and the dialog stays open.
-TEST(AsciiForm, ClosingKeepsBadNumbersSilentlyAndRefusesAColumnBreakingText) {
+// A number out of its range and an indicator that would break the messages' columns (a comma, a tab) keep
+// their stored settings without a message: "Close" ends the dialog.
+TEST(AsciiForm, ClosingKeepsBadNumbersAndAColumnBreakingTextSilently) {
   struct Case {
     QLineEdit* TPelagonASCIIMessagingConfigurationForm::*field;
     QString text;
@@ -172,10 +171,8 @@ TEST(AsciiForm, ClosingKeepsBadNumbersSilentlyAndRefusesAColumnBreakingText) {
       {&TPelagonASCIIMessagingConfigurationForm::EditMaximumNumberOfPoints, "2.5", nullptr},
       {&TPelagonASCIIMessagingConfigurationForm::EditToleranceTemperature, "0.00001", nullptr},
       {&TPelagonASCIIMessagingConfigurationForm::EditToleranceSoundVelocity, "x", nullptr},
-      {&TPelagonASCIIMessagingConfigurationForm::EditInvalidDataIndicator, "9,9",
-       "message: Invalid data indicator must be a text without commas, tabs or line breaks."},
-      {&TPelagonASCIIMessagingConfigurationForm::EditInvalidDataIndicator, "9\t9",
-       "message: Invalid data indicator must be a text without commas, tabs or line breaks."},
+      {&TPelagonASCIIMessagingConfigurationForm::EditInvalidDataIndicator, "9,9", nullptr},
+      {&TPelagonASCIIMessagingConfigurationForm::EditInvalidDataIndicator, "9\t9", nullptr},
       {&TPelagonASCIIMessagingConfigurationForm::EditToleranceSoundVelocity, "0.5", nullptr},
   };
   for (const Case& c : cases) {

@@ -56,7 +56,6 @@ class TPelagonASCIIMessagingConfigurationForm : public TVerudUvizezBasicTextMess
 
   void LoadSettings() override;
   void StoreSettings() override;
-  bool CheckTypedValues() override;
   void ComboBoxDisplayChange();
   void EditMaximumNumberOfPointsChange();
   void EditToleranceTemperatureChange();
