@@ -508,7 +508,9 @@ TEST(StoredFileCuts, CutPositionsInTheLastRowsOfEachKind) {
         if (start < cut && cut < end) inside = true;
       }
       const std::string warning =
-          inside && c.toldCut ? "The file stops short in its last row: " + std::to_string(expected) + " rows were read." : "";
+          inside && c.toldCut
+              ? "The file stops short in its last row: " + std::to_string(expected) + " rows were read."
+              : "";
       bool same = read->GetReadError().empty() && read->GetPointCount() == expected && read->GetReadWarning() == warning;
       for (std::uint32_t r = 0; same && r < expected; ++r) {
         same = read->GetXCTDFrameAt(static_cast<int>(r)) == whole->GetXCTDFrameAt(static_cast<int>(r));
