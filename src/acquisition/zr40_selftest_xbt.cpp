@@ -89,23 +89,13 @@ void CZR40SelfTestXBTTask::Attempts(CZR40TaskControl& control, CZR40Transport& t
     std::array<double, kReadings> readings;
     const std::uint32_t count = GetMeasurements(readings);
     mostReadings_ = std::max(mostReadings_, count);
-    if (count >= kReadings) {
-      judged_ = readings;
-      haveJudged_ = true;
-    }
-    // An attempt the end cut short is not followed by another.
-    if (control.IsEnding(master_)) ThrowTaskError(CZR40TaskIsEndingError(*this), *this);
+    if (count >= kReadings) haveJudged_ = true;
   }
   // Readings the link could not bring are no resistance of the probe's: judged, they would fail a sound
   // probe with a reading in range, or with none at all.
   if (!haveJudged_ && linkTooSlow_) ThrowError<CXBTLoopResistanceLinkTooSlow>(mostReadings_);
   // Nor are readings of a ring the unit misreported in every attempt: its fault is the one to tell.
   if (!haveJudged_ && ringFault_) throw std::shared_ptr<CError>(ringFault_);
-  if (haveJudged_) {
-    CLockSentinel sentinel(lock_);
-    readings_ = judged_;
-    count_ = kReadings;
-  }
   target_.Post(kOutOfRange);
   ThrowError<CXBTLoopResistanceOutOfRange>(*this);
 }

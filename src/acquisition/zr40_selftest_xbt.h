@@ -122,9 +122,7 @@ class CZR40SelfTestXBTTask : public CZR40DSPTask, public CDualPortRAMProcessor {
   double upper_ = 22000.0;
   std::array<double, kReadings> readings_{};
   std::atomic<bool> passed_{false};
-  // Worker thread: what the attempts so far got. An attempt short of its readings judges no resistance; the
-  // report keeps the last attempt that got all of them.
-  std::array<double, kReadings> judged_{};
+  // Worker thread: whether an attempt so far got all its readings (one short of them judges no resistance).
   bool haveJudged_ = false;
   bool linkTooSlow_ = false;
   // The last attempt's ring the unit misreported (pointers out of the ring, a write index that jumped).

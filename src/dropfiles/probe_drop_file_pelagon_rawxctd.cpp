@@ -27,7 +27,6 @@ void CXCTDTSKRawXCTDFile::ReadBytes(const std::string& bytes, CProbeDropFile::CP
                                     bool alreadyShown) {
   first.clear();
   second.clear();
-  cutShort = false;
   // A count of the bytes read on the progress display: its refreshes let the program answer the operator
   // (and Cancel) while a long file is read. A small file reads too fast to show it.
   const bool shown = progress && bytes.size() >= (1u << 20) && bytes.size() <= kMaximumTextDropFileBytes;
@@ -46,11 +45,7 @@ void CXCTDTSKRawXCTDFile::ReadBytes(const std::string& bytes, CProbeDropFile::CP
     const std::string line = bytes.substr(at, end - at);
     if (progress) progress->Advance(static_cast<std::uint32_t>(std::min(end + 1, bytes.size()) - at));
     at = end + 1;
-    if (line.size() < 132 || line[32] != ',' || line[65] != ',' || line[98] != ',' || line[131] != ',') {
-      // Without its line end the last line may have been cut: its frame is not read, and the file says so.
-      if (end == bytes.size() && !line.empty()) cutShort = true;
-      continue;
-    }
+    if (line.size() < 132 || line[32] != ',' || line[65] != ',' || line[98] != ',' || line[131] != ',') continue;
     first.push_back(Word(line, 0));
     second.push_back(Word(line, 99));
   }
@@ -74,12 +69,6 @@ void CPelagonRawXCTDTSKFile::CheckFrames() {
   if (file.FirstWords().empty())
     readError = "The file holds no XCTD frame line (a line of four fields of 32 binary digits, each followed by "
                 "a comma).";
-}
-
-std::string CPelagonRawXCTDTSKFile::GetReadWarning() {
-  if (!readError.empty() || !file.CutShort()) return {};
-  return "The file stops short in its last row: " + DropFileRowsText(static_cast<std::uint32_t>(file.FirstWords().size())) +
-         " read.";
 }
 
 std::int64_t CPelagonRawXCTDTSKFile::GetXCTDFrameAt(int point) {

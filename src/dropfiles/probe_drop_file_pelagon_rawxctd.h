@@ -18,19 +18,17 @@ class CXCTDTSKRawXCTDFile {
   void ReadBytes(const std::string& bytes, CProbeDropFile::CProgressDisplay* progress = nullptr, bool shown = false);
   const std::deque<std::uint32_t>& FirstWords() const { return first; }
   const std::deque<std::uint32_t>& SecondWords() const { return second; }
-  // The file ends inside a line that is no whole frame line: it was cut off there.
-  bool CutShort() const { return cutShort; }
 
  private:
   // They grow at their end without moving what they hold: a long file is not copied again and again.
   std::deque<std::uint32_t> first;
   std::deque<std::uint32_t> second;
-  bool cutShort = false;
 };
 
 // A raw XCTD file (".raw_xctd") replayed as the frame words of an air-launched XCTD-01 drop, whole frames
 // one word per point. A file without one frame line is refused with its reason: opened, a missing, foreign or
-// emptied file would show as an empty drop whose read had gone well. A last line cut off is told as a warning.
+// emptied file would show as an empty drop whose read had gone well. Other lines that are no frame line are
+// passed over without a message.
 class CPelagonRawXCTDTSKFile : public CProbeDropFile {
  public:
   static std::string FileExtension() { return ".raw_xctd"; }
@@ -51,7 +49,6 @@ class CPelagonRawXCTDTSKFile : public CProbeDropFile {
   bool AreXCTDFramesSynchronized() override { return true; }
   std::int64_t GetXCTDFrameAt(int point) override;
   std::string GetReadError() override { return readError; }
-  std::string GetReadWarning() override;
 
  private:
   void CheckFrames();

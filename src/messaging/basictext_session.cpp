@@ -144,9 +144,7 @@ CBasicTextDataSetSession::CBasicTextDataSetSession(CBasicTextMessaging* service,
   realTime = status != MessagingAttributes::kAcquisitionEnded;
   dataSetName = dataSet->GetName();
   if (!realTime) return;
-  // The file is made with the first record to save: made here, a start that the unit fails would leave an
-  // empty file under the drop's name, and the drop that takes the name again would be saved as "<name> [2]".
-  autoSavePending = service->GetAutoSave();
+  if (service->GetAutoSave()) OpenAutoSaveFile();
   CMessagingScreens* screens = GetMessagingScreens();
   if (service->GetSelectPortsAtStart() && screens)
     screens->SelectTransports(*service, *this);
@@ -176,7 +174,8 @@ bool CBasicTextDataSetSession::IsAcquisitionRunning() {
 
 void CBasicTextDataSetSession::Reset() {
   // The first rebuild after records went out keeps what went out, for the comparison.
-  if (sentBeforeReset.empty() && std::max(transmittedCount, savedCount) > 0) sentBeforeReset = records;
+  if (compareRebuilds && sentBeforeReset.empty() && std::max(transmittedCount, savedCount) > 0)
+    sentBeforeReset = records;
   rebuilt = true;
   CBasicTextSession::Reset();
 }
@@ -260,6 +259,7 @@ void CBasicTextDataSetSession::OpenAutoSaveFile() {
       log.Write("Created folder for automatically saving data: " + folder);
     } else {
       log.Write("Cannot create folder for automatically saving data: " + folder);
+      log.Write("Data will not be saved.");
       folderReady = false;
     }
   }
@@ -294,10 +294,6 @@ void CBasicTextDataSetSession::TrimAutoSaveFile() {
 }
 
 void CBasicTextDataSetSession::SaveNewRecords() {
-  if (autoSavePending && savedCount < records.size()) {
-    autoSavePending = false;
-    OpenAutoSaveFile();
-  }
   if (!autoSaveFile.is_open()) return;
   // The new records go out in blocks: a stored drop brings all its lines at once, and a stream write per
   // line cost about as much as putting the line together.

@@ -139,6 +139,10 @@ class CBasicTextDataSetSession : public CBasicTextSession {
   static std::string FormatPosition(double value, bool latitude);
 
  protected:
+  // A format whose records are numbered positions (a word per depth step) sends a rebuilt session only beyond
+  // what went out, whatever the earlier records now hold: sent again, the receiver would get those positions
+  // twice.
+  void SendOnlyBeyondTheCountsOnRebuild() { compareRebuilds = false; }
   void OpenAutoSaveFile();
   void SaveNewRecords();
   // Cuts the auto-save file back to the records the session holds.
@@ -166,7 +170,6 @@ class CBasicTextDataSetSession : public CBasicTextSession {
   std::string dataSetName;
   std::string autoSavePath;
   std::ofstream autoSaveFile;
-  bool autoSavePending = false;  // wanted, made with the first record to save
   bool transmitAtEnd;
   bool realTime = false;
   std::uint32_t transmittedCount = 0;
@@ -177,6 +180,7 @@ class CBasicTextDataSetSession : public CBasicTextSession {
   RetryTarget retryTarget{*this};
   std::unique_ptr<CTimerWithTarget> retryTimer;  // made when a file is first owed
   Records sentBeforeReset;  // the records of the build that went out, while a rebuild is checked
+  bool compareRebuilds = true;
   bool rebuilt = false;     // reset since the last transmit step
   bool endRebuilt = false;  // the ended drop's messages have been built
 };

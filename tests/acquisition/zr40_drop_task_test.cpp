@@ -296,8 +296,9 @@ TEST_F(DropTaskTest, TheLauncherCheckAsksForWhatTheLauncherNeeds) {
 }
 
 // A drop the operator ends, or closes, in the middle of its task frees the unit at once: during the XBT
-// loop-resistance measurement (the unit here never delivers its readings), while XCTD frames arrive (the
-// DSP goes back to its XCTD mode), and with the drop destroyed while XCP records arrive.
+// loop-resistance measurement (the unit here never delivers its readings; the attempt that follows the
+// failed one stops at its end test after DSP command 1), while XCTD frames arrive (the DSP goes back to its
+// XCTD mode), and with the drop destroyed while XCP records arrive.
 TEST_F(DropTaskTest, ADropEndedMidTaskFreesTheUnitAtOnce) {
   struct Case {
     const char* name;
@@ -315,7 +316,7 @@ TEST_F(DropTaskTest, ADropEndedMidTaskFreesTheUnitAtOnce) {
          const auto codes = bench.sim.DspCodes();
          return Has(codes, 7) && codes.back() == 9 && bench.sim.Commands().back().bytes[0] == 2;
        },
-       false, 9},
+       false, 1},
       {"XCTD while frames arrive", 50, [] { return std::make_shared<CFakeXCTDDrop>(false, true); },
        [](Bench&, CFakeDrop& drop) { return drop.Count() >= 3; }, false, 14},
       {"XCP closed while records arrive", 50, [] { return std::make_shared<CFakeXCPDrop>(); },

@@ -110,30 +110,67 @@ TEST_F(ManagerTest, TheManagerFileIsWrittenAndReadBackByteForByte) {
   EXPECT_EQ(FileBytes(again), bytes);
 }
 
-// A row shows the unit's name and type, not whether it communicates: switching a unit by name leaves the
-// list alone.
-TEST_F(ManagerTest, SwitchingAUnitByNameLeavesItsRowAlone) {
+// The manager's own list is made with the manager and follows every unit added from then on, before it is
+// ever shown. A row shows the unit's name and type, not whether it communicates: switching a unit by name
+// leaves the list alone.
+TEST_F(ManagerTest, TheOwnListIsMadeWithTheManagerAndSwitchingAUnitLeavesItsRowAlone) {
   struct CRecordingRows : CZR40ManagerFrameRows {
-    std::shared_ptr<std::vector<std::string>> refreshed;
-    explicit CRecordingRows(std::shared_ptr<std::vector<std::string>> r) : refreshed(std::move(r)) {}
-    void AddRow(CZR40&) override {}
-    void RefreshRow(CZR40& unit) override { refreshed->push_back(unit.GetName()); }
-    void ShowInCloseDialog() override {}
+    std::shared_ptr<std::vector<std::string>> calls;
+    explicit CRecordingRows(std::shared_ptr<std::vector<std::string>> r) : calls(std::move(r)) {}
+    void AddRow(CZR40& unit) override { calls->push_back("add " + unit.GetName()); }
+    void RefreshRow(CZR40& unit) override { calls->push_back("refresh " + unit.GetName()); }
+    void ShowInCloseDialog() override { calls->push_back("shown"); }
   };
   struct CRecordingScreens : CZR40ManagerScreens {
-    std::shared_ptr<std::vector<std::string>> refreshed = std::make_shared<std::vector<std::string>>();
+    std::shared_ptr<std::vector<std::string>> calls = std::make_shared<std::vector<std::string>>();
+    int made = 0;
     CSystemComponentFrame* CreateManagerFrame(CZR40Manager&) override { return nullptr; }
-    CZR40ManagerFrameRows* CreateOwnFrame(CZR40Manager&) override { return new CRecordingRows(refreshed); }
+    CZR40ManagerFrameRows* CreateOwnFrame(CZR40Manager&) override {
+      ++made;
+      return new CRecordingRows(calls);
+    }
   } screens;
   CZR40ManagerScreens* previous = SetZR40ManagerScreens(&screens);
-  manager.Configure();  // the manager's own list is made
-  auto unit = std::make_shared<CZR40SiliconLabsUSB>();
-  unit->SetName("USB row");
-  ASSERT_TRUE(manager.AddElement(unit));
-  ASSERT_TRUE(manager.EnableUnit("USB row"));
-  ASSERT_TRUE(manager.DisableUnit("USB row"));
-  EXPECT_TRUE(screens.refreshed->empty());
+  {
+    CZR40Manager own{&navigator};
+    own.SetConfigurationFolder(pelagon_test::MakeTempDir("zr40 own list") + "/");
+    EXPECT_EQ(screens.made, 1);
+    auto unit = std::make_shared<CZR40SiliconLabsUSB>();
+    unit->SetName("USB row");
+    ASSERT_TRUE(own.AddElement(unit));
+    own.AddUnitRow("USB row");
+    ASSERT_TRUE(own.EnableUnit("USB row"));
+    ASSERT_TRUE(own.DisableUnit("USB row"));
+    EXPECT_TRUE(own.Configure());
+    EXPECT_TRUE(own.Configure());
+    EXPECT_EQ(screens.made, 1);
+    EXPECT_EQ(*screens.calls, (std::vector<std::string>{"add USB row", "shown", "shown"}));
+  }
   SetZR40ManagerScreens(previous);
+}
+
+// A stored display order read into a manager without units keeps none of its names: the units follow in the
+// order in which LoadAll adds them.
+TEST_F(ManagerTest, AStoredOrderReadWithoutUnitsKeepsNoName) {
+  for (const char* name : {"Unit B", "Unit A"}) {
+    auto unit = manager.NewElement(CZR40Ethernet::kPartNumberValue);
+    ASSERT_TRUE(unit);
+    unit->SetName(name);
+    manager.AddElement(unit);
+  }
+  manager.SaveAll();
+  const std::string path = folder + "zr40.cfg";
+  ASSERT_TRUE(WriteSystemElementFile(manager, path));
+  ASSERT_EQ(manager.GetDisplayOrder(), (std::list<std::string>{"Unit B", "Unit A"}));
+  CSystemNavigator otherNavigator;
+  CZR40Manager reader(&otherNavigator);
+  reader.SetConfigurationFolder(folder);
+  reader.LoadFromFile(path);
+  EXPECT_TRUE(reader.GetDisplayOrder().empty());
+  reader.LoadAll();
+  std::list<std::string> order = reader.GetDisplayOrder();
+  order.sort();
+  EXPECT_EQ(order, (std::list<std::string>{"Unit A", "Unit B"}));
 }
 
 TEST_F(ManagerTest, StoredOptionBytes) {

@@ -120,6 +120,75 @@ TEST_F(ZR40XBTSelfTest, AnAttemptWhoseRecordLoopFailsIsFollowedByTheNext) {
   EXPECT_NE(control.posted[0].find("read count = 1"), std::string::npos) << control.posted[0];
 }
 
+// A control whose waits pass at once until the end is asked; from then on every wait is cut short.
+class CCutAfterFailedAttemptControl : public CPassingTaskControl {
+ public:
+  bool WaitUnlessEnding(CZR40Task&, std::uint32_t) override { return !ending; }
+  bool IsEnding(CZR40Task&) override { return ending; }
+  std::atomic<bool> ending{false};
+};
+
+bool IsSelfTestDSPCommand(const CFakeUnitTransport::Bytes& command) { return command[0] == 4 && command[3] == 8; }
+
+// An end asked for while an attempt fails does not skip the next attempt: it starts (DSP 0 and 7) and ends at
+// its first wait that is cut short, with the wrapped end error.
+TEST_F(ZR40XBTSelfTest, AnEndAfterAFailedAttemptEndsTheNextAttemptAtItsFirstCutWait) {
+  CFakeUnitTransport transport;
+  CCutAfterFailedAttemptControl control;
+  CJudgedTest test;
+  std::vector<int> dsp;
+  int startReads = 0;
+  transport.SetHook([&](const CFakeUnitTransport::Bytes& command) {
+    if (IsSelfTestDSPCommand(command)) dsp.push_back(command[1]);
+    const std::uint16_t address = static_cast<std::uint16_t>(command[3] | command[4] << 8);
+    // The unit never starts its readings; the end comes with the first attempt's last look at word 1.
+    if (command[0] == 2 && address == 1 && ++startReads == 5) control.ending = true;
+    return -1;
+  });
+  std::string error;
+  try {
+    test.Run(control, transport);
+  } catch (const std::shared_ptr<CError>& thrown) {
+    error = GetErrorText(*thrown);
+  }
+  EXPECT_EQ(dsp, (std::vector<int>{0, 7, 0, 9, 9, 9, 9, 9, 0, 7}));
+  EXPECT_NE(error.find("self test for xbt probes"), std::string::npos) << error;
+}
+
+// After five failed attempts the error is made from the task as the fifth attempt left it: its latest
+// reading, not one of an earlier attempt that got all ten.
+TEST_F(ZR40XBTSelfTest, TheErrorAfterFiveAttemptsTellsTheFifthAttemptsReading) {
+  CFakeUnitTransport transport;
+  CPassingControl control;
+  CJudgedTest test;
+  constexpr std::uint16_t kStart = 0x4000;
+  int starts = 0;
+  transport.SetHook([&](const CFakeUnitTransport::Bytes& command) {
+    // Attempts 1 to 4 get ten readings out of range; the fifth gets none.
+    if (IsSelfTestDSPCommand(command) && command[1] == 9 && ++starts <= 4) {
+      transport.SetWord(1, kStart);
+      transport.SetWord(2, kStart + 64);
+      for (std::uint16_t i = 0; i < 10; ++i) {
+        transport.SetWord(static_cast<std::uint16_t>(kStart + 2 * i), Words(30000.f)[0]);
+        transport.SetWord(static_cast<std::uint16_t>(kStart + 2 * i + 1), Words(30000.f)[1]);
+      }
+      transport.SetWord(3, kStart + 20);
+    }
+    return -1;
+  });
+  std::vector<std::string> lines;
+  try {
+    test.Run(control, transport);
+  } catch (const std::shared_ptr<CError>& thrown) {
+    lines = thrown->Lines();
+  }
+  EXPECT_EQ(starts, 4 + 5);
+  EXPECT_EQ(lines, (std::vector<std::string>{"xbt loop resistance out of range", "loop resistance: 0",
+                                             "loop resistance lower limit: 18000",
+                                             "loop resistance upper limit: 22000"}));
+  EXPECT_EQ(test.GetLoopResistance(), 0.0);
+}
+
 TEST_F(ZR40XBTSelfTest, TheOutOfRangeErrorNamesTheReadingAndTheLimits) {
   CXBTLoopResistanceOutOfRange error(2000, 48000, 0);
   EXPECT_EQ(error.Lines(), (std::vector<std::string>{"xbt loop resistance out of range", "loop resistance: 0",

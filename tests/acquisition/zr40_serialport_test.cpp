@@ -26,6 +26,7 @@
 #include "acquisition/zr60/zr60_task_firmwareupdate.h"
 #include "acquisition/zr40_protocol.h"
 #include "drop_task_fakes.h"
+#include "fake_unit_transport.h"
 #include "foundation/program_folders.h"
 #include "foundation/scripted_dialogs.h"
 #include "platform/serial_port.h"
@@ -495,6 +496,31 @@ TEST_F(SerialUnitTest, AFirmwareUpdateAsksFirstAndFreesThePortForTheProgrammer) 
     EXPECT_TRUE(LogHas(unit->GetLog(), "ZR60 Firmware Update - daq is in run mode, it needs to be in program mode"));
   }
   ::unsetenv(CZR60FirmwareUpdateTask::kProgrammerVariable);
+}
+
+// A write of the update command that fails ends the run step with the transport's own error, which the task
+// controller records: no line of the task's own is added to it.
+TEST(ZR60FirmwareUpdate, AFailedUpdateCommandEndsTheRunWithTheTransportsError) {
+  class CFailingWrite : public zr40_test::CFakeUnitTransport {
+   public:
+    std::uint32_t Write(const std::uint8_t*, std::uint32_t, std::uint32_t) override {
+      ThrowError<zr40_test::CFakeTransportError>();
+    }
+  };
+  CZR40SerialPort unit(nullptr);
+  CZR60FirmwareUpdateTask task(&unit);
+  zr40_test::CPassingTaskControl control;
+  pelagon_test::CScriptedDialogs dialogs;
+  dialogs.answers = {true};
+  ASSERT_TRUE(task.OnStarted(control));
+  CFailingWrite transport;
+  std::vector<std::string> lines;
+  try {
+    task.Run(control, transport);
+  } catch (const std::shared_ptr<CError>& error) {
+    lines = error->Lines();
+  }
+  EXPECT_EQ(lines, std::vector<std::string>{"fake transport failure"});
 }
 
 // The programmer is the program the variable names, started with no arguments: the operator chooses the port

@@ -7,6 +7,7 @@
 #include <memory>
 #include <string>
 #include <type_traits>
+#include <utility>
 #include <vector>
 
 #include <gtest/gtest.h>
@@ -217,6 +218,30 @@ TEST(USBExchange, BothAttemptsAreTransactOnce) {
   std::uint32_t responseCount = 0;
   EXPECT_EQ(Exchange(transport, responseCount), "");
   EXPECT_EQ(transport.attempts, 2);
+}
+
+// A first attempt that fails after a short write (and a cut read) leaves its counts behind; the second attempt
+// still sends the whole command and waits for the whole answer.
+TEST(USBExchange, TheSecondAttemptAsksTheCallersCounts) {
+  class CShortFirstAttempt : public CZR40SiliconLabsUSBTransport {
+   public:
+    std::vector<std::pair<std::uint32_t, std::uint32_t>> asked;  // command and response counts per attempt
+    std::uint32_t TransactOnce(const std::uint8_t*, std::uint32_t& commandCount, std::uint32_t,
+                               std::uint8_t*, std::uint32_t& responseCount, std::uint32_t) override {
+      asked.emplace_back(commandCount, responseCount);
+      if (asked.size() == 1) {
+        commandCount = 20;
+        responseCount = 1;
+        throw std::make_shared<CNonFatalError>();
+      }
+      return responseCount;
+    }
+  };
+  CShortFirstAttempt transport;
+  std::uint32_t responseCount = 0;
+  EXPECT_EQ(Exchange(transport, responseCount), "");
+  ASSERT_EQ(transport.asked.size(), 2u);
+  EXPECT_EQ(transport.asked[1], std::make_pair(40u, 4u));
 }
 
 TEST(USBTransportWithoutLibrary, EveryCallAnswersNotLoaded) {

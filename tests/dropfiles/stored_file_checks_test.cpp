@@ -465,6 +465,7 @@ TEST(StoredFileCuts, CutPositionsInTheLastRowsOfEachKind) {
     std::string whole;
     std::size_t lastRows;  // the file's last lines are rows: the cuts fall in these
     bool refused;          // every cut is refused
+    bool toldCut = true;   // a row cut off is told; a raw XCTD file passes over a line that is no frame line
   };
   std::string frames;
   for (int i = 0; i < 6; ++i)
@@ -481,7 +482,7 @@ TEST(StoredFileCuts, CutPositionsInTheLastRowsOfEachKind) {
       {"xbt2.edf", FixtureText("edf2_xbt.edf"), 3, false},
       {"xctd.edf", FixtureText("edf3_xctd.edf"), 2, false},  // a last column of four digits
       {"xcp.edf", FixtureText("edf3_xcp.edf"), 2, false},    // its rows end in a tab
-      {"frames.raw_xctd", frames, 3, false},
+      {"frames.raw_xctd", frames, 3, false, false},
       {"directory.rdf", directory, 0, true},
   };
   for (const Case& c : cases) {
@@ -515,7 +516,9 @@ TEST(StoredFileCuts, CutPositionsInTheLastRowsOfEachKind) {
         if (start < cut && cut < end) inside = true;
       }
       const std::string warning =
-          inside ? "The file stops short in its last row: " + std::to_string(expected) + " rows were read." : "";
+          inside && c.toldCut
+              ? "The file stops short in its last row: " + std::to_string(expected) + " rows were read."
+              : "";
       bool same = read->GetReadError().empty() && read->GetPointCount() == expected && read->GetReadWarning() == warning;
       for (std::uint32_t r = 0; same && r < expected; ++r) {
         same = read->GetXCTDFrameAt(static_cast<int>(r)) == whole->GetXCTDFrameAt(static_cast<int>(r));

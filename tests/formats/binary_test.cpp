@@ -212,10 +212,14 @@ TEST(BinaryWords, DropWordsFollowTheProfile) {
 }
 
 // Each transmit step rebuilds every session of the service from its drop as it stands: a launch moved in an
-// updated drop, and another drop's new terminal depth, show in the words without a "changed" notice.
+// updated drop, and another drop's new terminal depth, show in the words without a "changed" notice. A
+// rebuild never sends a position again whose word went out, even when its value changed.
 TEST(BinaryWords, EachTransmitStepRebuildsEverySession) {
   Fixture fixture;
   fixture.Make(CStandardBinaryMessaging::MessagingTypeId());
+  auto port = fixture.service->AddTCPIPPort();
+  port->SetAutoUse();
+  fixture.service->SetTransmitAtEnd(false);
   auto drop = ProfileDrop({2000, 2104});
   auto other = ProfileDrop({2000, 2104});
   auto session = fixture.Add(drop);
@@ -235,6 +239,9 @@ TEST(BinaryWords, EachTransmitStepRebuildsEverySession) {
   ASSERT_GT(session->GetRecords().size(), 1u);
   EXPECT_EQ(DecodeWord(session->GetRecords()[1].GetBytes()).code, 0u);
   EXPECT_EQ(otherSession->GetRecords().size(), 1u + 17u);
+  // Each word went out once: the header and the 50 words of each drop.
+  EXPECT_EQ(session->GetTransportsText(), port->GetName());
+  EXPECT_EQ(port->GetRecordsQueued(), 2 * 51);
 }
 
 // A drop whose newest depth is missing has reached no depth: not even word 0 (the surface) goes out.

@@ -160,11 +160,13 @@ TEST(AutoSave, NamesAndFolders) {
   for (const std::string& line :
        {"Folder for automatically saving data does not exist: " + blocker + "/sub/",
         "Cannot create folder for automatically saving data: " + blocker + "/sub/",
+        std::string("Data will not be saved."),
         std::string("Cannot create file containing automatically saved data: "),
         std::string("The data is kept and written whole to the file as soon as the file can be written.")})
     EXPECT_NE(log.find(line), std::string::npos) << line;
-  // The drop's records are not given up.
-  EXPECT_EQ(log.find("Data will not be saved."), std::string::npos);
+  // The folder's lines come in their order, before the file's.
+  EXPECT_LT(log.find("Cannot create folder"), log.find("Data will not be saved."));
+  EXPECT_LT(log.find("Data will not be saved."), log.find("Cannot create file containing"));
 }
 
 // The free name is the first of "name", "name [2]", "name [3]", ... that no file holds, whatever else the
@@ -198,9 +200,9 @@ TEST(AutoSave, TheFirstFreeNameIsTaken) {
   }
 }
 
-// A drop whose start the unit fails sends no record: it leaves no empty file behind. The file is made with
-// the first record.
-TEST(AutoSave, TheFileIsMadeWithTheFirstRecord) {
+// The file is made as the real-time session is made, before any record: an empty file already stands
+// under the drop's name, and the records are appended to it.
+TEST(AutoSave, TheFileIsMadeWithTheSession) {
   Fixture f;
   const std::string folder = pelagon_test::MakeTempDir("autosave-first") + "/";
   f.format->SetAutoSaveFolder(folder);
@@ -209,10 +211,14 @@ TEST(AutoSave, TheFileIsMadeWithTheFirstRecord) {
   f.driver.ProcessPending();
   auto session = f.format->FindSession(drop->GetId());
   ASSERT_NE(session, nullptr);
-  EXPECT_EQ(session->GetFileName(), "");
-  EXPECT_FALSE(FileExists(folder + "Drop 4" + f.format->GetSavedMessagesExtension()));
+  const std::string path = folder + "Drop 4" + f.format->GetSavedMessagesExtension();
+  EXPECT_EQ(session->GetFileName(), path);
+  EXPECT_TRUE(FileExists(path));
+  EXPECT_EQ(ReadFile(path), "");
+  EXPECT_NE(messaging_test::LogText(f.format->GetLog()).find("Created file for automatically saving data: " + path),
+            std::string::npos);
   f.AddSamples(*drop, {1.0});
-  EXPECT_EQ(ReadFile(session->GetFileName()), "DROP Drop 4\r\n0,1.00\r\n");
+  EXPECT_EQ(ReadFile(path), "DROP Drop 4\r\n0,1.00\r\n");
 }
 
 // Writes of files beyond a size fail while one of these lives, as they do on a full disk (the write that crosses

@@ -55,7 +55,9 @@ template <class Error>
 }
 
 // A target is a unit's or a network's own address: a text that does not convert, the "any" address and the
-// all-ones broadcast (what an empty or bad address would turn into) are never sent to.
+// all-ones broadcast (what an empty or bad address would turn into) are never sent to. Sent, the request of a
+// unit stored without an address would reach every unit of the network, and each would be added as found
+// though the operator named none of them. The skip is logged: it would be told nowhere else.
 bool IsTargetAddress(const std::string& text) {
   in_addr address{};
   if (::inet_pton(AF_INET, text.c_str(), &address) != 1) return false;

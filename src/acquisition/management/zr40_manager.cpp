@@ -67,6 +67,7 @@ CZR40Manager::CZR40Manager(CSystemNavigator* navigator)
   managerPopupMenu = std::make_unique<CZR40ManagerPopupMenu>(this);
   ethernetFinder = std::make_unique<CZR40EthernetFinder>(this);
   usbFinder = std::make_unique<CZR40SiliconLabsUSBFinder>(*this);
+  if (g_managerScreens) managerFrame.reset(g_managerScreens->CreateOwnFrame(*this));
   log.Open("zr40s", 100);
   log.OpenFile();
   LoadSiliconLabsUSBLibrary();
@@ -101,13 +102,8 @@ void CZR40Manager::ShowChildPopupMenu(CSystemNavigatorElement* child) {
 }
 
 bool CZR40Manager::Configure() {
-  if (CZR40ManagerFrameRows* frame = OwnFrame()) frame->ShowInCloseDialog();
+  if (managerFrame) managerFrame->ShowInCloseDialog();
   return true;
-}
-
-CZR40ManagerFrameRows* CZR40Manager::OwnFrame() {
-  if (!managerFrame && g_managerScreens) managerFrame.reset(g_managerScreens->CreateOwnFrame(*this));
-  return managerFrame.get();
 }
 
 void CZR40Manager::WriteTo(std::ostream& stream) {
@@ -121,6 +117,9 @@ void CZR40Manager::WriteTo(std::ostream& stream) {
 
 void CZR40Manager::ReadFrom(std::istream& stream) {
   CNavigableSystemComponent<CZR40>::ReadFrom(stream);
+  // The units' order cannot be arranged here: only names of units already held are kept, and the units that
+  // LoadAll adds follow in the order it adds them.
+  DropUnknownFromDisplayOrder();
   std::uint8_t serial = searchZR60Serial;
   std::uint8_t usb = searchZR40USB;
   std::uint8_t legacy = searchZR40LegacyUSB;

@@ -144,9 +144,9 @@ class CZR40Manager : public CNavigableSystemComponent<CZR40>,
 
  protected:
   // The unit classes of the USB transports; the legacy one cannot be used here, so it gives no unit.
-  virtual std::shared_ptr<CZR40> CreateSiliconLabsUSBUnit(int deviceIndex);
-  virtual std::shared_ptr<CZR40> CreateLegacyUSBUnit(std::uint8_t deviceNumber) { return nullptr; }
-  virtual std::shared_ptr<CZR40> CreateSerialPortUnit();
+  std::shared_ptr<CZR40> CreateSiliconLabsUSBUnit(int deviceIndex);
+  std::shared_ptr<CZR40> CreateLegacyUSBUnit(std::uint8_t) { return nullptr; }
+  std::shared_ptr<CZR40> CreateSerialPortUnit();
 
  private:
   static CZR40* AsUnit(const ElementPtr& element) { return element.get(); }
@@ -154,7 +154,6 @@ class CZR40Manager : public CNavigableSystemComponent<CZR40>,
   std::shared_ptr<CZR40Ethernet> MakeEthernetUnit(CZR40Ethernet* unit);
   template <class Step>
   void Guarded(Step step);
-  CZR40ManagerFrameRows* OwnFrame();
 
   bool searchZR60Serial = true;
   bool searchZR40USB = true;

@@ -264,21 +264,23 @@ void CZR40ManagerFrame::OnRemove() {
   if (manager->RefuseWhileAcquiring(name)) return;
   if (!ConfirmYesNo("Remove " + name + "?")) return;
   const int id = manager->GetElementId(name);
-  if (manager->RemoveWithFile(name)) {
-    QTreeWidget* list = frame->ListView;
-    for (int i = 0; i < list->topLevelItemCount(); ++i) {
-      if (list->topLevelItem(i)->data(0, Qt::UserRole).toInt() != id) continue;
-      QTreeWidgetItem* next = list->topLevelItem(i + 1 < list->topLevelItemCount() ? i + 1 : i - 1);
-      if (next && next != list->topLevelItem(i)) {
-        list->setCurrentItem(next);
-        next->setSelected(true);
-        list->scrollToItem(next);
-      }
-      delete list->takeTopLevelItem(i);
-      break;
-    }
-  }
+  if (manager->RemoveWithFile(name)) RemoveRow(id);
   frame->ListView->setFocus();
+}
+
+void CZR40ManagerFrame::RemoveRow(int id) {
+  QTreeWidget* list = GetFrame()->ListView;
+  for (int i = 0; i < list->topLevelItemCount(); ++i) {
+    if (list->topLevelItem(i)->data(0, Qt::UserRole).toInt() != id) continue;
+    QTreeWidgetItem* next = list->topLevelItem(i + 1 < list->topLevelItemCount() ? i + 1 : i - 1);
+    if (next && next != list->topLevelItem(i)) {
+      list->setCurrentItem(next);
+      next->setSelected(true);
+      list->scrollToItem(next);
+    }
+    delete list->takeTopLevelItem(i);
+    return;
+  }
 }
 
 // A configured, renamed or newly default unit keeps its row where it is: only filling the list sorts, so the

@@ -82,6 +82,8 @@ class CZR40ManagerFrame : public CSystemComponentFrameImpl<CZR40, CZR40Manager, 
   QTreeWidgetItem* FindRowByName(const std::string& name) const;
   // The row's type text from the unit (its caption is the list's); the row becomes the selected one.
   void UpdateRow(CZR40& unit, QTreeWidgetItem* row);
+  // The row of the id goes; the row below it, else the one above it, is selected and scrolled into view.
+  void RemoveRow(int id);
 
  protected:
   TZR40ManagerFrame* CreateFrameWidget() override { return new TZR40ManagerFrame(this); }

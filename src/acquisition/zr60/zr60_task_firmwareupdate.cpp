@@ -25,7 +25,7 @@ bool CZR60FirmwareUpdateTask::OnStarted(CZR40TaskControl&) {
 void CZR60FirmwareUpdateTask::Run(CZR40TaskControl&, CZR40Transport& transport) {
   if (!confirmed_) return;
   static const std::uint8_t kCommand[] = {'u', 'p', 'd', 'a', 't', 'e', '\r', '\n'};
-  WithTaskErrors(*this, [&] { transport.Write(kCommand, sizeof kCommand, 100); });
+  transport.Write(kCommand, sizeof kCommand, 100);
 }
 
 void CZR60FirmwareUpdateTask::OnEnded(CZR40TaskControl&) {

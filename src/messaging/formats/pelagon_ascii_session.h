@@ -88,6 +88,8 @@ class CPelagonASCIISession : public CBasicTextDataSetSession {
   virtual int GetMainChannelId() { return ProfileChannels::kTemperature; }
   virtual double GetTolerance();
 
+  // The value accessors of the session stand between GetPointCount and GetMainChannelId in the format's
+  // operations; no session answers them otherwise, so they are no virtuals.
   bool GetValue(std::uint32_t index, int channel, double& value);
   bool GetVelocityValue(std::uint32_t index, int channel, double& value);
   bool GetLengthValue(std::uint32_t index, int channel, double& value);

@@ -28,30 +28,36 @@ void CPelagonBinaryMessaging::RunConfigurationForm(CProfileMessagingScreens& scr
   screens.RunBinaryConfigurationForm(*this);
 }
 
-CBasicTextMessaging::SessionPtr CPelagonBinaryMessaging::CreateXSVSession(CDataSet* dataSet) {
-  return std::make_shared<CPelagonBinaryMessagingSessionXSV>(this, dataSet);
+CDataSet* CPelagonBinaryMessaging::FindDataSet(std::uint32_t dataSetId) {
+  CDataSetManager* manager = GetDataSetManager();
+  return manager ? manager->GetDataSetById(static_cast<int>(dataSetId)) : nullptr;
 }
 
-CBasicTextMessaging::SessionPtr CZR6RS232Messaging::CreateXSVSession(CDataSet* dataSet) {
-  return std::make_shared<CZR6RS232MessagingSessionXSV>(this, dataSet);
+bool CPelagonBinaryMessaging::SendsAsXSV(CDataSet& dataSet) {
+  using namespace ProfileAttributes;
+  return !BoolAttribute(dataSet, kXBT) &&
+         (BoolAttribute(dataSet, kXSV) ||
+          ((BoolAttribute(dataSet, kXCTD) || BoolAttribute(dataSet, kXCP)) && IsTransmitAsXSV()));
 }
 
 CBasicTextMessaging::SessionPtr CPelagonBinaryMessaging::CreateSession(std::uint32_t dataSetId) {
-  using namespace ProfileAttributes;
-  CDataSetManager* manager = GetDataSetManager();
-  CDataSet* dataSet = manager ? manager->GetDataSetById(static_cast<int>(dataSetId)) : nullptr;
+  CDataSet* dataSet = FindDataSet(dataSetId);
   if (!dataSet) return nullptr;
-  const bool asXSV = !BoolAttribute(*dataSet, kXBT) &&
-                     (BoolAttribute(*dataSet, kXSV) ||
-                      ((BoolAttribute(*dataSet, kXCTD) || BoolAttribute(*dataSet, kXCP)) && IsTransmitAsXSV()));
-  if (asXSV) return CreateXSVSession(dataSet);
+  if (SendsAsXSV(*dataSet)) return std::make_shared<CPelagonBinaryMessagingSessionXSV>(this, dataSet);
   return std::make_shared<CPelagonBinaryMessagingSessionXBT>(this, dataSet);
+}
+
+CBasicTextMessaging::SessionPtr CZR6RS232Messaging::CreateSession(std::uint32_t dataSetId) {
+  CDataSet* dataSet = FindDataSet(dataSetId);
+  if (dataSet && SendsAsXSV(*dataSet)) return std::make_shared<CZR6RS232MessagingSessionXSV>(this, dataSet);
+  return CPelagonBinaryMessaging::CreateSession(dataSetId);
 }
 
 // ---- Word session
 
 CPelagonBinaryMessagingSession::CPelagonBinaryMessagingSession(CPelagonBinaryMessaging* service, CDataSet* dataSet)
     : CProfileColumnsSession(service, dataSet), binary(service) {
+  SendOnlyBeyondTheCountsOnRebuild();
   ResetState();
 }
 

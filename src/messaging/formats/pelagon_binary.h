@@ -20,7 +20,10 @@ class CPelagonBinaryMessaging : public CTransmitAsMessaging {
 
  protected:
   void RunConfigurationForm(CProfileMessagingScreens& screens) override;
-  virtual SessionPtr CreateXSVSession(CDataSet* dataSet);
+  // The drop of the id; null when the manager holds none.
+  CDataSet* FindDataSet(std::uint32_t dataSetId);
+  // Whether the drop's words are sound velocities: an XSV drop, or an XCTD or XCP drop sent as XSV data.
+  bool SendsAsXSV(CDataSet& dataSet);
 };
 
 class CVELQARISMessaging : public CPelagonBinaryMessaging {
@@ -45,9 +48,8 @@ class CZR6RS232Messaging : public CPelagonBinaryMessaging {
   std::string GetTypeName() override { return MessagingTypeName(); }
   static std::string SavedMessagesExtension() { return ".txt"; }
   std::string GetSavedMessagesExtension() override { return SavedMessagesExtension(); }
-
- protected:
-  SessionPtr CreateXSVSession(CDataSet* dataSet) override;
+  // The legacy recorder's own XSV words; every other drop as the binary formats make it.
+  SessionPtr CreateSession(std::uint32_t dataSetId) override;
 };
 
 class CStandardBinaryMessaging : public CPelagonBinaryMessaging {
@@ -73,6 +75,8 @@ class CPelagonBinaryMessagingSession : public CProfileColumnsSession {
 
   void Reset() override;
   void Update() override;
+  // The header word of the drop's kind.
+  void WriteHeader() override = 0;
   // Every session of the service is rebuilt from its drop's current data (a moved launch or last data index
   // included) before the framework sends and saves what is new.
   void TransmitNewRecords() override;

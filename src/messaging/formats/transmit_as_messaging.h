@@ -14,6 +14,9 @@ class CProfileMessagingScreens;
 
 // A profile format that sends XCTD and XCP drops as XBT (temperature) or XSV (sound velocity) data, by its
 // "TRNMITXCTD" setting. Any stored value is kept and written back; only 1 and 2 choose a form.
+// It stands for what the NMEA 0183 service and the binary services each hold in their own class (the setting,
+// its key, the configure that rebuilds every message, the data-set manager, the saved-messages extension):
+// given once here for all of them, with the form each runs as its one hook.
 class CTransmitAsMessaging : public CVerudUvizezBasicTextMessaging {
  public:
   static constexpr int kTransmitAsXBT = 1, kTransmitAsXSV = 2;

@@ -144,8 +144,8 @@ void CZR12aDTASessionXBT::WriteHeaderBlock(CBasicTextHelper& helper) {
     helper.WriteLine("Thermistor Serial Number    :  " + TextAttribute(*GetDataSet(), kThermistorText));
   }
   helper.WriteEmptyLine();
-  // Calibrated values always stand under calibrated labels: under the plain heading the file would call
-  // calibrated resistances and temperatures raw ones.
+  // Calibrated values stand under calibrated labels: under the plain heading a file without the Operations line
+  // would pass its calibrated values for raw ones, and the drop read back would be calibrated a second time.
   helper.WriteLine(service.IsXBTCalibratedAndUncalibrated() ? kXBTBothHeading
                    : service.IsXBTCalibratedOnly()          ? kXBTCalibratedHeading
                                                             : kXBTHeading);
@@ -306,8 +306,8 @@ void CZR12aDTASessionXBP::WriteXBPHeader(CBasicTextHelper& helper, std::uint32_t
   CDataSet& dataSet = *GetDataSet();
   helper.WriteLine("Serial Number = " + TextAttribute(dataSet, kSerialNumber));
   helper.WriteLine("Sensitivity   = " + FixedText(DoubleAttribute(dataSet, kDTAXBPSensitivity), 1));
-  // The reduced records are kept at the drop's reduced rate, not a tenth of its sample rate: the line
-  // says the rate they were taken at, so that a reader times them right.
+  // The reduced records are kept at the drop's reduced rate, not a tenth of its sample rate, and the lines carry
+  // no times: a fixed rate would give a drop read back from the file wrong drop times and depths.
   if (mode == 1)
     helper.WriteLine(OutputRateLine(RecordRate(dataSet, kXBPReducedAcquisitionTime), "1.60 ksps"));
   else if (mode == 2)

@@ -154,11 +154,6 @@ bool TBasicTextMessagingConfigurationForm::Execute() {
   return result == QDialog::Accepted;
 }
 
-void TBasicTextMessagingConfigurationForm::done(int result) {
-  if (!CheckTypedValues()) return;
-  QDialog::done(result);
-}
-
 void TBasicTextMessagingConfigurationForm::LoadSettings() {
   ShowTransports();
   CheckBoxSelectAtAcquisitionStart->setChecked(messaging.GetSelectPortsAtStart());

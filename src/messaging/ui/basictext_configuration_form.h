@@ -30,10 +30,6 @@ class TBasicTextMessagingConfigurationForm : public QDialog {
   bool Execute();
   virtual void LoadSettings();
   virtual void StoreSettings() {}
-  // Typed values of a derived form, checked when the dialog closes: false (the field was named to the
-  // operator) keeps it open, so no half-typed or refused value is dropped in silence.
-  virtual bool CheckTypedValues() { return true; }
-  void done(int result) override;
   void ShowTransports();
   void SetTransportItem(QTreeWidgetItem* row, CMessagingTransport& port);
   void UpdateEnableButton(QTreeWidgetItem* row, CMessagingTransport& port);

@@ -69,18 +69,6 @@ void TBasicTextMessagingContainerFrame::Refresh() {
   RebuildSendMenu();
 }
 
-void TBasicTextMessagingContainerFrame::SelectDataSet(int id) {
-  TDisplayContainerFrame::SelectDataSet(id);
-  // The selected row is the drop whose messages are shown, however it became current: a row left highlighted
-  // beside another drop's messages would have "Send only selected records" send a drop the operator did not pick.
-  QTreeWidgetItem* row = RowOf(id);
-  if (row && !row->isSelected()) {
-    ListView->clearSelection();
-    ListView->setCurrentItem(row);
-    row->setSelected(true);
-  }
-}
-
 std::string TBasicTextMessagingContainerFrame::GetDataSetIdColumnText(CDataSet* dataSet) { return dataSet->GetName(); }
 
 void TBasicTextMessagingContainerFrame::SetDataSetItem(QTreeWidgetItem* row, CDataSet& dataSet) {

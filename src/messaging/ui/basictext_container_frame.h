@@ -21,7 +21,6 @@ class TBasicTextMessagingContainerFrame : public TDisplayContainerFrame {
   void SetMessagingFrame(TBasicTextMessagingFrame* frame) { messagingFrame = frame; }
   void SetDisplayFrame(CDisplayViewFrame* frame) override;
   void Refresh() override;
-  void SelectDataSet(int id) override;
   void SetDataSetItem(QTreeWidgetItem* row, CDataSet& dataSet) override;
 
   virtual std::string GetDataSetIdColumnText(CDataSet* dataSet);

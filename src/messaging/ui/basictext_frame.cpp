@@ -1,5 +1,6 @@
 #include "messaging/ui/basictext_frame.h"
 
+#include <QEvent>
 #include <QVBoxLayout>
 
 #include "foundation/ui/foundation_log_frame.h"
@@ -82,7 +83,8 @@ TBasicTextMessagingFrame::TBasicTextMessagingFrame(CBasicTextMessaging& messagin
           [this](const QItemSelection& selected, const QItemSelection& deselected) {
             SelectionChanged(selected, deselected);
           });
-  connect(ListView, &QListView::doubleClicked, this, [this] { autoScroll = true; });
+  // A double-click anywhere in the list counts, below its last row too; the view's own signal knows rows only.
+  ListView->viewport()->installEventFilter(this);
 
   PopupMenuText = new QMenu(this);
   PopupMenuText->addAction("Configure...", this, [this] { MenuItemTextConfigurationClick(); });
@@ -112,8 +114,14 @@ TBasicTextMessagingFrame::TBasicTextMessagingFrame(CBasicTextMessaging& messagin
 }
 
 TBasicTextMessagingFrame::~TBasicTextMessagingFrame() {
+  ListView->viewport()->removeEventFilter(this);
   delete LogFrame;
   delete TransportsFrame;
+}
+
+bool TBasicTextMessagingFrame::eventFilter(QObject* watched, QEvent* event) {
+  if (watched == ListView->viewport() && event->type() == QEvent::MouseButtonDblClick) ListViewDblClick();
+  return TDisplayFrame::eventFilter(watched, event);
 }
 
 CBasicTextMessaging::SessionPtr TBasicTextMessagingFrame::CurrentSession() const {

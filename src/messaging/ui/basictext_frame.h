@@ -56,6 +56,7 @@ class TBasicTextMessagingFrame : public TDisplayFrame {
   // Row i's text: the record's display text with tabs, line feeds and carriage returns as blanks.
   QString RowText(int row) const;
   void MenuItemTextConfigurationClick();
+  void ListViewDblClick() { autoScroll = true; }
   bool IsAutoScroll() const { return autoScroll; }
 
   QLabel* LabelInstructions;
@@ -73,6 +74,7 @@ class TBasicTextMessagingFrame : public TDisplayFrame {
   CBasicTextMessaging::SessionPtr CurrentSession() const;
   void SelectionChanged(const QItemSelection& selected, const QItemSelection& deselected);
   void ScrollToEnd();
+  bool eventFilter(QObject* watched, QEvent* event) override;
 
   CBasicTextMessaging& messaging;
   CDataSetManager* manager;

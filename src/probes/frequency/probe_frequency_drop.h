@@ -74,8 +74,9 @@ class CFrequencyProbeDrop : public virtual CProbeDrop {
     return true;
   }
 
-  std::unique_ptr<FamilyConfiguration> configuration;
+  // Built in this order, destroyed in the reverse one; the processing works on the configuration copy.
   CProbeDropInformation information;
+  std::unique_ptr<FamilyConfiguration> configuration;
   FamilyProcessing processing;
 
  private:

@@ -47,7 +47,8 @@ class CXBPProbeConfiguration : public CProbeConfiguration {
   std::string GetProbeDescription() override { return GetNameWithPartNumber(); }
   std::string GetNameWithPartNumber() { return "XBP (part number " + GetPartNumber() + ")"; }
   std::string GetPartNumber() const { return kPartNumber; }
-  std::string GetPartNumberText() override { return GetNameWithPartNumber(); }
+  // The summary's part number: the XBP probe's part number text.
+  std::string GetPartNumberText() override { return GetPartNumber(); }
   std::string GetProbeFamilyName() override { return "XBP"; }
   std::string GetAvailableDataText() override { return "Deceleration"; }
   std::string GetProbeKindName() { return GetProbeFamilyName(); }

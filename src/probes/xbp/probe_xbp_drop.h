@@ -55,6 +55,8 @@ class CXBPProbeDrop : public virtual CProbeDrop {
   CProbeConfiguration& GetProbeConfiguration() override { return *configuration; }
   CProbeDropProcessing& GetProcessing() override { return processing; }
   CProbeDropInformation& GetInformation() override { return information; }
+  // The typed accessors stand for the family's own, a read-only and a modifiable form each: they answer the
+  // same members as the base's, so nothing overrides them and they are no virtuals.
   CXBPProbeConfiguration& GetXBPConfiguration() { return *configuration; }
   const CXBPProbeConfiguration& GetXBPConfiguration() const { return *configuration; }
   CXBPProcessing& GetXBPProcessing() { return processing; }
@@ -111,7 +113,9 @@ class CXBPProbeDropAcquisition
   CXBPProbeDropAcquisition(CVerudUvizezApplication* application, const CXBPProbeConfiguration& configuration,
                            const CProbeDropConfiguration& dropConfiguration);
 
-  void AddPacket(const CXBPRawRecord& packet);
+  // AddPacket is this class's own; the load phases and the end with a message are the live drop base's, which
+  // every family's bridge reaches alike.
+  virtual void AddPacket(const CXBPRawRecord& packet);
   // The operator's launch at the newest record; true when it was set now (records had come, none launched).
   bool StartDropManually();
 

@@ -316,6 +316,5 @@ double CXBPProcessing::GetAcquisitionDuration() const {
 
 double CXBPProcessing::GetDropDuration() const {
   if (records.empty() || terminationIndex == -1) return 0.0;
-  const double t = records[static_cast<std::size_t>(terminationIndex)].GetDropTime();
-  return CXBPRecord::IsMissing(t) ? 0.0 : t;
+  return records[static_cast<std::size_t>(terminationIndex)].GetDropTime();
 }

@@ -57,7 +57,7 @@ class CXBPProcessing final : public CProbeDropProcessing {
   bool IsLaunched() const override { return GetState() == PhaseLaunched; }
   bool IsTerminated() const override { return GetState() == PhaseTerminated; }
   double GetAcquisitionDuration() const override;
-  // The drop time of the termination record; 0.0 while not terminated or when that record has none.
+  // The drop time of the termination record (missing when it has none); 0.0 while not terminated.
   double GetDropDuration() const override;
   std::uint32_t GetRecordCount() const override { return static_cast<std::uint32_t>(records.size()); }
   std::uint32_t GetRawRecordCount() const override { return static_cast<std::uint32_t>(records.size()); }

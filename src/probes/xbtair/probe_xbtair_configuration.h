@@ -54,8 +54,8 @@ class CXBTAirProbeConfiguration : public CXBTProbeConfiguration {
   double GetDefaultThermistorCoefficientB() const override { return kTemperatureCoefficients[1]; }
   double GetDefaultThermistorCoefficientC() const override { return kTemperatureCoefficients[2]; }
   double GetDefaultThermistorCoefficientD() const override { return kTemperatureCoefficients[3]; }
-  double GetConversionCoefficientE() const { return kTemperatureCoefficients[4]; }
-  double GetConversionCoefficientF() const { return kTemperatureCoefficients[5]; }
+  virtual double GetConversionCoefficientE() const { return kTemperatureCoefficients[4]; }
+  virtual double GetConversionCoefficientF() const { return kTemperatureCoefficients[5]; }
   static constexpr double GetMinimumFrequency() { return 1300.0; }
   static constexpr double GetMaximumFrequency() { return 2700.0; }
 

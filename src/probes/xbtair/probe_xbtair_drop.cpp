@@ -7,7 +7,6 @@ CXBTAirProbeDrop::CXBTAirProbeDrop(CVerudUvizezApplication* application, const C
 
 CXBTAirProbeDrop::~CXBTAirProbeDrop() = default;
 
-bool CXBTAirProbeDrop::Configure() { return Commit(configuration->Configure()); }
 
 CElementFrame* CXBTAirProbeDrop::CreateFrame() {
   if (CElementFrame* frame = CreateRegisteredFrame(kFrameKind)) return frame;

@@ -23,17 +23,15 @@ class CXBTAirProbeDrop : public CFrequencyProbeDrop<CXBTAirProbeConfiguration, C
   CXBTAirProbeDrop(CVerudUvizezApplication* application, const CXBTAirProbeConfiguration& configuration);
   ~CXBTAirProbeDrop() override;
 
+  // The typed accessors of the information, configuration and processing stand for the family's own: they
+  // answer the same members as the base's, so nothing overrides them and they are no virtuals.
   CXBTAirProbeConfiguration& GetXBTAirConfiguration() { return *configuration; }
   CXBTAirProcessing& GetXBTAirProcessing() { return processing; }
   const CXBTAirProcessing& GetXBTAirProcessing() const { return processing; }
 
-  // The configuration dialog on a working copy of the drop's configuration; when accepted the copy
-  // replaces it and every record is processed anew.
-  bool Configure() override;
-
   // The drop's frame; a live drop's is its acquisition frame, which the screens choose by the drop.
   CElementFrame* CreateFrame() override;
-  CElementFrame* CreateDropFrame() { return CreateFrame(); }
+  virtual CElementFrame* CreateDropFrame() { return CreateFrame(); }
   CDataWrapper* NewDataWrapper(int dataId) override;
   void GetAttributeDouble(int id, double* out) override;
   void GetAttributeBool(int id, bool* out) override;
@@ -58,7 +56,7 @@ class CXBTAirProbeDropAcquisition : public CFrequencyProbeDropAcquisition<CXBTAi
   CXBTAirProbeDropAcquisition(CVerudUvizezApplication* application, const CXBTAirProbeConfiguration& configuration,
                               const CProbeDropConfiguration& dropConfiguration)
       : CProbeDrop(application), CFrequencyProbeDropAcquisition(application, configuration, dropConfiguration) {}
-  CElementFrame* CreateAcquisitionFrame() { return CreateFrame(); }
+  virtual CElementFrame* CreateAcquisitionFrame() { return CreateFrame(); }
 };
 
 // The bridge through which the unit's task reaches this live drop.

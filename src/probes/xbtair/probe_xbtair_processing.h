@@ -8,6 +8,8 @@
 // median (0.2 degrees), the running mean of those that passed, and sound velocity and density from them with
 // the configured salinity. Each record's depths are the standard and the resolved one: the record's own
 // description holds, with no depth by an IGOSS set (see CXBTAirRecord).
+// HasLaunched stands in the frequency processing it derives from, which answers it alike for this family and
+// the XSV; nothing answers it otherwise, so it is no virtual there.
 class CXBTAirProcessing : public CFrequencyProcessing<CXBTAirRecord, CXBTAirProbeConfiguration> {
  public:
   explicit CXBTAirProcessing(CXBTAirProbeConfiguration& configuration) : CFrequencyProcessing(configuration) {

@@ -288,7 +288,9 @@ void CXCTDTSKProbeDropAcquisition::CopyProbeSerialNumber() {
   if (!image.HasSerialNumber()) return;
   GetInformation().SetProbeSerialNumber(image.GetSerialNumber());
   serialCopied = true;
-  RefreshFrame();  // the information panel shows it while the drop runs
+  // The information panel is drawn anew only when the frame is refreshed: left alone, it would show the serial
+  // number as missing ("//") for the whole drop, though the drop holds it.
+  RefreshFrame();
 }
 
 void CXCTDTSKProbeDropAcquisition::PollProcessing() {
@@ -297,12 +299,11 @@ void CXCTDTSKProbeDropAcquisition::PollProcessing() {
   // Also when this poll has just ended the drop: records that came in a burst can bring the probe's calibration
   // and the terminal depth at once, and the ended drop keeps its serial number.
   CopyProbeSerialNumber();
-  if (!IsActive()) return;
   if (!IsCalibrationAcquired()) {
     TerminateWithCode(kCalibrationFailure);
     if (GetConfiguration().IsInteractive() && ::AskYesNo(kCalibrationQuestion)) Restart();
-    return;
   }
+  // The tick of a restart counts too: the probe's battery has drained through it.
   if (!IsLoadProbeState(GetState()) && phaseBefore < CProbeDropProcessing::PhaseLaunched &&
       GetXCTDProcessing().GetState() < CProbeDropProcessing::PhaseLaunched)
     CheckLaunchTime();

@@ -200,8 +200,8 @@ class CXCTDTSKAirAcquisitionBridgeImpl
 };
 
 // The live part of every XCTD drop: hands each word of the unit's XCTD task to the processing, copies the
-// probe's serial number, ends the drop when the calibration data did not come, at the launch time limit, when
-// the unit sends nothing or when the word store is full. Abstract: the sea and air classes connect it to a
+// probe's serial number, ends the drop when the calibration data did not come or at the launch time limit.
+// Abstract: the sea and air classes connect it to a
 // unit, the model classes below them complete it. Every class of the tree derives its parent virtually, so
 // that the most derived class builds the one CProbeDrop, CXCTDTSKProbeDrop and CProbeDropAcquisition.
 // The live drop base's operations keep the names that base gives them, where it is defined: ConnectSelectedDevice

@@ -81,13 +81,16 @@ struct RecordingPresenter : CPopupMenuPresenter {
 
 class ScreensTest : public ::testing::Test {
  protected:
-  ScreensTest() {
-    manager.SetConfigurationFolder(folder);
-    RegisterZR40StatusFrames();
-    RegisterZR40ManagerScreens();
-  }
+  ScreensTest() { manager.SetConfigurationFolder(folder); }
   ~ScreensTest() override { CScreenRegistry::Clear(); }
 
+  // The screens are there before the manager, which makes its own list as it is made.
+  static bool RegisterScreens() {
+    RegisterZR40StatusFrames();
+    RegisterZR40ManagerScreens();
+    return true;
+  }
+  bool registered = RegisterScreens();
   ZR40Timing::CScaleGuard timing{1, 200};
   std::string folder = pelagon_test::MakeTempDir("screens") + "/";
   CSystemNavigator navigator;

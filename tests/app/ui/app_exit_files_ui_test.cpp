@@ -171,10 +171,13 @@ struct DropRun {
         auto session = std::dynamic_pointer_cast<CBasicTextDataSetSession>(
             edf->FindSession(static_cast<std::uint32_t>(drop->GetId())));
         if (!session) return;
-        // The disk fills well into the profile: the file cannot grow beyond what it holds now.
-        if (fault == Fault::DiskFills && drop->GetProcessing().GetRecordCount() > 100 &&
-            !session->GetFileName().empty())
-          disk.Fill(static_cast<rlim_t>(fs::file_size(session->GetFileName())));
+        // The disk fills well into the profile, once the file (made with the session) holds records: it cannot
+        // grow beyond what it holds now.
+        std::error_code sizeError;
+        const std::uintmax_t held =
+            session->GetFileName().empty() ? 0 : fs::file_size(session->GetFileName(), sizeError);
+        if (fault == Fault::DiskFills && drop->GetProcessing().GetRecordCount() > 100 && !sizeError && held > 0)
+          disk.Fill(static_cast<rlim_t>(held));
         if (drop->IsActive() || ended) return;
         auto* frame = dynamic_cast<TProbeDropFrame*>(drop->GetFrame());
         auto* list = dynamic_cast<TBasicTextMessagingContainerFrame*>(edf->GetViewControl());

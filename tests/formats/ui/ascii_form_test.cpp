@@ -8,6 +8,7 @@
 #include <QTest>
 #include <algorithm>
 #include <cstdlib>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -19,7 +20,10 @@
 #include "framework/screen_registry.h"
 #include "framework/system_navigator.h"
 #include "framework/ui/system_element_form.h"
+#include "messaging/formats/nmea0183.h"
 #include "messaging/formats/pelagon_ascii_tx.h"
+#include "messaging/formats/pelagon_binary.h"
+#include "messaging/ui/basictext_frame.h"
 #include "messaging/formats/ui/profile_forms.h"
 #include "messaging/ui/messaging_manager_frame.h"
 
@@ -87,7 +91,6 @@ TEST(AsciiForm, AStoredInvalidDataTextLongerThanItsFieldSurvivesAnUnchangedClose
     TPelagonASCIIMessagingConfigurationForm form(s);
     form.LoadSettings();
     EXPECT_EQ(form.EditInvalidDataIndicator->text(), "INVAL");
-    EXPECT_TRUE(form.CheckTypedValues());
     form.StoreSettings();
   }
   EXPECT_EQ(s.GetInvalidDataText(), "INVALID");
@@ -155,9 +158,9 @@ TEST(AsciiForm, TolerancesTakeTheUsersDecimalSeparator) {
   EXPECT_EQ(s.GetToleranceTemperature(), 0.25);
 }
 
-// Closing the dialog keeps a number outside its range silently (its field is red); an invalid-data text that
-// would break the columns is named and the dialog stays open.
-TEST(AsciiForm, ClosingKeepsBadNumbersSilentlyAndRefusesAColumnBreakingText) {
+// A number out of its range and an indicator that would break the messages' columns (a comma, a tab) keep
+// their stored settings without a message: "Close" ends the dialog.
+TEST(AsciiForm, ClosingKeepsBadNumbersAndAColumnBreakingTextSilently) {
   struct Case {
     QLineEdit* TPelagonASCIIMessagingConfigurationForm::*field;
     QString text;
@@ -168,10 +171,8 @@ TEST(AsciiForm, ClosingKeepsBadNumbersSilentlyAndRefusesAColumnBreakingText) {
       {&TPelagonASCIIMessagingConfigurationForm::EditMaximumNumberOfPoints, "2.5", nullptr},
       {&TPelagonASCIIMessagingConfigurationForm::EditToleranceTemperature, "0.00001", nullptr},
       {&TPelagonASCIIMessagingConfigurationForm::EditToleranceSoundVelocity, "x", nullptr},
-      {&TPelagonASCIIMessagingConfigurationForm::EditInvalidDataIndicator, "9,9",
-       "message: Invalid data indicator must be a text without commas, tabs or line breaks."},
-      {&TPelagonASCIIMessagingConfigurationForm::EditInvalidDataIndicator, "9\t9",
-       "message: Invalid data indicator must be a text without commas, tabs or line breaks."},
+      {&TPelagonASCIIMessagingConfigurationForm::EditInvalidDataIndicator, "9,9", nullptr},
+      {&TPelagonASCIIMessagingConfigurationForm::EditInvalidDataIndicator, "9\t9", nullptr},
       {&TPelagonASCIIMessagingConfigurationForm::EditToleranceSoundVelocity, "0.5", nullptr},
   };
   for (const Case& c : cases) {
@@ -298,6 +299,41 @@ TEST(AsciiForm, ListOfDropsShowsDropAttributes) {
   UnregisterProfileMessagingScreens();
   UnregisterMessagingScreens();
   CScreenRegistry::Clear();
+}
+
+// A window opened on a service that already holds sessions shows the current drop's records at once, before
+// any news of the drop arrives: the text formats, the binary and the NMEA 0183 services alike.
+TEST(AsciiForm, AWindowOpenedOnSessionsShowsTheirRecordsAtOnce) {
+  CSystemNavigator navigator;
+  CNavigableDataSetManager drops{&navigator};
+  const std::function<std::shared_ptr<CVerudUvizezBasicTextMessaging>()> makers[] = {
+      [&] { return std::make_shared<CPelagonASCIITXMessaging>(&drops); },
+      [&] { return std::make_shared<CStandardBinaryMessaging>(&drops); },
+      [&] { return std::make_shared<CNMEA0183Messaging>(&drops); }};
+  RegisterMessagingScreens();
+  RegisterProfileMessagingScreens();
+  for (const auto& make : makers) {
+    auto service = make();
+    SCOPED_TRACE(service->GetTypeName());
+    auto drop = formats_test::MakeDrop(formats_test::Family::XBT);
+    drop->ints[101270] = 5;  // a stored drop: no auto-save file
+    drops.AddElement(drop);
+    QCoreApplication::processEvents();
+    auto session = service->FindSession(static_cast<std::uint32_t>(drop->GetId()));
+    ASSERT_NE(session, nullptr);
+    ASSERT_FALSE(session->GetRecords().empty());
+    service->SetCurrentDataSet(drop->GetId());
+    std::unique_ptr<CDisplayContainerView> view(service->CreateContainerFrame());
+    auto* container = dynamic_cast<TBasicTextMessagingContainerFrame*>(view.get());
+    ASSERT_NE(container, nullptr);
+    auto* frame = dynamic_cast<TBasicTextMessagingFrame*>(container->GetDisplayFrame());
+    ASSERT_NE(frame, nullptr);
+    EXPECT_EQ(frame->ListView->model()->rowCount(), static_cast<int>(session->GetRecords().size()));
+    view.reset();
+    drops.RemoveById(drop->GetId());
+  }
+  UnregisterProfileMessagingScreens();
+  UnregisterMessagingScreens();
 }
 
 }  // namespace

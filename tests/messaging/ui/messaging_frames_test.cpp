@@ -12,6 +12,7 @@
 #include <QFileDialog>
 #include <QLineEdit>
 #include <QMdiArea>
+#include <QMouseEvent>
 #include <QTest>
 
 #include <gtest/gtest.h>
@@ -102,8 +103,15 @@ TEST(MessageFrame, RowsSelectionAndSendingSelected) {
   Shown s;
   CBasicTextSession& session = s.Session(*s.second);
   ASSERT_EQ(s.view->ListView->model()->rowCount(), 10);
-  EXPECT_EQ(s.container->ListView->selectedItems().size(), 1);  // the drop shown is the selected row
-  EXPECT_EQ(TDisplayContainerFrame::RowId(s.container->ListView->selectedItems().front()), s.second->GetId());
+  // Another drop made current from elsewhere changes the records shown, never the list's selection.
+  const QList<QTreeWidgetItem*> selectedBefore = s.container->ListView->selectedItems();
+  s.format->SetCurrentDataSet(s.first->GetId());
+  QCoreApplication::processEvents();
+  EXPECT_EQ(s.view->ListView->model()->rowCount(), 3);
+  EXPECT_EQ(s.container->ListView->selectedItems(), selectedBefore);
+  s.format->SetCurrentDataSet(s.second->GetId());
+  QCoreApplication::processEvents();
+  ASSERT_EQ(s.view->ListView->model()->rowCount(), 10);
   session.AddBinaryRecord("x", "a\tb\r\n");
   s.second->NotifyUpdated();
   QCoreApplication::processEvents();
@@ -115,6 +123,20 @@ TEST(MessageFrame, RowsSelectionAndSendingSelected) {
   QItemSelection range(s.view->ListView->model()->index(3, 0), s.view->ListView->model()->index(7, 0));
   s.view->ListView->selectionModel()->select(range, QItemSelectionModel::ClearAndSelect);
   EXPECT_FALSE(s.view->IsAutoScroll());
+  {
+    // A double-click below the last row turns scrolling back on as one on a row does.
+    QWidget* area = s.view->ListView->viewport();
+    area->resize(400, 400);
+    const QPoint below(5, area->height() - 3);
+    ASSERT_FALSE(s.view->ListView->indexAt(below).isValid());
+    QMouseEvent press(QEvent::MouseButtonDblClick, QPointF(below), QPointF(area->mapToGlobal(below)), Qt::LeftButton,
+                      Qt::LeftButton, Qt::NoModifier);
+    QCoreApplication::sendEvent(area, &press);
+    EXPECT_TRUE(s.view->IsAutoScroll());
+    s.view->ListView->selectionModel()->clearSelection();
+    s.view->ListView->selectionModel()->select(range, QItemSelectionModel::ClearAndSelect);
+    EXPECT_FALSE(s.view->IsAutoScroll());
+  }
   s.container->MenuSendSelectedMessagesClick();
   EXPECT_EQ(s.tcp->GetRecordsQueued() - before, 5);
   for (std::size_t i = 0; i < session.GetRecords().size(); ++i)

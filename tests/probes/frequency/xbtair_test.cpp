@@ -328,6 +328,24 @@ TEST(XBTAirStoredDrop, FeetFallRateFromTheFile) {
   EXPECT_TRUE(partial.GetXBTAirConfiguration().UsesStandardTerminalDepth());
 }
 
+// The drop's configure is its configuration's dialog alone; "Edit Probe Configuration..." then processes the
+// records anew, once.
+TEST(XBTAirDrop, ConfigureIsTheDialogAndTheEditProcessesAnew) {
+  drop_config_test::CTestRun run;
+  CXBTAirProbeConfiguration prototype;
+  CXBTAirProbeDrop drop(&run.application, prototype);
+  for (int i = 0; i < 30; ++i) drop.GetXBTAirProcessing().AddRawRecord(CFrequencyRawRecord(2000.0));
+  drop.GetXBTAirProcessing().TerminateAtLastRecord();
+  const double before = drop.GetDataWrapper(12)->GetValueAt(5);
+  CXBTAirProbeConfiguration::SetEditor([](CXBTProbeConfiguration& c, bool) { return c.SetSalinity(35.0); });
+  EXPECT_TRUE(drop.Configure());
+  EXPECT_EQ(drop.GetXBTAirConfiguration().GetSalinity(), 35.0);
+  EXPECT_EQ(drop.GetDataWrapper(12)->GetValueAt(5), before);
+  EXPECT_TRUE(drop.EditProbeConfiguration());
+  EXPECT_EQ(drop.GetDataWrapper(12)->GetValueAt(5), 35.0);
+  CXBTAirProbeConfiguration::SetEditor(nullptr);
+}
+
 TEST(XBTAirDrop, ColumnsAndAttributes) {
   drop_config_test::CTestRun run;
   CXBTAirProbeConfiguration prototype;

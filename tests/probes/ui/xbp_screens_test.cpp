@@ -157,6 +157,45 @@ TEST(XBPDropView, ReducedRecordsAsRows) {
   EXPECT_EQ(frame.GetCellText(3, 2).toStdString(), text);
 }
 
+// A live drop's launch and termination indexes count the reduced rows it shows and writes, not its full records.
+TEST(XBPDropView, ALiveDropsIndexesCountItsRows) {
+  app_test::CHeadlessRun run;
+  CProbeDropConfiguration configuration(&run.application);
+  auto drop = LiveDrop(run, configuration, 400, 161);  // reduced rows 0, 80, 160, 240, 320; launch at 160
+  drop->GetXBPProcessing().TerminateAtLastRecord();
+  ASSERT_EQ(drop->GetXBPProcessing().GetLaunchIndex(), 160);
+  ASSERT_EQ(drop->GetXBPProcessing().GetTerminationIndex(), 399);
+  int first = -2, last = -2;
+  drop->GetAttributeInt(ProbeDropAttribute::LaunchIndex, &first);
+  drop->GetAttributeInt(ProbeDropAttribute::TerminationIndex, &last);
+  EXPECT_EQ(first, 2);
+  EXPECT_EQ(last, 4);
+}
+
+// "Edit Probe Configuration..." of the stored and of the live view edits the depth equation alone.
+TEST(XBPDropView, EditProbeConfigurationEditsTheEquationOnly) {
+  static std::vector<CXBPProbeConfiguration::FormMode> modes;
+  modes.clear();
+  CXBPProbeConfiguration::SetEditor([](CXBPProbeConfiguration&, CXBPProbeConfiguration::FormMode mode) {
+    modes.push_back(mode);
+    return false;
+  });
+  app_test::CHeadlessRun run;
+  CProbeDropConfiguration configuration(&run.application);
+  auto drop = LiveDrop(run, configuration, 400, 161);
+  {
+    TXBPProbeDropFrame stored(*drop);
+    stored.MenuEditProbeConfiguration->trigger();
+  }
+  {
+    TXBPProbeDropAcquisitionFrame live(*drop);
+    live.MenuEditProbeConfiguration->trigger();
+  }
+  CXBPProbeConfiguration::SetEditor(nullptr);
+  EXPECT_EQ(modes, (std::vector<CXBPProbeConfiguration::FormMode>{CXBPProbeConfiguration::FormMode::EquationOnly,
+                                                                  CXBPProbeConfiguration::FormMode::EquationOnly}));
+}
+
 // A deceleration is written with six decimals and its sign, in the list and in the live readout, also when it
 // rounds to zero.
 TEST(XBPDropView, ADecelerationIsWrittenWithItsSign) {

@@ -126,15 +126,18 @@ TEST(XCTDDropView, LivePanelTimerAndLaunchButton) {
   for (std::uint32_t f : ProbeEEPROM{}.Transmission()) sea->AddRawWord(f);
   frame.Refresh();
   EXPECT_EQ(frame.LabelRecordCount->text(), QStringLiteral("0 / 73"));
-  // Ended, both hide; back before the launch (a restart), both show again at once.
+  // Ended, both hide; back before the launch (a restart) with more than a minute left, they change only below
+  // 60 seconds, so they stay hidden; the top panel carries the state text and no hint.
   sea->SetTerminatedState();
   frame.Refresh();
   EXPECT_TRUE(frame.LabelLaunchTimer->isHidden());
   EXPECT_TRUE(frame.LabelLaunchTimerLabel->isHidden());
   sea->SetWaitingForLaunchState();
   frame.Refresh();
-  EXPECT_FALSE(frame.LabelLaunchTimer->isHidden());
-  EXPECT_FALSE(frame.LabelLaunchTimerLabel->isHidden());
+  EXPECT_TRUE(frame.LabelLaunchTimer->isHidden());
+  EXPECT_TRUE(frame.LabelLaunchTimerLabel->isHidden());
+  EXPECT_FALSE(frame.PanelTop->text().isEmpty());
+  EXPECT_TRUE(frame.PanelTop->toolTip().isEmpty());
 
   auto air = NewDrop(run, XCTDTSKModels::XCTD01Air, configuration);
   TXCTDTSKProbeDropAcquisitionFrame airFrame(*air);

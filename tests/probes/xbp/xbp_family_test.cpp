@@ -36,6 +36,7 @@ TEST(XBPConfiguration, DefaultsGainAndFixedTexts) {
   EXPECT_EQ(c.GetTerminalDepth(), 200.0);
   EXPECT_TRUE(c.UsesStandardFallRate());
   EXPECT_EQ(c.GetNameWithPartNumber(), "XBP (part number 000118)");
+  EXPECT_EQ(c.GetPartNumberText(), "000118");  // what the drop information takes
   EXPECT_EQ(c.GetProbeTypeId(), 118);
   EXPECT_EQ(c.GetProbeFileExtension(), ".probe_xbp");
   EXPECT_EQ(c.GetFileNamePrefix(), "BP_");
@@ -389,6 +390,9 @@ TEST_F(XBPProcessing, TheStoreStaysBoundedBeforeTheLaunch) {
   EXPECT_TRUE(processing.IsFull());
   EXPECT_EQ(processing.GetTerminationIndex(), 959999);
   EXPECT_EQ(processing.GetState(), 1);
+  // The drop duration is the termination record's drop time, which a drop never launched does not know.
+  EXPECT_TRUE(CXBPRecord::IsMissing(processing.GetDropDuration()));
+  EXPECT_EQ(processing.GetDropDuration(), processing.GetRecordList()[959999].GetDropTime());
 }
 
 TEST_F(XBPProcessing, PacketsMakeTheRecordsOfSamplesAddedOneByOne) {

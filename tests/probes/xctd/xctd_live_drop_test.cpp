@@ -307,7 +307,7 @@ TEST(XCTDLiveDrop, TheTestDeviceProcessesWithTheConfigurationItShows) {
 }
 
 // After a calibration failure the operator tries again on the same probe, whose battery has been running
-// since the first start: the launch time runs on from where it was.
+// since the first start: the launch time runs on from where it was, the tick of the restart counted.
 TEST(XCTDLiveDrop, ARestartAfterACalibrationFailureKeepsTheLaunchTimeRunning) {
   XCTDRun run;
   auto drop = run.LiveDrop();
@@ -323,10 +323,10 @@ TEST(XCTDLiveDrop, ARestartAfterACalibrationFailureKeepsTheLaunchTimeRunning) {
   EXPECT_EQ(run.dialogs.shown.back(), std::string("yesno: ") + CXCTDTSKProbeDropAcquisition::kCalibrationQuestion);
   EXPECT_EQ(run.unit->startFlags, (std::vector<int>{0, 1}));  // the restart skips the launcher checks
   EXPECT_TRUE(drop->IsActive());
-  EXPECT_EQ(drop->GetRemainingLaunchSeconds(), 100);
-  EXPECT_EQ(drop->GetRemainingLaunchTimeText(), "00:01:40");
+  EXPECT_EQ(drop->GetRemainingLaunchSeconds(), 99);
+  EXPECT_EQ(drop->GetRemainingLaunchTimeText(), "00:01:39");
   run.Tick(10);
-  EXPECT_EQ(drop->GetRemainingLaunchSeconds(), 90);
+  EXPECT_EQ(drop->GetRemainingLaunchSeconds(), 89);
 }
 
 // At the launch time limit an interactive drop ends at once; the question whether to launch anyway comes

@@ -248,16 +248,6 @@ void TPelagonASCIIMessagingConfigurationForm::EditInvalidDataIndicatorChange() {
   Mark(EditInvalidDataIndicator, ReadInvalidText(EditInvalidDataIndicator, text));
 }
 
-bool TPelagonASCIIMessagingConfigurationForm::CheckTypedValues() {
-  // A number outside its range only keeps its setting (its field is red already). An indicator with a comma,
-  // tab or line break would split every missing value into extra columns of the messages: it is refused.
-  std::string text;
-  if (EditInvalidDataIndicator->text() != loadedInvalidText && !ReadInvalidText(EditInvalidDataIndicator, text))
-    return RefuseTypedField(EditInvalidDataIndicator,
-                            "Invalid data indicator must be a text without commas, tabs or line breaks.");
-  return true;
-}
-
 void TPelagonASCIIMessagingConfigurationForm::LoadSettings() {
   TVerudUvizezBasicTextMessagingConfigurationForm::LoadSettings();
   if (service.IsDataFormatNoiseReduced())
@@ -462,6 +452,7 @@ class CQtProfileMessagingScreens : public CProfileMessagingScreens {
     auto* view = new TBasicTextMessagingFrame(service, service.GetDataSetManager());
     container->SetDisplayFrame(view);
     container->SetMessagingFrame(view);
+    if (!service.GetSessions().empty()) view->RefreshRecords();
     return container;
   }
 };

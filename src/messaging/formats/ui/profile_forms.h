@@ -27,7 +27,8 @@ class TVerudUvizezBasicTextMessagingConfigurationForm : public TBasicTextMessagi
     QGroupBox* generation;
   };
   // Puts the transmission page behind a "Message Generation" page for the format's own settings, the two
-  // chosen with a drop-down list; the caller fills the generation group.
+  // chosen with a drop-down list; the caller fills the generation group. This form adds no control of its
+  // own: the ASCII, FM 63 and SEAS 2000 forms, whose pages are built alike, each call it for theirs.
   TPages AddMessageGenerationPage();
 };
 
@@ -56,7 +57,6 @@ class TPelagonASCIIMessagingConfigurationForm : public TVerudUvizezBasicTextMess
 
   void LoadSettings() override;
   void StoreSettings() override;
-  bool CheckTypedValues() override;
   void ComboBoxDisplayChange();
   void EditMaximumNumberOfPointsChange();
   void EditToleranceTemperatureChange();

@@ -32,6 +32,14 @@ void CXBPDropColumns::AddMenuItems() {
   });
   menu->addSeparator();
   MenuGraphicalDisplayDefaultScaling = frame.AddDefaultScalingItem();
+  // "Edit Probe Configuration..." edits the depth equation alone, then processes the records anew.
+  QObject::disconnect(frame.MenuEditProbeConfiguration, &QAction::triggered, &frame, nullptr);
+  QObject::connect(frame.MenuEditProbeConfiguration, &QAction::triggered, &frame,
+                   [this] { MenuEditProbeConfigurationClick(); });
+}
+
+void CXBPDropColumns::MenuEditProbeConfigurationClick() {
+  if (drop.EditConfigurationAndReprocess()) frame.Refresh();
 }
 
 int CXBPDropColumns::GetRecordCount() const {

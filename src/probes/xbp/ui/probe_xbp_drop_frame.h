@@ -25,6 +25,7 @@ class CXBPDropColumns {
   QString GetCellText(int row, int column) const;
   QString GetCell(const CXBPRecord& record, int column) const;
   QString GetAcquisitionTimeText(int row) const;
+  void MenuEditProbeConfigurationClick();
 
   QAction* MenuEditProbeCalibration = nullptr;
   QAction* MenuGraphicalDisplayDefaultScaling = nullptr;
@@ -52,6 +53,9 @@ class TXBPProbeDropFrame : public TProbeDropFrame {
 // The live view: the XBP table with large read-outs of the newest reduced record's depth and deceleration,
 // and "Start Probe Drop", the operator's launch. The button stays usable until a launch was set: pressed
 // before any sample came, it sets nothing and may be pressed again.
+// It stands for the XBP drop view made live: the live views' shared base gives it the state bar and the exit
+// button, and the XBP table and menu items come from the same CXBPDropColumns as the stored view's, since a
+// Qt widget class takes one widget base.
 class TXBPProbeDropAcquisitionFrame : public TProbeDropAcquisitionFrame {
  public:
   explicit TXBPProbeDropAcquisitionFrame(CXBPProbeDropAcquisition& acquisition, QWidget* parent = nullptr);

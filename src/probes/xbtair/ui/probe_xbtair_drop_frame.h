@@ -40,6 +40,9 @@ class TXBTAirProbeDropFrame : public TFrequencyProbeDropFrame<CXBTAirDropColumns
   using TFrequencyProbeDropFrame::TFrequencyProbeDropFrame;
 };
 
+// It stands for the air-launched XBT drop view made live: the live views' shared base gives it the state bar
+// and the exit button, and the table and menu items come from the same CXBTAirDropColumns as the stored
+// view's, since a Qt widget class takes one widget base.
 class TXBTAirProbeDropAcquisitionFrame : public TFrequencyProbeDropAcquisitionFrame<CXBTAirDropColumns> {
  public:
   using TFrequencyProbeDropAcquisitionFrame::TFrequencyProbeDropAcquisitionFrame;

@@ -243,10 +243,6 @@ void TXCTDTSKProbeDropAcquisitionFrame::UpdateAcquisitionPanel() {
   xctdAcquisition.GetRemainingLaunchTime(remaining, remainingText);
   LabelLaunchTimer->setText(QString::fromStdString(remainingText));
   if (xctdAcquisition.IsPrelaunch() && !air) {
-    // Shown again on every update before the launch: a drop restarted after its end counts down anew, and
-    // with the timer left hidden the operator would not see how long remains to launch the probe.
-    LabelLaunchTimerLabel->setVisible(true);
-    LabelLaunchTimer->setVisible(true);
     if (remaining < 60) {
       LabelLaunchTimer->setVisible(remaining % 2 != 0);  // blinks once a second
       SetProbeDropLabelColour(LabelLaunchTimer, kOrange);
@@ -267,7 +263,6 @@ void TXCTDTSKProbeDropAcquisitionFrame::UpdateAcquisitionPanel() {
     LabelLaunchTimerLabel->setVisible(true);
   }
   PanelTop->setText(GetStateText(xctdAcquisition));
-  PanelTop->setToolTip(PanelTop->text());
   exitButton.Update();
 }
 
