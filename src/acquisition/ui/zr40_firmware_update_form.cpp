@@ -56,7 +56,7 @@ class CQtFirmwareUpdateScreens : public CFirmwareUpdateScreens {
 TPelagonFirmwareUpdateTaskFormQt::TPelagonFirmwareUpdateTaskFormQt() : QDialog(nullptr) {
   setWindowTitle(QStringLiteral("ZR40 Firmware Update"));
   FormDesign::ApplyFormDesign(this, {FormDesign::Tahoma(), FormDesign::Border::Dialog, FormDesign::NoButtons,
-                                     QSize(315, 161)});
+                                     QSize(315, 161), FormDesign::Position::ScreenCentre});
   LabelProgress = new QLabel(this);
   LabelProgress->move(32, 15);
   ProgressBar = new QProgressBar(this);
@@ -70,7 +70,6 @@ TPelagonFirmwareUpdateTaskFormQt::TPelagonFirmwareUpdateTaskFormQt() : QDialog(n
   ProgressBarOverall->setRange(0, 4);
   ProgressBarOverall->setValue(0);
   ProgressBarOverall->setTextVisible(false);
-  if (QScreen* screen = QGuiApplication::primaryScreen()) move(screen->availableGeometry().center() - rect().center());
 }
 
 void TPelagonFirmwareUpdateTaskFormQt::Show(const CFirmwareUpdateProgressState& state) {

@@ -30,7 +30,8 @@ void Colour(QLineEdit* edit, bool valid) {
 
 TDescriptorBitImageTestForm::TDescriptorBitImageTestForm(QWidget* parent) : QDialog(parent) {
   setWindowTitle("Bit Image Test Form");
-  FormDesign::ApplyFormDesign(this, {font(), FormDesign::Border::Dialog, FormDesign::CloseButton, QSize(743, 668)});
+  FormDesign::ApplyFormDesign(this, {font(), FormDesign::Border::Dialog, FormDesign::CloseButton,
+                                     QSize(743, 668), FormDesign::Position::ScreenCentre});
   auto button = [this](const char* text, int x, int y) {
     auto* b = new QPushButton(text, this);
     b->setGeometry(x, y, 105, 25);

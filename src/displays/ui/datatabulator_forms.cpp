@@ -155,8 +155,9 @@ TRowHandlerForSpecificIntervalsForm::TRowHandlerForSpecificIntervalsForm(CRowHan
   connect(ButtonOK, &QPushButton::clicked, this, [this] {
     if (ApplyInterval()) accept();
   });
-  FormDesign::ApplyFormDesign(this, {FormDesign::Tahoma(11), FormDesign::Border::Dialog, FormDesign::NoButtons,
-                                     QSize(219, 162)});
+  FormDesign::ApplyFormDesign(
+      this, {FormDesign::Tahoma(11), FormDesign::Border::Dialog, FormDesign::NoButtons, QSize(219, 162),
+             FormDesign::Position::ScreenCentre});
   FormDesign::SetTabOrder({EditInterval, ButtonOK, ButtonCancel});
   LoadControls();
 }
@@ -234,8 +235,9 @@ TRowHandlerForUserDefinedIntervalsForm::TRowHandlerForUserDefinedIntervalsForm(
     if (StoreLevels()) accept();
   });
   ListBox->setFixedSize(189, 100);
-  FormDesign::ApplyFormDesign(this, {FormDesign::Tahoma(11), FormDesign::Border::Dialog, FormDesign::NoButtons,
-                                     QSize(287, 267)});
+  FormDesign::ApplyFormDesign(
+      this, {FormDesign::Tahoma(11), FormDesign::Border::Dialog, FormDesign::NoButtons, QSize(287, 267),
+             FormDesign::Position::ScreenCentre});
   FormDesign::SetTabOrder({EditEntry, ButtonAdd, ListBox, ButtonRemove, ButtonClear, ButtonOK, ButtonCancel});
   LoadControls();
 }

@@ -349,6 +349,7 @@ TEST_F(ScreensTest, TheFirmwareProgressWindowShowsTheStepAndItsBytes) {
   design.buttons = FormDesign::NoButtons;
   design.client = QSize(315, 161);
   design.exactClient = true;
+  design.position = FormDesign::Position::ScreenCentre;
   FormDesignCheck::ExpectDesign(&window, design, "firmware progress window");
   const auto labels = window.findChildren<QLabel*>();
   ASSERT_EQ(labels.size(), 2);
@@ -642,7 +643,11 @@ TEST_F(ScreensTest, TheUnitFormsAndFramesHaveTheirDesign) {
     QSize client;
   } cases[] = {{"discovery", &form, QSize(515, 409)}, {"progress", &progress, QSize(260, 103)}};
   for (const auto& c : cases)
-    FormDesignCheck::ExpectDesign(c.form, {.buttons = FormDesign::NoButtons, .client = c.client}, c.name);
+    FormDesignCheck::ExpectDesign(c.form,
+                                  {.buttons = FormDesign::NoButtons,
+                                   .client = c.client,
+                                   .position = FormDesign::Position::ScreenCentre},
+                                  c.name);
   for (QWidget* bold : std::initializer_list<QWidget*>{form.LabelSelectLabel, form.ButtonSearch, form.ButtonCancel,
                                                        form.GroupBoxZR40AdditionalSearch}) {
     EXPECT_EQ(bold->font().family(), QStringLiteral("Tahoma"));

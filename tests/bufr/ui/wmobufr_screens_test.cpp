@@ -341,7 +341,12 @@ TEST(BufrForms, FormsKeepTheirDesign) {
         {bits.ButtonClear, QRect(8, 4, 105, 25)}, {bits.EditAddWord32Bit, QRect(115, 115, 70, 23)}}},
   };
   for (const auto& c : cases) {
-    FormDesignCheck::ExpectDesign(c.form, {.family = c.form->font().family(), .pixels = 0, .client = c.client, .exactClient = true},
+    FormDesignCheck::ExpectDesign(c.form,
+                                  {.family = c.form->font().family(),
+                                   .pixels = 0,
+                                   .client = c.client,
+                                   .exactClient = true,
+                                   .position = FormDesign::Position::ScreenCentre},
                                   c.name);
     c.form->show();
     QApplication::processEvents();

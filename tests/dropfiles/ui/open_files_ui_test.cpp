@@ -88,6 +88,7 @@ TEST(ProbeDropFileProgress, WindowKeepsItsDesign) {
   FormDesignCheck::Expected expected;
   expected.buttons = FormDesign::NoButtons;  // Cancel is the only way out while a file reads
   expected.client = QSize(364, 164);
+  expected.position = FormDesign::Position::ScreenCentre;
   FormDesignCheck::ExpectDesign(window, expected, "File Progress");
   EXPECT_FALSE(window->isModal());
   struct Row {

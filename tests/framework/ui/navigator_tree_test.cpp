@@ -253,11 +253,17 @@ TEST(FrameworkFormsDesign, EveryFormHasItsDesign) {
     Expected expected;
   };
   const Case cases[] = {
-      {"new element dialog", [] { return std::make_unique<TNewSystemElementForm>(); },
-       {.buttons = FormDesign::AllButtons, .client = QSize(319, 137), .exactClient = true}},
-      {"list frame", [] { return std::make_unique<TSystemComponentFrame>(nullptr); },
+      {"new element dialog",
+       [] { return std::make_unique<TNewSystemElementForm>(); },
+       {.buttons = FormDesign::AllButtons,
+        .client = QSize(319, 137),
+        .exactClient = true,
+        .position = FormDesign::Position::ScreenCentre}},
+      {"list frame",
+       [] { return std::make_unique<TSystemComponentFrame>(nullptr); },
        {.checkButtons = false, .client = QSize(700, 162)}},
-      {"navigable list frame", [] { return std::make_unique<TNavigableSystemComponentFrame>(nullptr, nullptr); },
+      {"navigable list frame",
+       [] { return std::make_unique<TNavigableSystemComponentFrame>(nullptr, nullptr); },
        {.checkButtons = false, .client = QSize(700, 253)}},
   };
   for (const Case& c : cases) {
@@ -268,11 +274,17 @@ TEST(FrameworkFormsDesign, EveryFormHasItsDesign) {
   TSystemComponentFrame hosted(nullptr);
   {
     TSystemComponentContainerFormClose dialog(&hosted);
-    FormDesignCheck::ExpectDesign(&dialog, {.client = QSize(710, 262), .exactClient = true}, "Close dialog");
+    FormDesignCheck::ExpectDesign(
+        &dialog,
+        {.client = QSize(710, 262), .exactClient = true, .position = FormDesign::Position::ScreenCentre},
+        "Close dialog");
   }
   {
     TSystemComponentContainerFormOKCancel dialog(&hosted);
-    FormDesignCheck::ExpectDesign(&dialog, {.client = QSize(710, 262), .exactClient = true}, "OK/Cancel dialog");
+    FormDesignCheck::ExpectDesign(
+        &dialog,
+        {.client = QSize(710, 262), .exactClient = true, .position = FormDesign::Position::ScreenCentre},
+        "OK/Cancel dialog");
   }
   TNewSystemElementForm form;
   EXPECT_EQ(form.EditName->font().pixelSize(), 13);

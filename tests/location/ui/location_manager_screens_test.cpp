@@ -97,6 +97,7 @@ TEST(LocationsDialog, AFixedDialogAroundItsFrame) {
   TLocationManagerForm form(frame.GetFrame());
   FormDesignCheck::Expected expected;
   expected.client = QSize(565, 259);
+  expected.position = FormDesign::Position::ScreenCentre;
   FormDesignCheck::ExpectDesign(&form, expected, "Locations");
   EXPECT_EQ(form.ButtonOK->geometry(), QRect(373, 226, 89, 25));
   EXPECT_EQ(form.ButtonCancel->geometry(), QRect(468, 226, 89, 25));

@@ -201,6 +201,7 @@ TEST(XCPConfigurationForm, Design) {
   FormDesignCheck::Expected expected;
   expected.buttons = FormDesign::NoButtons;
   expected.client = QSize(782, 485);
+  expected.position = FormDesign::Position::ScreenCentre;
   FormDesignCheck::ExpectDesign(&form, expected, "XCP Probe Configuration");
   EXPECT_EQ(form.PageControl1->currentWidget(), form.TabSheetStandard);
   EXPECT_TRUE(form.ButtonOK->isDefault());
