@@ -874,6 +874,33 @@ QString TProbeDropFrame::GetStateText(CProbeDropAcquisition& acquisition) {
   }
 }
 
+void TProbeDropFrame::FitStateBar(CProbeDropAcquisition& acquisition) {
+  // Once in its window the view is as wide as the operator makes it.
+  if (parentWidget() != nullptr) return;
+  auto* bar = dynamic_cast<TStateBarLabel*>(PanelTop);
+  if (bar == nullptr) return;
+  // The bar's lines that the drop can show: its states and every way it ends. Tahoma's substitute font is
+  // wider, and at the designed 800 pixels "Probe drop terminated: probe has exceeded terminal depth" was cut
+  // at the exit button, with nothing to say that more followed.
+  std::vector<QString> texts = {GetVerifyingLaunchText(acquisition)};
+  for (int state = 0; state <= 8; ++state) texts.push_back(ToQString(GetFixedStateText(state)));
+  for (int reason = 1; reason <= 8; ++reason) texts.push_back(ToQString(::GetTerminationText(reason)));
+  const QFontMetrics metrics(bar->font());
+  int longest = 0;
+  for (const QString& text : texts) longest = std::max(longest, metrics.horizontalAdvance(text));
+  bar->resize(width(), bar->height());
+  const int needed = width() - bar->TextArea().width() + longest + 1;
+  if (needed <= width()) return;
+  const int grow = needed - width();
+  // The bar's buttons stand at its right: they move with its edge.
+  for (QObject* child : bar->children()) {
+    auto* widget = qobject_cast<QWidget*>(child);
+    if (widget != nullptr && widget->x() > bar->width() / 2) widget->move(widget->x() + grow, widget->y());
+  }
+  resize(needed, height());
+  bar->resize(needed, bar->height());
+}
+
 QString TProbeDropFrame::GetErrorText(CProbeDropAcquisition& acquisition) {
   return ToQString(GetErrorStateText(acquisition.GetErrorDescription()));
 }
@@ -1042,6 +1069,7 @@ TProbeDropAcquisitionFrame::TProbeDropAcquisitionFrame(CProbeDropAcquisition& ac
 }
 
 void TProbeDropAcquisitionFrame::ShowState() {
+  FitStateBar(acquisition);
   PanelTop->setText(GetStateText(acquisition));
   exitButton.Update();
 }

@@ -10,12 +10,12 @@
 
 #include "app/app_fakes.h"
 #include "probes/frequency/frequency_test_support.h"
-#include "probes/xbtair/probe_xbtair_drop.h"
 #include "probes/xbt/ui/probe_xbt_configuration_form.h"
+#include "probes/xbtair/probe_xbtair_drop.h"
 #include "probes/xbtair/ui/probe_xbtair_drop_frame.h"
 #include "probes/xsv/probe_xsv_drop.h"
 #include "probes/xsv/ui/probe_xsv_drop_frame.h"
-
+#include "support/ui/state_bar_check.h"
 namespace {
 
 using frequency_test::AXBTFrequencyFor;
@@ -92,6 +92,7 @@ TEST(XSVDropView, LiveReadoutsFollowTheNewestFinishedRecord) {
   auto probe = NewXSVPrototype(XSVModels::XSV02);
   auto drop = NewLiveDrop<CXSVProbeDropAcquisition>(run, *probe);
   TXSVProbeDropAcquisitionFrame frame(*drop);
+  StateBarCheck::ExpectEveryStateLineWhole(frame, "XSV");
   EXPECT_EQ(frame.LabelDepth->text(), QStringLiteral("//"));
   EXPECT_EQ(frame.LabelValue->text(), QStringLiteral("//"));
   EXPECT_EQ(frame.LabelValueLabel->text(), QStringLiteral("Sound Velocity (m/sec)"));
@@ -116,6 +117,7 @@ TEST(XBTAirDropView, ColumnsGraphChoiceAndLiveReadouts) {
   CXBTAirProbeConfiguration probe;
   auto drop = NewLiveDrop<CXBTAirProbeDropAcquisition>(run, probe);
   TXBTAirProbeDropAcquisitionFrame frame(*drop);
+  StateBarCheck::ExpectEveryStateLineWhole(frame, "AXBT");
   // Seven columns, density last: the unit's input and signal power are not the operator's.
   ASSERT_EQ(frame.GetColumnCount(), 7);
   EXPECT_EQ(frame.GetColumnHeading(4).toStdString(), "Temperature (\u00B0C)");

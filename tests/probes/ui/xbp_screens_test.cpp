@@ -3,12 +3,9 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
-
-#include <QTimer>
-
 #include <QMessageBox>
-
 #include <QPushButton>
+#include <QTimer>
 #include <QWidget>
 #include <cmath>
 #include <cstdio>
@@ -29,7 +26,7 @@
 #include "probes/xbp/ui/probe_xbp_drop_frame.h"
 #include "probes/xbp/ui/probe_xbp_forms.h"
 #include "support/test_home.h"
-
+#include "support/ui/state_bar_check.h"
 namespace {
 
 TEST(XBPCalibrationForm, ListOfTenthsAndAStoredValueOffTheList) {
@@ -184,6 +181,7 @@ TEST(XBPDropView, StartProbeDropBeforeDataStaysAvailable) {
   auto drop = LiveDrop(run, configuration, 0, -1);
   drop->SetWaitingForLaunchState();
   TXBPProbeDropAcquisitionFrame frame(*drop);
+  StateBarCheck::ExpectEveryStateLineWhole(frame, "XBP");
   EXPECT_EQ(frame.LabelDepth->text(), QStringLiteral("//"));
   frame.SpeedButtonStartDrop->click();
   EXPECT_TRUE(frame.SpeedButtonStartDrop->isEnabled());

@@ -264,6 +264,7 @@ void TXCTDTSKProbeDropAcquisitionFrame::UpdateAcquisitionPanel() {
     LabelLaunchTimer->setVisible(true);
     LabelLaunchTimerLabel->setVisible(true);
   }
+  FitStateBar(xctdAcquisition);
   PanelTop->setText(GetStateText(xctdAcquisition));
   PanelTop->setToolTip(PanelTop->text());
   exitButton.Update();

@@ -4,12 +4,12 @@
 
 #include <QAction>
 #include <QApplication>
-#include <QPalette>
-#include <QPushButton>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QLabel>
 #include <QMenu>
+#include <QPalette>
+#include <QPushButton>
 #include <QTabWidget>
 #include <QTimer>
 #include <cmath>
@@ -23,7 +23,7 @@
 #include "probes/xcp/ui/probe_xcp_configuration_form.h"
 #include "probes/xcp/ui/probe_xcp_drop_frame.h"
 #include "support/ui/form_design_check.h"
-
+#include "support/ui/state_bar_check.h"
 namespace {
 
 CXCPRawRecord Sample(std::int32_t index, double rotation, double temperaturePower = 1e-3, double fieldPower = 1e-3) {
@@ -114,6 +114,7 @@ TEST(XCPDropView, LivePanelBeforeTheLaunchAndAFadingChannel) {
   CProbeDropConfiguration configuration(&run.application);
   auto drop = LiveDrop(run, configuration, 0);
   TXCPProbeDropAcquisitionFrame frame(*drop);
+  StateBarCheck::ExpectEveryStateLineWhole(frame, "XCP");
   frame.OnNewData();
   EXPECT_EQ(frame.LabelDepth->text(), QStringLiteral("//"));
   EXPECT_EQ(frame.LabelVelocityNorthSouth->text(), QStringLiteral("//"));
