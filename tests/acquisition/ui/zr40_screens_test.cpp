@@ -182,12 +182,26 @@ TEST_F(ScreensTest, TheEthernetStatusBoxHasItsSizeAndFollowsTheFrameOnAllSides) 
     QApplication::processEvents();
     EXPECT_EQ(box->geometry(), size.box) << size.frameWidth << " x " << size.frameHeight;
   }
-  // Five rows of a caption (110 wide) and its value (150 wide).
+  // Five rows of a caption (110 wide, or what a wider font needs) and its value (150 wide, 5 pixels right of
+  // the captions).
   std::vector<int> captionWidths, valueWidths;
-  for (QLabel* label : box->findChildren<QLabel*>(Qt::FindDirectChildrenOnly))
+  for (QLabel* label : box->findChildren<QLabel*>(Qt::FindDirectChildrenOnly)) {
     (label->x() == 5 ? captionWidths : valueWidths).push_back(label->width());
-  EXPECT_EQ(captionWidths, std::vector<int>(5, 110));
+  }
+  ASSERT_EQ(captionWidths.size(), 5u);
+  EXPECT_GE(captionWidths[0], 110);
+  EXPECT_EQ(captionWidths, std::vector<int>(5, captionWidths[0]));
   EXPECT_EQ(valueWidths, std::vector<int>(5, 150));
+  for (QLabel* label : box->findChildren<QLabel*>(Qt::FindDirectChildrenOnly))
+    if (label->x() != 5) EXPECT_EQ(label->x(), std::max(120, 10 + captionWidths[0]));
+  // All ten white and transparent, in Tahoma 11 px; each caption whole.
+  for (QLabel* label : box->findChildren<QLabel*>(Qt::FindDirectChildrenOnly)) {
+    const std::string name = label->text().toStdString();
+    EXPECT_EQ(label->palette().color(QPalette::WindowText), QColor(Qt::white)) << name;
+    EXPECT_FALSE(label->autoFillBackground()) << name;
+    FormDesignCheck::ExpectFont(label->font(), {}, name);
+    if (label->x() == 5) FormDesignCheck::ExpectTextsFit(label, {label->text()}, "Ethernet status caption");
+  }
 }
 
 TEST_F(ScreensTest, TheManagerFrameListsUnitsWithTypesKeepsOptionsAndMovesTheSelectionOnRemoval) {
