@@ -425,7 +425,11 @@ TEST(XCTDDropView, LiveReadoutsAtTheirPlaces) {
   for (const auto& p : places) {
     SCOPED_TRACE(p.label->text().toStdString());
     EXPECT_EQ(p.label->parentWidget(), readouts);
-    EXPECT_EQ(p.label->geometry(), p.place);
+    // At its designed place, as high as designed or as its font where Tahoma's substitute is taller; opaque.
+    QRect place = p.place;
+    place.setHeight(std::max(place.height(), p.label->fontMetrics().height()));
+    EXPECT_EQ(p.label->geometry(), place);
+    EXPECT_TRUE(p.label->autoFillBackground());
   }
   EXPECT_EQ(frame.ScrollBox->height(), frame.LabelDAQName->y() + frame.LabelDAQName->height() + 10);
 }

@@ -167,8 +167,12 @@ TXCTDTSKProbeDropAcquisitionFrame::TXCTDTSKProbeDropAcquisitionFrame(CXCTDTSKPro
   int bottom = 0;
   for (const auto& p : places) {
     p.label->setFont(FormDesign::Tahoma(p.label->font().pixelSize(), true));
-    FormDesign::Place(p.label, 17, p.top, 250, p.height);
-    bottom = std::max(bottom, p.top + p.height);
+    // Tahoma's substitute is taller at 24 pixels than the designed 25 hold: as high as its font, so that the
+    // figures are not cut.
+    const int height = std::max(p.height, p.label->fontMetrics().height());
+    FormDesign::Place(p.label, 17, p.top, 250, height);
+    p.label->setAutoFillBackground(true);
+    bottom = std::max(bottom, p.top + height);
   }
   readouts->setFixedHeight(bottom);
   readouts->setMinimumWidth(17 + 250);

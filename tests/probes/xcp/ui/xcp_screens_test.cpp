@@ -109,6 +109,47 @@ TEST(XCPDropView, MenuOrderAndGraphChoice) {
   EXPECT_FALSE(columns.MenuGraphicalDisplay[0]->isChecked());
 }
 
+// The sixteen readouts at their designed places at the head of the left panel, headings 16 and values 25
+// pixels high (or as high as Tahoma's substitute needs) in bold Tahoma, every heading whole; the information
+// box below them as high as its fields down to the unit name.
+TEST(XCPDropView, LiveReadoutsAtTheirPlaces) {
+  app_test::CHeadlessRun run;
+  CProbeDropConfiguration configuration(&run.application);
+  auto drop = LiveDrop(run, configuration, 0);
+  TXCPProbeDropAcquisitionFrame frame(*drop);
+  const struct {
+    QLabel* heading;
+    QLabel* value;
+    int top;
+  } rows[] = {{frame.LabelRotationLabel, frame.LabelRotation, 5},
+              {frame.LabelDepthLabel, frame.LabelDepth, 50},
+              {frame.LabelTemperatureLabel, frame.LabelTemperature, 95},
+              {frame.LabelVelocityNorthSouthLabel, frame.LabelVelocityNorthSouth, 140},
+              {frame.LabelVelocityEastWestLabel, frame.LabelVelocityEastWest, 185},
+              {frame.LabelChannelPowerTemperatureLabel, frame.LabelChannelPowerTemperature, 230},
+              {frame.LabelChannelPowerEFieldLabel, frame.LabelChannelPowerEField, 275},
+              {frame.LabelChannelPowerHFieldLabel, frame.LabelChannelPowerHField, 320}};
+  QWidget* readouts = frame.LabelRotationLabel->parentWidget();
+  for (const auto& row : rows) {
+    SCOPED_TRACE(row.heading->text().toStdString());
+    const struct {
+      QLabel* label;
+      QRect place;
+      int pixels;
+    } labels[] = {{row.heading, {2, row.top, 250, 16}, 13}, {row.value, {2, row.top + 17, 250, 25}, 24}};
+    for (const auto& l : labels) {
+      EXPECT_EQ(l.label->parentWidget(), readouts);
+      QRect place = l.place;
+      place.setHeight(std::max(place.height(), l.label->fontMetrics().height()));
+      EXPECT_EQ(l.label->geometry(), place);
+      FormDesignCheck::ExpectFont(l.label->font(), {.pixels = l.pixels}, "readout");
+      EXPECT_TRUE(l.label->font().bold());
+    }
+    FormDesignCheck::ExpectTextsFit(row.heading, {row.heading->text()}, "heading");
+  }
+  EXPECT_EQ(frame.ScrollBox->height(), frame.LabelDAQName->y() + frame.LabelDAQName->height() + 10);
+}
+
 TEST(XCPDropView, LivePanelBeforeTheLaunchAndAFadingChannel) {
   app_test::CHeadlessRun run;
   CProbeDropConfiguration configuration(&run.application);
