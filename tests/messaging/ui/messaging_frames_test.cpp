@@ -110,6 +110,10 @@ TEST(MessageFrame, RowsSelectionAndSendingSelected) {
   EXPECT_EQ(s.view->ListView->model()->rowCount(), 11);
   EXPECT_EQ(s.view->RowText(10), "a b  ");
   EXPECT_EQ(s.view->RowText(0), "DROP Drop 2  ");
+  // One column 2000 pixels wide, whatever the first record's length: a longer record can be scrolled to.
+  const QModelIndex longest = s.view->ListView->model()->index(10, 0);
+  EXPECT_EQ(s.view->ListView->visualRect(longest).width(), 2000);
+  EXPECT_EQ(s.view->ListView->visualRect(s.view->ListView->model()->index(0, 0)).width(), 2000);
 
   const int before = s.tcp->GetRecordsQueued();
   QItemSelection range(s.view->ListView->model()->index(3, 0), s.view->ListView->model()->index(7, 0));
