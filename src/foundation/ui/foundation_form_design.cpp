@@ -73,12 +73,16 @@ void ApplyFormDesign(QWidget* form, const Design& design) {
       form->resize(size);
     }
   }
-  if (design.position == Position::ScreenCentre && design.border != Border::None) {
-    CentreOnScreen(form);
-    if (!form->property(kKeeperProperty).toBool()) {
-      form->installEventFilter(new CScreenCentreKeeper(form));
-      form->setProperty(kKeeperProperty, true);
-    }
+  if (design.border != Border::None) SetPosition(form, design.position);
+}
+
+void SetPosition(QWidget* form, Position position) {
+  form->setProperty(kPositionProperty, static_cast<int>(position));
+  if (position != Position::ScreenCentre) return;
+  CentreOnScreen(form);
+  if (!form->property(kKeeperProperty).toBool()) {
+    form->installEventFilter(new CScreenCentreKeeper(form));
+    form->setProperty(kKeeperProperty, true);
   }
 }
 

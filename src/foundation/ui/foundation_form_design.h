@@ -59,6 +59,8 @@ void ApplyFormDesign(QWidget* form, const Design& design);
 
 // Centres a window on the screen it opens on (the primary screen).
 void CentreOnScreen(QWidget* form);
+// Where the window opens, for a form whose other design is given by hand (ApplyFormDesign does this too).
+void SetPosition(QWidget* form, Position position);
 
 // Places a control at its designed left, top, width and height inside its parent.
 void Place(QWidget* control, int left, int top, int width, int height);

@@ -26,12 +26,16 @@
 #include "probes/xbp/ui/probe_xbp_drop_frame.h"
 #include "probes/xbp/ui/probe_xbp_forms.h"
 #include "support/test_home.h"
+#include "support/ui/form_design_check.h"
 #include "support/ui/state_bar_check.h"
 namespace {
 
 TEST(XBPCalibrationForm, ListOfTenthsAndAStoredValueOffTheList) {
   CXBPProbeConfiguration configuration;
   TXBPCalibrationForm form(configuration);
+  // Centred on the screen, not over the window that owns it.
+  EXPECT_EQ(FormDesign::PositionOf(&form), FormDesign::Position::ScreenCentre);
+  EXPECT_TRUE(FormDesignCheck::CentredOnScreen(&form));
   ASSERT_EQ(form.ComboBoxProbeSensitivity->count(), 21);
   EXPECT_EQ(form.ComboBoxProbeSensitivity->itemText(0), QStringLiteral("9.0"));
   EXPECT_EQ(form.ComboBoxProbeSensitivity->itemText(20), QStringLiteral("11.0"));
@@ -62,6 +66,9 @@ TEST(XBPConfigurationForm, TextsEquationAndMaximumDepth) {
   CXBPProbeConfiguration configuration;
   configuration.SetName("Deep");
   TXBPProbeConfigurationForm form(configuration);
+  // Centred on the screen, not over the window that owns it.
+  EXPECT_EQ(FormDesign::PositionOf(&form), FormDesign::Position::ScreenCentre);
+  EXPECT_TRUE(FormDesignCheck::CentredOnScreen(&form));
   form.LoadFromConfiguration();
   EXPECT_EQ(form.MakeCaption(true), QStringLiteral("XBP Probe Configuration - Deep (Read-only)"));
   EXPECT_EQ(form.LabelDefaultTerminalDepth->text(), QStringLiteral("200 meters"));
