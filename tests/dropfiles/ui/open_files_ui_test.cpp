@@ -297,8 +297,8 @@ TEST(ProbeDropFileOpen, EachFamilyOpensIntoItsView) {
 }
 
 // The depth axis of a reopened drop is the depth its table shows: an export data file or a raw data file
-// stores the drop's fall-rate coefficients, and with them an XBT drop shows "Depth (Custom Coeffs)", a drop of
-// another family too unless they are its model's standard ones; the other files store none: "Depth".
+// stores the drop's fall-rate coefficients, and with them an XBT or XCTD drop shows "Depth (Custom Coeffs)", a
+// drop of another family too unless they are its model's standard ones; the other files store none: "Depth".
 TEST(ProbeDropFileOpen, AReopenedDropDrawsTheDepthItsTableShows) {
   const std::string data = std::string(PELAGON_TEST_DATA_DIR) + "/formats/data/";
   const std::string corpus = std::string(PELAGON_TEST_DATA_DIR) + "/fuzz/corpus/";
@@ -328,6 +328,7 @@ TEST(ProbeDropFileOpen, AReopenedDropDrawsTheDepthItsTableShows) {
       {data + "edf3_xbp_reduced.edf", "Depth (Custom Coeffs)"},
       {withCoefficients("edf3_xbp_reduced.edf", "standard_xbp.edf", "6.301", "-0.00216"), "Depth"},
       {data + "edf3_xsv.edf", "Depth (Custom Coeffs)"},
+      {data + "edf3_xctd.edf", "Depth (Custom Coeffs)"},
       {corpus + "rdf_reader/directory_xbt.rdf", "Depth (Custom Coeffs)"},
       {data + "zr12a_xbt.dta", "Depth"},
       {data + "zr12a_xbp.dta", "Depth"},
