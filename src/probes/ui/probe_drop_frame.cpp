@@ -901,6 +901,46 @@ void TProbeDropFrame::FitStateBar(CProbeDropAcquisition& acquisition) {
   bar->resize(needed, bar->height());
 }
 
+void TProbeDropFrame::FitGraphStatus() {
+  if (parentWidget() != nullptr || !graphDisplay) return;
+  // The status box's lines in the graph's face (8-point Tahoma, 11 pixels): a bold label, then per profile a
+  // bold value, its units, a bold value and its units. With many profiles (the XCP's velocities and
+  // temperature) the "Last Value:" line ran past the window's right edge.
+  const QFontMetrics plain(PixelFont("Tahoma", 11, false)), bold(PixelFont("Tahoma", 11, true));
+  const auto widest = [&bold](const std::vector<std::string>& texts) {
+    int most = 0;
+    for (const std::string& text : texts) most = std::max(most, bold.horizontalAdvance(ToQString(text)));
+    return most;
+  };
+  int line = 2 + bold.horizontalAdvance(QStringLiteral("Closest Value: "));
+  for (auto it = graphDisplay->ProfilesBegin(); it != graphDisplay->ProfilesEnd(); ++it) {
+    const CProfileConfiguration& c = (*it)->GetConfiguration();
+    // A value with its fraction can be wider than the axis ends ("-98.77" beside "-100").
+    const double hLow = c.GetHorizontalMinimum(), hHigh = c.GetHorizontalMaximum();
+    const double vLow = c.GetVerticalMinimum(), vHigh = c.GetVerticalMaximum();
+    line +=
+        widest({c.FormatHorizontalValue(hLow), c.FormatHorizontalValue(hHigh),
+                c.FormatHorizontalValue(hLow * 0.987654), c.FormatHorizontalValue(hHigh * 0.987654), "//"}) +
+        2 + plain.horizontalAdvance(ToQString(c.GetHorizontalUnitsText())) + 4 +
+        widest({c.FormatVerticalValue(vLow), c.FormatVerticalValue(vHigh),
+                c.FormatVerticalValue(vLow * 0.987654), c.FormatVerticalValue(vHigh * 0.987654), "//"}) +
+        2 + plain.horizontalAdvance(ToQString(c.GetVerticalUnitsText())) + 4;
+  }
+  // The graph stands right of the information panel, with a few pixels of frame round its status box.
+  const int needed = PanelLeft->width() + line + 12;
+  if (needed <= width()) return;
+  const int grow = needed - width();
+  if (auto* bar = dynamic_cast<TStateBarLabel*>(PanelTop)) {
+    bar->resize(width(), bar->height());
+    for (QObject* child : bar->children()) {
+      auto* widget = qobject_cast<QWidget*>(child);
+      if (widget != nullptr && widget->x() > bar->width() / 2) widget->move(widget->x() + grow, widget->y());
+    }
+    bar->resize(needed, bar->height());
+  }
+  resize(needed, height());
+}
+
 QString TProbeDropFrame::GetErrorText(CProbeDropAcquisition& acquisition) {
   return ToQString(GetErrorStateText(acquisition.GetErrorDescription()));
 }

@@ -142,6 +142,7 @@ TXCPProbeDropFrame::TXCPProbeDropFrame(CXCPProbeDrop& drop, QWidget* parent)
     : TProbeDropFrame(drop, parent), columns(*this, drop) {
   columns.AddMenuItems();
   ShowXCPVelocityAndTemperatureGraph();
+  FitGraphStatus();
 }
 
 TXCPProbeDropAcquisitionFrame::TXCPProbeDropAcquisitionFrame(CXCPProbeDropAcquisition& acquisition, QWidget* parent)
@@ -194,6 +195,7 @@ TXCPProbeDropAcquisitionFrame::TXCPProbeDropAcquisitionFrame(CXCPProbeDropAcquis
   }
   LabelRotationLabel->setText(GetRotationHeading());
   ShowXCPVelocityAndTemperatureGraph();
+  FitGraphStatus();
   ApplyDropConfiguration(acquisition.GetConfiguration());
   Refresh();
 }

@@ -19,6 +19,7 @@
 
 #include "acquisition/xcp_raw_record.h"
 #include "app/app_fakes.h"
+#include "displays/ui/graphgenerator_frame.h"
 #include "probes/xcp/probe_xcp_drop.h"
 #include "probes/xcp/ui/probe_xcp_configuration_form.h"
 #include "probes/xcp/ui/probe_xcp_drop_frame.h"
@@ -189,6 +190,35 @@ TEST(XCPDropView, LiveViewPicture) {
     frame.show();
     EXPECT_TRUE(frame.grab().save(QString::fromUtf8(dir) + QStringLiteral("/xcp_live_view.png")));
   }
+}
+
+// At its own size the live view's graph status box shows its lines whole with the newest values of every
+// profile: nothing is drawn in its last columns, which stay the box's gutter colour.
+TEST(XCPDropView, TheGraphStatusLinesAreWholeAtTheViewsOwnSize) {
+  app_test::CHeadlessRun run;
+  CProbeDropConfiguration configuration(&run.application);
+  auto drop = LiveDrop(run, configuration, 1500);
+  drop->SetInProgressState();
+  TXCPProbeDropAcquisitionFrame frame(*drop);
+  EXPECT_GE(frame.width(), 800);
+  frame.Refresh();
+  frame.OnNewData();
+  frame.show();
+  QApplication::processEvents();
+  auto* graph = frame.findChild<TGraphGeneratorFrame*>();
+  ASSERT_NE(graph, nullptr);
+  const QImage status = graph->PaintBoxStatus->grab().toImage();
+  ASSERT_GT(status.width(), 20);
+  const QRgb gutter = status.pixel(status.width() - 1, status.height() - 1);
+  bool drawn = false;
+  for (int x = 0; x < status.width() && !drawn; ++x)
+    for (int y = 0; y < status.height() && !drawn; ++y) drawn = status.pixel(x, y) != gutter;
+  EXPECT_TRUE(drawn) << "the status box shows its lines";
+  int lastDrawn = -1;
+  for (int x = 0; x < status.width(); ++x)
+    for (int y = 0; y < status.height(); ++y)
+      if (status.pixel(x, y) != gutter) lastDrawn = x;
+  EXPECT_LT(lastDrawn, status.width() - 4) << "a line runs to the box's right edge";
 }
 
 struct FormRun {
