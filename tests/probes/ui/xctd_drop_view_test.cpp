@@ -198,7 +198,10 @@ TEST(XCTDDropView, TheLaunchButtonLeavesTheStateTextReadable) {
     const QRect launch = frame.ButtonLaunch->geometry(), exit = frame.ButtonExit->geometry();
     ASSERT_FALSE(frame.ButtonLaunch->isHidden());
     EXPECT_FALSE(launch.intersects(exit));
-    EXPECT_LT(launch.right(), exit.left());
+    // Right beside the exit button, anchored right with it: at 490 of 800 where the exit button keeps 150.
+    EXPECT_EQ(launch.right() + 1, exit.left());
+    EXPECT_EQ(launch.size(), QSize(150, 33));
+    if (exit.width() == 150) EXPECT_EQ(launch.left(), frame.width() - 310);
     EXPECT_GT(launch.left(), bar->width() / 2);
     EXPECT_FALSE(bar->TextArea().intersects(launch));
     EXPECT_EQ(bar->text(), QStringLiteral("Waiting for launch..."));

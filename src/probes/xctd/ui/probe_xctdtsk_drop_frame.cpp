@@ -199,9 +199,10 @@ TXCTDTSKProbeDropAcquisitionFrame::TXCTDTSKProbeDropAcquisitionFrame(CXCTDTSKPro
   Refresh();
 }
 
-// The launch button stands left of the exit button on the state bar, whose text ends before both.
+// The launch button stands right beside the exit button on the state bar (490 with the exit button at 640 in
+// the 800-pixel view), anchored right with it; the bar's text ends before both.
 void TXCTDTSKProbeDropAcquisitionFrame::PlaceLaunchButton() {
-  ButtonLaunch->move(ButtonExit->x() - ButtonLaunch->width() - 10, ButtonExit->y());
+  ButtonLaunch->move(ButtonExit->x() - ButtonLaunch->width(), ButtonExit->y());
 }
 
 void TXCTDTSKProbeDropAcquisitionFrame::resizeEvent(QResizeEvent* event) {
