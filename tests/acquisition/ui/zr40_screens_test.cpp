@@ -358,11 +358,10 @@ TEST_F(ScreensTest, TheFirmwareProgressWindowShowsTheStepAndItsBytes) {
   TPelagonFirmwareUpdateTaskFormQt window;
   window.Show(form.GetState());
   EXPECT_EQ(window.windowTitle(), "ZR40 Firmware Update");
-  // Dialog border without a close button, Tahoma 11 px, 315 x 161: nothing on it can be cut.
+  // Dialog border without a close button, Tahoma 11 px, 315 x 161 or as wide as its longest line needs.
   FormDesignCheck::Expected design;
   design.buttons = FormDesign::NoButtons;
   design.client = QSize(315, 161);
-  design.exactClient = true;
   design.position = FormDesign::Position::ScreenCentre;
   FormDesignCheck::ExpectDesign(&window, design, "firmware progress window");
   const auto labels = window.findChildren<QLabel*>();

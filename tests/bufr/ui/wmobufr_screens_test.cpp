@@ -350,7 +350,16 @@ TEST(BufrForms, FormsKeepTheirDesign) {
                                   c.name);
     c.form->show();
     QApplication::processEvents();
-    for (const auto& [control, place] : c.places) EXPECT_EQ(control->geometry(), place) << c.name;
+    // At the designed places; where Tahoma's substitute needs wider buttons on the left, they are as wide as
+    // the widest caption needs and what stands right of them moves over by as much.
+    const int extra = c.form == &bits ? bits.ButtonAddWord32Bit->width() - 105 : 0;
+    EXPECT_GE(extra, 0);
+    for (const auto& [control, place] : c.places) {
+      QRect expected = place;
+      if (extra > 0 && place.x() == 8 && qobject_cast<QPushButton*>(control)) expected.setWidth(105 + extra);
+      if (extra > 0 && place.x() > 100 && place.y() < 170) expected.translate(extra, 0);
+      EXPECT_EQ(control->geometry(), expected) << c.name;
+    }
     EXPECT_EQ(configuration.LabelCaption->pos(), QPoint(5, 5));
     c.form->hide();
   }

@@ -4,6 +4,7 @@
 // label shows its longest text whole. One row of a test table a form.
 #include <gtest/gtest.h>
 
+#include <QApplication>
 #include <QFont>
 #include <QFontMetrics>
 #include <QGuiApplication>
@@ -18,6 +19,7 @@
 #include <vector>
 
 #include "foundation/ui/foundation_form_design.h"
+#include "support/ui/clipped_texts.h"
 
 namespace FormDesignCheck {
 
@@ -32,6 +34,8 @@ struct Expected {
   bool exactClient = false;  // true where nothing on the form can be cut, so it keeps the designed size
   // Where a window opens (not checked for a frame): over its owner, or centred on the screen.
   FormDesign::Position position = FormDesign::Position::OverOwner;
+  // Shown at its size, every label, button and caption of the form shows its text whole.
+  bool textsWhole = true;
 };
 
 // True when the window, with its frame, has its centre at the screen's (within the rounding of an odd size).
@@ -65,6 +69,13 @@ inline void ExpectDesign(QWidget* form, const Expected& expected, const std::str
     EXPECT_EQ(FormDesign::TitleButtonsOf(form), expected.buttons) << what;
     EXPECT_EQ(FormDesign::PositionOf(form), expected.position) << what;
     if (expected.position == FormDesign::Position::ScreenCentre) EXPECT_TRUE(CentredOnScreen(form)) << what;
+  }
+  if (expected.textsWhole) {
+    const bool shown = form->isVisible();
+    if (!shown) form->show();
+    QApplication::processEvents();
+    EXPECT_EQ(pelagon_test::ClippedTexts(*form), std::vector<std::string>{}) << what;
+    if (!shown) form->hide();
   }
   if (expected.client.isValid()) {
     const QSize size =
