@@ -200,12 +200,14 @@ template <class Frame>
 void ExpectReadoutDesign(Frame& frame, const ReadoutDesign& design) {
   const std::string what = design.family;
   for (QLabel* heading : {frame.LabelDepthLabel, frame.LabelValueLabel}) {
-    EXPECT_EQ(heading->height(), design.headingHeight) << what;
+    // As designed, or as high as Tahoma's substitute needs so that the text is not cut.
+    EXPECT_EQ(heading->height(), std::max(design.headingHeight, heading->fontMetrics().height())) << what;
     EXPECT_EQ(heading->font().pixelSize(), 13) << what;
     EXPECT_EQ(heading->wordWrap(), design.headingsWrap) << what;
   }
   for (QLabel* value : {frame.LabelDepth, frame.LabelValue}) {
-    EXPECT_EQ(value->height(), 25) << what;
+    EXPECT_EQ(value->height(), std::max(25, value->fontMetrics().height())) << what;
+    EXPECT_GE(value->height(), value->fontMetrics().height()) << what << ": figures whole";
     EXPECT_EQ(value->font().pixelSize(), 24) << what;
   }
   for (QLabel* label : {frame.LabelDepthLabel, frame.LabelDepth, frame.LabelValueLabel, frame.LabelValue}) {
