@@ -189,6 +189,8 @@ TEST(XBPDropView, StartProbeDropBeforeDataStaysAvailable) {
   drop->SetWaitingForLaunchState();
   TXBPProbeDropAcquisitionFrame frame(*drop);
   StateBarCheck::ExpectEveryStateLineWhole(frame, "XBP");
+  // The information box below the readouts is as high as its fields down to the unit's name.
+  EXPECT_EQ(frame.ScrollBox->height(), frame.LabelDAQName->y() + frame.LabelDAQName->height() + 10);
   EXPECT_EQ(frame.LabelDepth->text(), QStringLiteral("//"));
   frame.SpeedButtonStartDrop->click();
   EXPECT_TRUE(frame.SpeedButtonStartDrop->isEnabled());
