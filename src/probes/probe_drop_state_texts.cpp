@@ -29,6 +29,10 @@ std::string GetFixedStateText(int state) {
 }
 
 std::string GetTerminationText(const CProbeDropInformation& information) {
+  return GetTerminationText(information.GetTerminationReason());
+}
+
+std::string GetTerminationText(int reason) {
   static const char* const kReasons[] = {
       "",
       "no data from probe",
@@ -40,7 +44,6 @@ std::string GetTerminationText(const CProbeDropInformation& information) {
       "system error",
       "launch time expired",
   };
-  const int reason = information.GetTerminationReason();
   std::string text = "Probe drop terminated: ";
   if (reason >= 0 && reason < static_cast<int>(std::size(kReasons))) text += kReasons[reason];
   return text;

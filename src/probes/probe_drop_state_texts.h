@@ -13,6 +13,8 @@ std::string GetFixedStateText(int state);
 // "Probe drop terminated: " and the reason. Records lost between the unit and the drop follow, after " - ", as
 // the drop's state line said them while it ran.
 std::string GetTerminationText(const CProbeDropInformation& information);
+// The same for a termination reason.
+std::string GetTerminationText(int reason);
 
 // How many records of the drop were lost between the unit and the drop, in words; empty when none was.
 std::string GetLostRecordsNoteOf(const CProbeDropInformation& information);

@@ -56,8 +56,9 @@ TZR40EthernetFinderForm::TZR40EthernetFinderForm(CZR40EthernetFinder& finder, CZ
                                                  QWidget* parent)
     : QDialog(parent), finder(finder), manager(manager) {
   setWindowTitle(QStringLiteral("Ethernet DAQ Discovery"));
-  FormDesign::ApplyFormDesign(this, {FormDesign::Tahoma(), FormDesign::Border::SingleFixed, FormDesign::NoButtons,
-                                     QSize(515, 409)});
+  FormDesign::ApplyFormDesign(
+      this, {FormDesign::Tahoma(), FormDesign::Border::SingleFixed, FormDesign::NoButtons, QSize(515, 409),
+             FormDesign::Position::ScreenCentre});
   LabelSelectLabel =
       MakeBoldLabel(this, "Perform a broadcast search on the following networks to find Ethernet DAQs ", 7, 10, 500);
   ListView = new QTreeWidget(this);
@@ -202,7 +203,11 @@ void TZR40EthernetFinderForm::ButtonSearchClick() {
 TZR40EthernetFinderProgressDisplay::TZR40EthernetFinderProgressDisplay(CZR40EthernetFinder& finder, QWidget* parent)
     : QDialog(parent), finder(finder) {
   setWindowTitle(QStringLiteral("Discovering ZR40 Ethernets..."));
-  FormDesign::ApplyFormDesign(this, {FormDesign::Tahoma(), FormDesign::Border::Dialog, FormDesign::NoButtons, {}});
+  FormDesign::ApplyFormDesign(this, {FormDesign::Tahoma(),
+                                     FormDesign::Border::Dialog,
+                                     FormDesign::NoButtons,
+                                     {},
+                                     FormDesign::Position::ScreenCentre});
   LabelFound = new QLabel(this);
   // As wide as the longest progress line and as the caption in a bold title font beside the title bar's
   // buttons, whichever is more: at 260 pixels both were cut ("found 1 ZR40 Etherne", "Discoverin...").
@@ -212,6 +217,7 @@ TZR40EthernetFinderProgressDisplay::TZR40EthernetFinderProgressDisplay(CZR40Ethe
                                        QStringLiteral("100 percent complete, found 999 ZR40 Ethernets")) + 4,
                               QFontMetrics(bold).horizontalAdvance(windowTitle()) + kFinderTitleBarRoom - 24});
   setFixedSize(inner + 20, std::max(103, LabelFound->fontMetrics().height() + 87));
+  FormDesign::CentreOnScreen(this);
   LabelFound->setGeometry(12, 14, inner, std::max(16, LabelFound->fontMetrics().height()));
   ProgressBar = new QProgressBar(this);
   ProgressBar->setGeometry(12, height() - 67, inner, 17);

@@ -1,15 +1,15 @@
 #include "acquisition/ui/zr40_firmware_update_form.h"
 
-#include <algorithm>
-#include <cctype>
-
 #include <QFileDialog>
 #include <QFont>
+#include <QFontMetrics>
 #include <QGuiApplication>
 #include <QLabel>
 #include <QMessageBox>
 #include <QProgressBar>
 #include <QScreen>
+#include <algorithm>
+#include <cctype>
 
 #include "foundation/program_folders.h"
 #include "foundation/ui/foundation_dialog_owner.h"
@@ -55,8 +55,18 @@ class CQtFirmwareUpdateScreens : public CFirmwareUpdateScreens {
 
 TPelagonFirmwareUpdateTaskFormQt::TPelagonFirmwareUpdateTaskFormQt() : QDialog(nullptr) {
   setWindowTitle(QStringLiteral("ZR40 Firmware Update"));
-  FormDesign::ApplyFormDesign(this, {FormDesign::Tahoma(), FormDesign::Border::Dialog, FormDesign::NoButtons,
-                                     QSize(315, 161)});
+  // 315 pixels wide, or as wide as the longest line the labels (sized to their texts, at 32) show needs, with
+  // as much room after it: Tahoma's substitute runs "Programming ZR40 program memory... (step 2 of 3)" past
+  // the window's edge at 315.
+  const QFontMetrics metrics(FormDesign::Tahoma());
+  int widest = 0;
+  for (const char* line :
+       {"Erasing ZR40 program memory... (step 1 of 3)", "Programming ZR40 program memory... (step 2 of 3)",
+        "Verifying ZR40 program memory... (step 3 of 3)", "4294967295 of 2147483647 program memory bytes"})
+    widest = std::max(widest, metrics.horizontalAdvance(QString::fromLatin1(line)));
+  FormDesign::ApplyFormDesign(
+      this, {FormDesign::Tahoma(), FormDesign::Border::Dialog, FormDesign::NoButtons,
+             QSize(std::max(315, 32 + widest + 32), 161), FormDesign::Position::ScreenCentre});
   LabelProgress = new QLabel(this);
   LabelProgress->move(32, 15);
   ProgressBar = new QProgressBar(this);
@@ -70,7 +80,6 @@ TPelagonFirmwareUpdateTaskFormQt::TPelagonFirmwareUpdateTaskFormQt() : QDialog(n
   ProgressBarOverall->setRange(0, 4);
   ProgressBarOverall->setValue(0);
   ProgressBarOverall->setTextVisible(false);
-  if (QScreen* screen = QGuiApplication::primaryScreen()) move(screen->availableGeometry().center() - rect().center());
 }
 
 void TPelagonFirmwareUpdateTaskFormQt::Show(const CFirmwareUpdateProgressState& state) {

@@ -1,20 +1,20 @@
 #include "acquisition/ui/zr40_status_frames.h"
-#include "foundation/ui/foundation_form_design.h"
-#include <QTabBar>
 
-#include <algorithm>
-#include <cstdio>
-
-#include <QResizeEvent>
 #include <QFont>
+#include <QFontMetrics>
 #include <QPainter>
 #include <QPixmap>
+#include <QResizeEvent>
+#include <QTabBar>
 #include <QVBoxLayout>
+#include <algorithm>
+#include <cstdio>
 
 #include "acquisition/management/zr40_manager.h"
 #include "acquisition/zr40.h"
 #include "acquisition/zr40_ethernet.h"
 #include "acquisition/zr60/zr60_ethernet.h"
+#include "foundation/ui/foundation_form_design.h"
 #include "foundation/ui/foundation_log_frame.h"
 #include "foundation/ui/foundation_ui_text.h"
 
@@ -182,9 +182,20 @@ TZR40EthernetStatusFrame::TZR40EthernetStatusFrame(CZR40Ethernet* unit, QWidget*
   const int rows[] = {26, 45, 65, 85, 105};
   QLabel** values[] = {&LabelEthernetFirmwareVersion, &LabelIPAddress, &LabelSubnetMask, &LabelDefaultGateway,
                        &LabelDHCPEnabled};
+  // Captions 110 wide and values at 120, or as much wider as Tahoma's substitute needs to show "Eth. firmware
+  // version" whole (at 110 it loses its last letters), the values moved right by as much.
+  const QFontMetrics metrics(FormDesign::Tahoma());
+  int captionWidth = 110;
+  for (const char* caption : captions)
+    captionWidth = std::max(captionWidth, metrics.horizontalAdvance(QString::fromLatin1(caption)));
   for (int i = 0; i < 5; ++i) {
-    AddLabel(GroupBoxEthernetStatus, captions[i], 5, rows[i], 110);
-    *values[i] = AddLabel(GroupBoxEthernetStatus, "", 120, rows[i], 150);
+    QLabel* pair[] = {AddLabel(GroupBoxEthernetStatus, captions[i], 5, rows[i], captionWidth),
+                      *values[i] = AddLabel(GroupBoxEthernetStatus, "", 10 + captionWidth, rows[i], 150)};
+    for (QLabel* label : pair) {
+      QPalette white = label->palette();
+      white.setColor(QPalette::WindowText, Qt::white);
+      label->setPalette(white);
+    }
   }
   resize(kFrameWidth, kFrameHeight);
 }

@@ -48,10 +48,9 @@ TOceanDeviceSelectForm::TOceanDeviceSelectForm(CVerudUvizezDataAcquisitionDevice
   connect(ButtonCancel, &QPushButton::clicked, this, &QDialog::reject);
   connect(ListView, &QTreeWidget::itemSelectionChanged, this, [this] { ListViewSelectItem(); });
 
-  FormDesign::ApplyFormDesign(this, {.border = FormDesign::Border::Sizeable, .client = QSize(579, 235)});
-  // Centred on the screen, not over the window that owns it.
-  if (const QScreen* screen = QGuiApplication::primaryScreen())
-    move(screen->availableGeometry().center() - rect().center());
+  FormDesign::ApplyFormDesign(this, {.border = FormDesign::Border::Sizeable,
+                                     .client = QSize(579, 235),
+                                     .position = FormDesign::Position::ScreenCentre});
 }
 
 void TOceanDeviceSelectForm::LoadDevices() {

@@ -120,6 +120,7 @@ TVerudUvizezAboutForm::TVerudUvizezAboutForm(CVerudUvizezApplication* applicatio
   column->addLayout(buttons);
 
   setWindowTitle("About " + LabelApplicationName->text());
-  FormDesign::ApplyFormDesign(this, {FormDesign::Tahoma(), FormDesign::Border::Dialog, FormDesign::CloseButton,
-                                     QSize(586, 432)});
+  FormDesign::ApplyFormDesign(
+      this, {FormDesign::Tahoma(), FormDesign::Border::Dialog, FormDesign::CloseButton, QSize(586, 432),
+             FormDesign::Position::ScreenCentre});
 }

@@ -74,8 +74,9 @@ TVerudUvizezConfigurationForm::TVerudUvizezConfigurationForm(CVerudUvizezApplica
       break;
     }
   }
-  FormDesign::ApplyFormDesign(this, {FormDesign::Tahoma(), FormDesign::Border::Dialog, FormDesign::CloseButton,
-                                     QSize(904, 471)});
+  FormDesign::ApplyFormDesign(
+      this, {FormDesign::Tahoma(), FormDesign::Border::Dialog, FormDesign::CloseButton, QSize(904, 471),
+             FormDesign::Position::ScreenCentre});
 }
 
 TVerudUvizezConfigurationForm::~TVerudUvizezConfigurationForm() {

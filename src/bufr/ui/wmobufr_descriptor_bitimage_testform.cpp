@@ -1,7 +1,9 @@
 #include "bufr/ui/wmobufr_descriptor_bitimage_testform.h"
 
 #include <QFontDatabase>
+#include <algorithm>
 #include <cstdio>
+#include <initializer_list>
 
 #include "foundation/text_codec.h"
 #include "foundation/ui/foundation_form_design.h"
@@ -30,7 +32,8 @@ void Colour(QLineEdit* edit, bool valid) {
 
 TDescriptorBitImageTestForm::TDescriptorBitImageTestForm(QWidget* parent) : QDialog(parent) {
   setWindowTitle("Bit Image Test Form");
-  FormDesign::ApplyFormDesign(this, {font(), FormDesign::Border::Dialog, FormDesign::CloseButton, QSize(743, 668)});
+  FormDesign::ApplyFormDesign(this, {font(), FormDesign::Border::Dialog, FormDesign::CloseButton,
+                                     QSize(743, 668), FormDesign::Position::ScreenCentre});
   auto button = [this](const char* text, int x, int y) {
     auto* b = new QPushButton(text, this);
     b->setGeometry(x, y, 105, 25);
@@ -61,6 +64,19 @@ TDescriptorBitImageTestForm::TDescriptorBitImageTestForm(QWidget* parent) : QDia
   for (QPlainTextEdit* memo : {MemoBitImage, Memo}) {
     memo->setReadOnly(true);
     memo->setFont(fixed);
+  }
+  // The buttons on the left are 105 wide, or as wide as Tahoma's substitute needs to show "Add Word (32-Bit)"
+  // whole; what stands right of them moves over by as much.
+  int extra = 0;
+  const std::initializer_list<QPushButton*> column = {ButtonClear,       ButtonAddBit1,      ButtonAddBit0,
+                                                      ButtonAddWord8Bit, ButtonAddWord32Bit, ButtonAddString};
+  for (QPushButton* b : column) extra = std::max(extra, b->sizeHint().width() - b->width());
+  if (extra > 0) {
+    for (QPushButton* b : column) b->resize(b->width() + extra, b->height());
+    ButtonClearDisplay->resize(ButtonClearDisplay->width() + extra, ButtonClearDisplay->height());
+    for (QWidget* moved : std::initializer_list<QWidget*>{
+             ButtonClearDisplay, EditAddWord8Bit, EditAddWord32Bit, EditAddWord32BitCount, EditAddString})
+      moved->move(moved->x() + extra, moved->y());
   }
   connect(ButtonClear, &QPushButton::clicked, this, [this] { ButtonClearClick(); });
   connect(ButtonClearDisplay, &QPushButton::clicked, this, [this] { ButtonClearDisplayClick(); });

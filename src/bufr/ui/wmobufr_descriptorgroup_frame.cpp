@@ -181,7 +181,8 @@ TWMOBUFRConfigurationForm::TWMOBUFRConfigurationForm(CWMOBUFRMessaging& service,
   FormDesign::Place(Frame, 5, 25, 794 - 10, 372 - 30);
   Frame->ShowConfigurableMembers();
   Frame->Refresh();
-  FormDesign::ApplyFormDesign(this, {font(), FormDesign::Border::Dialog, FormDesign::CloseButton, QSize(794, 405)});
+  FormDesign::ApplyFormDesign(this, {font(), FormDesign::Border::Dialog, FormDesign::CloseButton,
+                                     QSize(794, 405), FormDesign::Position::ScreenCentre});
 }
 
 TWMOBUFRConfigurationForm::~TWMOBUFRConfigurationForm() {

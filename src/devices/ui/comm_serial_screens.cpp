@@ -162,8 +162,9 @@ TSerialPortConfigurationForm::TSerialPortConfigurationForm(CSerialPortConfigurat
   outer->addStretch();
   AddOkCancelRow(this, outer, ButtonOK, ButtonCancel);
   FillPortList(ComboBoxSerialPort);
-  FormDesign::ApplyFormDesign(this, {FormDesign::Tahoma(), FormDesign::Border::Sizeable, FormDesign::AllButtons,
-                                     QSize(367, 151)});
+  FormDesign::ApplyFormDesign(
+      this, {FormDesign::Tahoma(), FormDesign::Border::Sizeable, FormDesign::AllButtons, QSize(367, 151),
+             FormDesign::Position::ScreenCentre});
 }
 
 void TSerialPortConfigurationForm::FillFromConfiguration() {
@@ -254,8 +255,9 @@ TSerialPortDeluxeConfigurationForm::TSerialPortDeluxeConfigurationForm(CSerialPo
           &TSerialPortDeluxeConfigurationForm::RadioButtonFlowControlXonXoffClick);
   RadioButtonFlowControlNone->setChecked(true);
   RadioButtonFlowControlNoneClick();
-  FormDesign::ApplyFormDesign(this, {FormDesign::Tahoma(), FormDesign::Border::Dialog, FormDesign::CloseButton,
-                                     QSize(320, 490)});
+  FormDesign::ApplyFormDesign(
+      this, {FormDesign::Tahoma(), FormDesign::Border::Dialog, FormDesign::CloseButton, QSize(320, 490),
+             FormDesign::Position::ScreenCentre});
 }
 
 void TSerialPortDeluxeConfigurationForm::EnableRTSCTSControls(bool enable) {

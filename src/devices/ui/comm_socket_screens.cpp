@@ -261,7 +261,8 @@ TDeviceConfigurationSocketForm::TDeviceConfigurationSocketForm(TDeviceConfigurat
   const QSize client(frameSize.width() + 50, frameSize.height() + 100);
   FormDesign::Place(ButtonOK, client.width() - (294 - 130), client.height() - (147 - 114), 75, 25);
   FormDesign::Place(ButtonCancel, client.width() - (294 - 211), client.height() - (147 - 114), 75, 25);
-  FormDesign::ApplyFormDesign(this, {FormDesign::Tahoma(), FormDesign::Border::Dialog, FormDesign::NoButtons, client});
+  FormDesign::ApplyFormDesign(this, {FormDesign::Tahoma(), FormDesign::Border::Dialog, FormDesign::NoButtons,
+                                     client, FormDesign::Position::ScreenCentre});
 }
 
 void TDeviceConfigurationSocketForm::accept() {

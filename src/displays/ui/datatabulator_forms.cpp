@@ -13,6 +13,7 @@
 
 #include "foundation/ui/foundation_form_design.h"
 #include "foundation/ui/foundation_gui_controls.h"
+#include "foundation/ui/foundation_runtime_dialogs.h"
 #include "foundation/ui/foundation_ui_text.h"
 #include "foundation/user_interaction.h"
 #include "units/data_conversion.h"
@@ -155,8 +156,9 @@ TRowHandlerForSpecificIntervalsForm::TRowHandlerForSpecificIntervalsForm(CRowHan
   connect(ButtonOK, &QPushButton::clicked, this, [this] {
     if (ApplyInterval()) accept();
   });
-  FormDesign::ApplyFormDesign(this, {FormDesign::Tahoma(11), FormDesign::Border::Dialog, FormDesign::NoButtons,
-                                     QSize(219, 162)});
+  FormDesign::ApplyFormDesign(
+      this, {FormDesign::Tahoma(11), FormDesign::Border::Dialog, FormDesign::NoButtons, QSize(219, 162),
+             FormDesign::Position::ScreenCentre});
   FormDesign::SetTabOrder({EditInterval, ButtonOK, ButtonCancel});
   LoadControls();
 }
@@ -234,8 +236,9 @@ TRowHandlerForUserDefinedIntervalsForm::TRowHandlerForUserDefinedIntervalsForm(
     if (StoreLevels()) accept();
   });
   ListBox->setFixedSize(189, 100);
-  FormDesign::ApplyFormDesign(this, {FormDesign::Tahoma(11), FormDesign::Border::Dialog, FormDesign::NoButtons,
-                                     QSize(287, 267)});
+  FormDesign::ApplyFormDesign(
+      this, {FormDesign::Tahoma(11), FormDesign::Border::Dialog, FormDesign::NoButtons, QSize(287, 267),
+             FormDesign::Position::ScreenCentre});
   FormDesign::SetTabOrder({EditEntry, ButtonAdd, ListBox, ButtonRemove, ButtonClear, ButtonOK, ButtonCancel});
   LoadControls();
 }
@@ -301,15 +304,15 @@ bool ShowLevelsForm(CRowHandlerForUserDefinedIntervals& handler) {
 
 TDataTabulatorConfigurationForm::TDataTabulatorConfigurationForm(CDataTabulatorConfiguration& configuration,
                                                                  QWidget* parent)
-    : QDialog(parent), target(&configuration), copy(configuration) {
-  setWindowTitle(QStringLiteral("Data Tabulator Configuration"));
+    : QWidget(parent), target(&configuration), copy(configuration) {
   setFont(FormDesign::Tahoma(11));
   // Two groups, as the table is made: the basis column with the data selector that picks rows by it, then
-  // the data columns with the selected column's settings; OK and Cancel below both.
+  // the data columns with the selected column's settings.
   auto* layout = new QVBoxLayout(this);
   QFont bold = font();
   bold.setBold(true);
-  auto* basisGroup = new QGroupBox(QStringLiteral("Basis Column / Data Selection"), this);
+  auto* basisGroup = GroupBoxDataInterval =
+      new QGroupBox(QStringLiteral("Basis Column / Data Selection"), this);
   basisGroup->setFont(bold);
   auto* columnsGroup = new QGroupBox(QStringLiteral("Columns"), this);
   columnsGroup->setFont(bold);
@@ -398,7 +401,6 @@ TDataTabulatorConfigurationForm::TDataTabulatorConfigurationForm(CDataTabulatorC
   editors->addWidget(EditMissingText, 4, 1, 1, 2);
   editors->setColumnStretch(1, 1);
   columns->addLayout(editors, 6, 0, 1, 3);
-  layout->addLayout(Buttons(this, ButtonOK, ButtonCancel));
   // The groups' captions are bold; what they hold is not.
   QFont normal = bold;
   normal.setBold(false);
@@ -455,7 +457,6 @@ TDataTabulatorConfigurationForm::TDataTabulatorConfigurationForm(CDataTabulatorC
   });
   connect(ComboDataSelector, &QComboBox::activated, this, [this] { SelectorChanged(); });
   connect(ButtonConfigureSelector, &QPushButton::clicked, this, [this] { copy.ConfigureRowHandler(); });
-  connect(ButtonOK, &QPushButton::clicked, this, &QDialog::accept);
   connect(ListColumns, &QListWidget::currentRowChanged, this, [this] { ShowActiveColumn(); });
   connect(ComboFormat, &QComboBox::activated, this, [this] {
     copy.SetDataColumnFormatter(SelectedColumnId(), ComboFormat->currentData().toInt());
@@ -492,6 +493,8 @@ TDataTabulatorConfigurationForm::TDataTabulatorConfigurationForm(CDataTabulatorC
   // "Configure..." starts enabled whatever the handler (one without settings does nothing); it follows the
   // handler from the operator's first choice of a data selector on.
   ButtonConfigureSelector->setEnabled(true);
+  // The basis group 201 pixels high, or what its rows need in a wider font.
+  basisGroup->setFixedHeight(std::max(201, basisGroup->minimumSizeHint().height()));
   FormDesign::ApplyFormDesign(this, {FormDesign::Tahoma(11), FormDesign::Border::None, FormDesign::NoButtons,
                                      QSize(542, 501)});
 }
@@ -500,7 +503,7 @@ bool TDataTabulatorConfigurationForm::ShowInDialog() {
   copy = *target;
   LoadFromConfiguration();
   ButtonConfigureSelector->setEnabled(true);
-  if (exec() != QDialog::Accepted) return false;
+  if (!ShowControlInOkCancelDialog(this, "Data Tabulator Configuration")) return false;
   StoreToConfiguration();
   return true;
 }

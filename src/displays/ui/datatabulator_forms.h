@@ -1,6 +1,7 @@
 #pragma once
 #include <QComboBox>
 #include <QDialog>
+#include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
@@ -82,9 +83,9 @@ class TRowHandlerForUserDefinedIntervalsForm : public QDialog {
 };
 
 // The table's configuration on a working copy: basis column, data columns and their order, the data
-// selector (row handler) and its settings, each written into the copy as it changes. OK hands the whole copy
-// back.
-class TDataTabulatorConfigurationForm : public QDialog {
+// selector (row handler) and its settings, each written into the copy as it changes. A frame: the OK/Cancel
+// dialog is built round it when it is shown, and its OK hands the whole copy back.
+class TDataTabulatorConfigurationForm : public QWidget {
   Q_OBJECT
 
  public:
@@ -128,8 +129,7 @@ class TDataTabulatorConfigurationForm : public QDialog {
   QLabel* LabelMissingDataIdentifier;
   QComboBox* ComboDataSelector;
   QPushButton* ButtonConfigureSelector;
-  QPushButton* ButtonOK;
-  QPushButton* ButtonCancel;
+  QGroupBox* GroupBoxDataInterval;
 
  private:
   int SelectedColumnId() const;

@@ -19,8 +19,9 @@ class TProbeDropFileProgressDisplayVCLForm : public QDialog {
   TProbeDropFileProgressDisplayVCLForm()
       : QDialog(QApplication::activeWindow()) {
     setWindowTitle("File Progress");
-    FormDesign::ApplyFormDesign(this, {FormDesign::Tahoma(), FormDesign::Border::Dialog, FormDesign::NoButtons,
-                                       QSize(364, 164)});
+    FormDesign::ApplyFormDesign(
+        this, {FormDesign::Tahoma(), FormDesign::Border::Dialog, FormDesign::NoButtons, QSize(364, 164),
+               FormDesign::Position::ScreenCentre});
     setModal(false);
     setBackgroundRole(QPalette::Button);
     setAutoFillBackground(true);
@@ -39,12 +40,7 @@ class TProbeDropFileProgressDisplayVCLForm : public QDialog {
     // A line of the desktop's font may be taller than 13 pixels; there is room above the bar.
     for (QLabel* label : {LabelCaption, LabelProgress})
       label->resize(label->width(), std::max(label->height(), label->fontMetrics().height()));
-    // Centred on the screen, not over the window that was active.
-    if (QScreen* screen = QGuiApplication::primaryScreen()) {
-      QRect frame = frameGeometry();
-      frame.moveCenter(screen->availableGeometry().center());
-      move(frame.topLeft());
-    }
+    FormDesign::CentreOnScreen(this);
   }
   QLabel* LabelCaption;
   QLabel* LabelProgress;

@@ -80,6 +80,7 @@ QString ToleranceText(double value) {
 TWMOFM63MessagingConfigurationForm::TWMOFM63MessagingConfigurationForm(CWMOFM63Messaging& service, QWidget* parent)
     : TVerudUvizezBasicTextMessagingConfigurationForm(service, parent), service(service) {
   setFixedSize(643, 497);
+  FormDesign::CentreOnScreen(this);
   ListViewTransports->setFixedSize(508, 209);
   const TPages pages = AddMessageGenerationPage();
   ComboBoxDisplay = pages.display;

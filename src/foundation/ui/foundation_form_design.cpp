@@ -1,9 +1,39 @@
 #include "foundation/ui/foundation_form_design.h"
 
+#include <QEvent>
+#include <QGuiApplication>
 #include <QLayout>
+#include <QObject>
+#include <QScreen>
 #include <QWidget>
 
 namespace FormDesign {
+
+namespace {
+
+constexpr const char* kPositionProperty = "formDesignPosition";
+constexpr const char* kKeeperProperty = "formDesignCentreKeeper";
+
+// Keeps a screen-centred form centred when it is shown: Qt would otherwise place a dialog over its parent.
+class CScreenCentreKeeper : public QObject {
+ public:
+  using QObject::QObject;
+  bool eventFilter(QObject* watched, QEvent* event) override {
+    if (event->type() == QEvent::Show && watched->isWidgetType())
+      CentreOnScreen(static_cast<QWidget*>(watched));
+    return false;
+  }
+};
+
+}  // namespace
+
+void CentreOnScreen(QWidget* form) {
+  const QScreen* screen = QGuiApplication::primaryScreen();
+  if (screen == nullptr) return;
+  // move() places the frame; its size is known only once the window is shown.
+  const QRect frame(QPoint(0, 0), form->frameGeometry().size());
+  form->move(screen->availableGeometry().center() - frame.center());
+}
 
 QFont PixelFont(const QString& family, int pixels, bool bold) {
   QFont font(family);
@@ -30,16 +60,29 @@ void ApplyFormDesign(QWidget* form, const Design& design) {
     if (design.buttons & MaximizeButton) flags |= Qt::WindowMaximizeButtonHint;
     form->setWindowFlags(flags);
   }
-  if (!design.client.isValid()) return;
-  QSize size = design.client;
-  if (form->layout() != nullptr) {
-    form->layout()->activate();
-    size = size.expandedTo(form->minimumSizeHint());
+  form->setProperty(kPositionProperty, static_cast<int>(design.position));
+  if (design.client.isValid()) {
+    QSize size = design.client;
+    if (form->layout() != nullptr) {
+      form->layout()->activate();
+      size = size.expandedTo(form->minimumSizeHint());
+    }
+    if (design.border == Border::Dialog || design.border == Border::SingleFixed) {
+      form->setFixedSize(size);
+    } else {
+      form->resize(size);
+    }
   }
-  if (design.border == Border::Dialog || design.border == Border::SingleFixed) {
-    form->setFixedSize(size);
-  } else {
-    form->resize(size);
+  if (design.border != Border::None) SetPosition(form, design.position);
+}
+
+void SetPosition(QWidget* form, Position position) {
+  form->setProperty(kPositionProperty, static_cast<int>(position));
+  if (position != Position::ScreenCentre) return;
+  CentreOnScreen(form);
+  if (!form->property(kKeeperProperty).toBool()) {
+    form->installEventFilter(new CScreenCentreKeeper(form));
+    form->setProperty(kKeeperProperty, true);
   }
 }
 
@@ -65,6 +108,12 @@ unsigned TitleButtonsOf(const QWidget* form) {
   if (flags.testFlag(Qt::WindowMinimizeButtonHint)) buttons |= MinimizeButton;
   if (flags.testFlag(Qt::WindowMaximizeButtonHint)) buttons |= MaximizeButton;
   return buttons;
+}
+
+Position PositionOf(const QWidget* form) {
+  return form->property(kPositionProperty).toInt() == static_cast<int>(Position::ScreenCentre)
+             ? Position::ScreenCentre
+             : Position::OverOwner;
 }
 
 }  // namespace FormDesign

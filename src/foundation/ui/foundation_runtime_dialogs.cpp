@@ -1,14 +1,14 @@
 #include "foundation/ui/foundation_runtime_dialogs.h"
 
-#include <memory>
-
 #include <QApplication>
 #include <QKeyEvent>
 #include <QMainWindow>
 #include <QPushButton>
 #include <QScreen>
+#include <memory>
 
 #include "foundation/ui/foundation_dialog_owner.h"
+#include "foundation/ui/foundation_form_design.h"
 #include "foundation/ui/foundation_ui_text.h"
 
 namespace {
@@ -33,9 +33,8 @@ CRuntimeControlDialog::CRuntimeControlDialog(QWidget* control, const std::string
   setWindowTitle(ToQString(caption));
   const int width = control->width() + 25;
   const int height = control->height() + 80;
-  setFixedSize(width, height);
-  if (const QScreen* screen = QGuiApplication::primaryScreen())
-    move(screen->availableGeometry().center() - rect().center());
+  FormDesign::ApplyFormDesign(this, {font(), FormDesign::Border::SingleFixed, FormDesign::NoButtons,
+                                     QSize(width, height), FormDesign::Position::ScreenCentre});
 
   const int right = width - kMargin;
   const int bottom = height - kMargin;

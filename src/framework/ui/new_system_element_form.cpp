@@ -11,8 +11,9 @@
 
 TNewSystemElementForm::TNewSystemElementForm(QWidget* parent) : QDialog(parent) {
   setWindowTitle(QStringLiteral("New "));
-  FormDesign::ApplyFormDesign(this, {FormDesign::Tahoma(), FormDesign::Border::SingleFixed, FormDesign::AllButtons,
-                                     QSize(319, 137)});
+  FormDesign::ApplyFormDesign(
+      this, {FormDesign::Tahoma(), FormDesign::Border::SingleFixed, FormDesign::AllButtons, QSize(319, 137),
+             FormDesign::Position::ScreenCentre});
   const QFont bold = FormDesign::Tahoma(11, true);
   auto* nameLabel = new QLabel(QStringLiteral("Name"), this);
   nameLabel->setFont(bold);

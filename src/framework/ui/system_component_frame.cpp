@@ -134,8 +134,9 @@ QPushButton* DialogButton(QDialog* dialog, const char* caption, int x, int y) {
 }
 
 void Host(QDialog* dialog, QWidget* frame) {
-  FormDesign::ApplyFormDesign(dialog, {FormDesign::Tahoma(), FormDesign::Border::Dialog, FormDesign::CloseButton,
-                                       QSize(frame->width() + 10, frame->height() + 100)});
+  FormDesign::ApplyFormDesign(
+      dialog, {FormDesign::Tahoma(), FormDesign::Border::Dialog, FormDesign::CloseButton,
+               QSize(frame->width() + 10, frame->height() + 100), FormDesign::Position::ScreenCentre});
   frame->setParent(dialog);
   frame->move(5, 0);
   SetHostedFrameColour(frame);

@@ -139,20 +139,27 @@ void TSystemElementForm::AttachFrame(CElementFrame* frame, DefaultPlacement plac
   if (IsNormalState()) {
     std::int32_t left, top, width, height;
     element->GetWindowPlacement(left, top, width, height);
-    if (element->HasNoWindowPlacement() && placement == DefaultPlacement::FillWorkspace && workspace) {
-      // The form keeps the place a new window takes (the first cascade place, 0,0, when it is alone, else the
-      // next one, so that it does not hide behind one at the same spot) and is as large as the workspace less
-      // 10 pixels each way.
-      const QSize area = workspace->viewport()->size() - QSize(10, 10);
-      std::vector<QPoint> taken;
+    // A new window takes the place a new window takes: the first cascade place, 0,0, when it is alone, else
+    // the next free one. Opened at 0,0 over another it would hide that one whole, and a file opened twice
+    // shows the same caption: nothing would tell the operator that two are open, and an edit or a close
+    // would go to whichever happens to be in front.
+    std::vector<QPoint> taken;
+    if (workspace)
       for (QMdiSubWindow* window : workspace->subWindowList())
         if (window != this && window->isVisible() && !window->isMinimized()) taken.push_back(window->pos());
-      const QPoint place =
-          taken.empty() ? QPoint(0, 0) : NextCascadedPlace(taken, area, CascadeStep(*workspace)).topLeft();
-      setGeometry(QRect(place, area));
+    const bool fresh = element->HasNoWindowPlacement() && workspace;
+    const auto newPlace = [&](const QSize& area) {
+      return taken.empty() ? QPoint(0, 0) : NextCascadedPlace(taken, area, CascadeStep(*workspace)).topLeft();
+    };
+    if (fresh && placement == DefaultPlacement::FillWorkspace) {
+      // As large as the workspace less 10 pixels each way.
+      const QSize area = workspace->viewport()->size() - QSize(10, 10);
+      setGeometry(QRect(newPlace(area), area));
     } else {
       move(left < 0 ? 0 : left, top < 0 ? 0 : top);
       SetClientSize(width < 0 ? frameSize.width() : width, height < 0 ? frameSize.height() : height);
+      if (fresh && std::find(taken.begin(), taken.end(), pos()) != taken.end())
+        move(newPlace(workspace->viewport()->size()));
       KeepInsideWorkspace();
     }
   }

@@ -1,7 +1,5 @@
 #include "geomag/ui/magnetic_field_form.h"
 
-#include <cmath>
-
 #include <QApplication>
 #include <QCalendarWidget>
 #include <QFont>
@@ -11,16 +9,18 @@
 #include <QPalette>
 #include <QPushButton>
 #include <QRadioButton>
+#include <cmath>
 
 #include "foundation/invalid_value.h"
+#include "foundation/ui/foundation_form_design.h"
 #include "foundation/ui/foundation_hyperlink_label.h"
 #include "foundation/ui/foundation_message_boxes.h"
 #include "foundation/ui/foundation_typed_numbers.h"
 #include "foundation/ui/foundation_ui_text.h"
 #include "geomag/magnetic_field_error.h"
 #include "location/location.h"
-#include "location/ui/location_element_frame.h"
 #include "location/location_manager.h"
+#include "location/ui/location_element_frame.h"
 #include "location/ui/location_frame.h"
 
 namespace {
@@ -150,6 +150,7 @@ TMagneticFieldForm::TMagneticFieldForm(CMagneticField* field, QWidget* parent)
   openedWithTypedValues_ = !working_.IsIGRFModel() && !working_.IsWMMModel();
   RadioButtonGeoMagComputeIGRF->setChecked(true);
   RadioButtonGeoMagComputeIGRFClick();
+  FormDesign::SetPosition(this, FormDesign::Position::ScreenCentre);
 }
 
 TMagneticFieldForm::~TMagneticFieldForm() { disconnect(focusConnection_); }

@@ -70,8 +70,9 @@ TLocationManagerForm::TLocationManagerForm(TSystemComponentFrame* frame) : frame
   setObjectName("LocationManagerForm");
   setWindowTitle("Locations");
   // Built around the frame: 10 wider and 100 higher, the frame at 5,0, the buttons by the bottom right corner.
-  FormDesign::ApplyFormDesign(this, {FormDesign::Tahoma(), FormDesign::Border::Dialog, FormDesign::CloseButton,
-                                     QSize(frame->width() + 10, frame->height() + 100)});
+  FormDesign::ApplyFormDesign(
+      this, {FormDesign::Tahoma(), FormDesign::Border::Dialog, FormDesign::CloseButton,
+             QSize(frame->width() + 10, frame->height() + 100), FormDesign::Position::ScreenCentre});
   frame->setParent(this);
   frame->move(5, 0);
   SetHostedFrameColour(frame);

@@ -28,7 +28,8 @@ TBasicTextMessagingConfigurationForm::TBasicTextMessagingConfigurationForm(CBasi
     : QDialog(parent), messaging(messaging) {
   setWindowTitle("Messaging Configuration");
   const QFont tahoma = FormDesign::Tahoma(11);  // the controls inside the bold group box stay plain
-  FormDesign::ApplyFormDesign(this, {tahoma, FormDesign::Border::Dialog, FormDesign::CloseButton, QSize(644, 469)});
+  FormDesign::ApplyFormDesign(this, {tahoma, FormDesign::Border::Dialog, FormDesign::CloseButton,
+                                     QSize(644, 469), FormDesign::Position::ScreenCentre});
   auto* layout = new QVBoxLayout(this);
   layout->setContentsMargins(4, 4, 4, 4);
   GroupBoxDataDestinations = new QGroupBox("Data Transmission", this);
@@ -323,8 +324,9 @@ void (*TBasicTextMessagingTXDelayForm::ShowInvalidValue)() = [] {
 TBasicTextMessagingTXDelayForm::TBasicTextMessagingTXDelayForm(CMessagingTransport& port, QWidget* parent)
     : QDialog(parent), port(port) {
   setWindowTitle("Transmission Delay");
-  FormDesign::ApplyFormDesign(this, {FormDesign::Tahoma(11), FormDesign::Border::Dialog, FormDesign::CloseButton,
-                                     QSize(408, 147)});
+  FormDesign::ApplyFormDesign(
+      this, {FormDesign::Tahoma(11), FormDesign::Border::Dialog, FormDesign::CloseButton, QSize(408, 147),
+             FormDesign::Position::ScreenCentre});
   auto* layout = new QVBoxLayout(this);
   LabelPromptLabel = new QLabel(
       "The transmission delay is the amount of time in milliseconds to wait in between sending records. Enter a "

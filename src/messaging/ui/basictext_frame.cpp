@@ -8,7 +8,9 @@
 #include "messaging/ui/basictext_transport_frame.h"
 
 QVariant CMessageRecordModel::data(const QModelIndex& index, int role) const {
-  if (role != Qt::DisplayRole || !index.isValid() || index.row() >= rows) return {};
+  if (!index.isValid() || index.row() >= rows) return {};
+  if (role == Qt::SizeHintRole && rowSize.isValid()) return rowSize;
+  if (role != Qt::DisplayRole) return {};
   return text(index.row());
 }
 
@@ -75,6 +77,9 @@ TBasicTextMessagingFrame::TBasicTextMessagingFrame(CBasicTextMessaging& messagin
   ListView->setUniformItemSizes(true);
   ListView->setAccessibleName("VESK Messages");
   model = new CMessageRecordModel([this](int row) { return RowText(row); }, this);
+  // One column 2000 pixels wide: with every row as large as the first, a longer record than the first would
+  // otherwise be cut at the list's edge with no way to scroll to its end.
+  model->SetRowSize(QSize(2000, ListView->fontMetrics().height()));
   ListView->setModel(model);
   auto* messagesLayout = new QVBoxLayout(TabSheetMessages);
   messagesLayout->setContentsMargins(0, 0, 0, 0);

@@ -26,10 +26,13 @@ class CMessageRecordModel : public QAbstractListModel {
   void SetRowCount(int count);
   void AppendRow();
   void RepaintRows(int first, int last);
+  // Every row's size: the list's one column is that wide whatever a record's length.
+  void SetRowSize(const QSize& size) { rowSize = size; }
 
  private:
   TextOfRow text;
   int rows = 0;
+  QSize rowSize;
 };
 
 // The view of a text messaging service: the records of the current data set's session, one row each, in a

@@ -3,6 +3,7 @@
 #include <QGridLayout>
 #include <QHBoxLayout>
 
+#include "foundation/ui/foundation_form_design.h"
 #include "foundation/ui/foundation_ui_text.h"
 
 TBasicTextMessagingTransportSelectionForm::TBasicTextMessagingTransportSelectionForm(CBasicTextMessaging& messaging,
@@ -11,10 +12,9 @@ TBasicTextMessagingTransportSelectionForm::TBasicTextMessagingTransportSelection
     : QDialog(parent, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint), messaging(messaging),
       session(session) {
   setWindowTitle("Select Transmission Ports");
-  setFixedSize(525, 328);
-  QFont tahoma("Tahoma");
-  tahoma.setPixelSize(11);
-  setFont(tahoma);
+  const QFont tahoma = FormDesign::Tahoma();
+  FormDesign::ApplyFormDesign(this, {tahoma, FormDesign::Border::Dialog, FormDesign::NoButtons,
+                                     QSize(525, 328), FormDesign::Position::ScreenCentre});
   auto* layout = new QGridLayout(this);
   layout->setContentsMargins(7, 7, 7, 7);
   QFont bold = tahoma;

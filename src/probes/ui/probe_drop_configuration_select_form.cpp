@@ -7,6 +7,7 @@
 #include <QScreen>
 
 #include "foundation/ui/foundation_dialog_owner.h"
+#include "foundation/ui/foundation_form_design.h"
 #include "foundation/ui/foundation_ui_text.h"
 #include "probes/probe_drop_configuration.h"
 #include "probes/probe_drop_configuration_manager.h"
@@ -29,9 +30,8 @@ QLabel* MakeLabel(QWidget* parent, const QString& caption, int x, int y, int wid
 TProbeDropConfigurationSelectForm::TProbeDropConfigurationSelectForm(CProbeDropConfigurationManager* manager)
     : QDialog(DialogOwner(), Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint), manager(manager) {
   setWindowTitle(QStringLiteral("Select Probe Drop Configuration"));
-  setFixedSize(360, 293);
-  if (const QScreen* screen = QGuiApplication::primaryScreen())
-    move(screen->availableGeometry().center() - rect().center());
+  FormDesign::ApplyFormDesign(this, {font(), FormDesign::Border::SingleFixed, FormDesign::NoButtons,
+                                     QSize(360, 293), FormDesign::Position::ScreenCentre});
 
   ListBox = new QListWidget(this);
   ListBox->setGeometry(6, 6, 347, 188);

@@ -899,6 +899,73 @@ QString TProbeDropFrame::GetStateText(CProbeDropAcquisition& acquisition) {
   }
 }
 
+void TProbeDropFrame::FitStateBar(CProbeDropAcquisition& acquisition) {
+  // Once in its window the view is as wide as the operator makes it.
+  if (parentWidget() != nullptr) return;
+  auto* bar = dynamic_cast<TStateBarLabel*>(PanelTop);
+  if (bar == nullptr) return;
+  // The bar's lines that the drop can show: its states and every way it ends. Tahoma's substitute font is
+  // wider, and at the designed 800 pixels "Probe drop terminated: probe has exceeded terminal depth" was cut
+  // at the exit button, with nothing to say that more followed.
+  std::vector<QString> texts = {GetVerifyingLaunchText(acquisition)};
+  for (int state = 0; state <= 8; ++state) texts.push_back(ToQString(GetFixedStateText(state)));
+  for (int reason = 1; reason <= 8; ++reason) texts.push_back(ToQString(::GetTerminationText(reason)));
+  const QFontMetrics metrics(bar->font());
+  int longest = 0;
+  for (const QString& text : texts) longest = std::max(longest, metrics.horizontalAdvance(text));
+  bar->resize(width(), bar->height());
+  const int needed = width() - bar->TextArea().width() + longest + 1;
+  if (needed <= width()) return;
+  const int grow = needed - width();
+  // The bar's buttons stand at its right: they move with its edge.
+  for (QObject* child : bar->children()) {
+    auto* widget = qobject_cast<QWidget*>(child);
+    if (widget != nullptr && widget->x() > bar->width() / 2) widget->move(widget->x() + grow, widget->y());
+  }
+  resize(needed, height());
+  bar->resize(needed, bar->height());
+}
+
+void TProbeDropFrame::FitGraphStatus() {
+  if (parentWidget() != nullptr || !graphDisplay) return;
+  // The status box's lines in the graph's face (8-point Tahoma, 11 pixels): a bold label, then per profile a
+  // bold value, its units, a bold value and its units. With many profiles (the XCP's velocities and
+  // temperature) the "Last Value:" line ran past the window's right edge.
+  const QFontMetrics plain(PixelFont("Tahoma", 11, false)), bold(PixelFont("Tahoma", 11, true));
+  const auto widest = [&bold](const std::vector<std::string>& texts) {
+    int most = 0;
+    for (const std::string& text : texts) most = std::max(most, bold.horizontalAdvance(ToQString(text)));
+    return most;
+  };
+  int line = 2 + bold.horizontalAdvance(QStringLiteral("Closest Value: "));
+  for (auto it = graphDisplay->ProfilesBegin(); it != graphDisplay->ProfilesEnd(); ++it) {
+    const CProfileConfiguration& c = (*it)->GetConfiguration();
+    // A value with its fraction can be wider than the axis ends ("-98.77" beside "-100").
+    const double hLow = c.GetHorizontalMinimum(), hHigh = c.GetHorizontalMaximum();
+    const double vLow = c.GetVerticalMinimum(), vHigh = c.GetVerticalMaximum();
+    line +=
+        widest({c.FormatHorizontalValue(hLow), c.FormatHorizontalValue(hHigh),
+                c.FormatHorizontalValue(hLow * 0.987654), c.FormatHorizontalValue(hHigh * 0.987654), "//"}) +
+        2 + plain.horizontalAdvance(ToQString(c.GetHorizontalUnitsText())) + 4 +
+        widest({c.FormatVerticalValue(vLow), c.FormatVerticalValue(vHigh),
+                c.FormatVerticalValue(vLow * 0.987654), c.FormatVerticalValue(vHigh * 0.987654), "//"}) +
+        2 + plain.horizontalAdvance(ToQString(c.GetVerticalUnitsText())) + 4;
+  }
+  // The graph stands right of the information panel, with a few pixels of frame round its status box.
+  const int needed = PanelLeft->width() + line + 12;
+  if (needed <= width()) return;
+  const int grow = needed - width();
+  if (auto* bar = dynamic_cast<TStateBarLabel*>(PanelTop)) {
+    bar->resize(width(), bar->height());
+    for (QObject* child : bar->children()) {
+      auto* widget = qobject_cast<QWidget*>(child);
+      if (widget != nullptr && widget->x() > bar->width() / 2) widget->move(widget->x() + grow, widget->y());
+    }
+    bar->resize(needed, bar->height());
+  }
+  resize(needed, height());
+}
+
 QString TProbeDropFrame::GetErrorText(CProbeDropAcquisition& acquisition) {
   return ToQString(GetErrorStateText(acquisition.GetErrorDescription()));
 }
@@ -1067,6 +1134,7 @@ TProbeDropAcquisitionFrame::TProbeDropAcquisitionFrame(CProbeDropAcquisition& ac
 }
 
 void TProbeDropAcquisitionFrame::ShowState() {
+  FitStateBar(acquisition);
   PanelTop->setText(GetStateText(acquisition));
   exitButton.Update();
 }

@@ -304,6 +304,13 @@ class TProbeDropFrame : public TSystemElementFrame {
   bool eventFilter(QObject* watched, QEvent* event) override;
   // The row the table has selected, -1 for none.
   int SelectedRow() const;
+  // Before the view has a window: widens it to the least width that shows every state line of the drop
+  // whole beside the bar's buttons, never narrower than its design.
+  void FitStateBar(CProbeDropAcquisition& acquisition);
+  // Before the view has a window: widens it to the least width whose graph status box shows its lines
+  // ("Cursor:", "Last Value:", "Closest Value:") whole for the profiles drawn, never narrower than its
+  // design.
+  void FitGraphStatus();
 
  private:
   QString Heading(ProbeDropQuantity quantity) const;

@@ -95,7 +95,8 @@ TProbeDropInformationForm::TProbeDropInformationForm(CProbeDropInformation& info
   setObjectName(QStringLiteral("TProbeDropInformationForm"));
   setWindowTitle(QStringLiteral("Probe Drop Information"));
   FormDesign::ApplyFormDesign(
-      this, {FormDesign::Tahoma(), FormDesign::Border::SingleFixed, FormDesign::NoButtons, QSize(616, 360)});
+      this, {FormDesign::Tahoma(), FormDesign::Border::SingleFixed, FormDesign::NoButtons, QSize(616, 360),
+             FormDesign::Position::ScreenCentre});
 
   GroupBoxBasicInfo = MakeGroup(this, "Basic Drop Information", QRect(2, 3, 300, 157));
   LabelProbeSerialNumberLabel = MakeLabel(GroupBoxBasicInfo, "Serial Number", 10, 29);

@@ -130,8 +130,9 @@ void TSEAS2000MessagingContainerFrame::MenuItemReinitializeDataClick() {
 TSEAS2000SessionForm::TSEAS2000SessionForm(CSEAS2000Session& session, QWidget* parent)
     : QDialog(parent), session(session) {
   setWindowTitle("SEAS2000 XBT Probe Drop Info");
-  FormDesign::ApplyFormDesign(this, {FormDesign::Tahoma(), FormDesign::Border::Dialog, FormDesign::CloseButton,
-                                     QSize(507, 348)});
+  FormDesign::ApplyFormDesign(
+      this, {FormDesign::Tahoma(), FormDesign::Border::Dialog, FormDesign::CloseButton, QSize(507, 348),
+             FormDesign::Position::ScreenCentre});
   ListView = new QTreeWidget(this);
   ListView->setColumnCount(2);
   ListView->setHeaderLabels({"Data Item", "Value"});

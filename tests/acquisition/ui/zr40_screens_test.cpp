@@ -185,12 +185,26 @@ TEST_F(ScreensTest, TheEthernetStatusBoxHasItsSizeAndFollowsTheFrameOnAllSides) 
     QApplication::processEvents();
     EXPECT_EQ(box->geometry(), size.box) << size.frameWidth << " x " << size.frameHeight;
   }
-  // Five rows of a caption (110 wide) and its value (150 wide).
+  // Five rows of a caption (110 wide, or what a wider font needs) and its value (150 wide, 5 pixels right of
+  // the captions).
   std::vector<int> captionWidths, valueWidths;
-  for (QLabel* label : box->findChildren<QLabel*>(Qt::FindDirectChildrenOnly))
+  for (QLabel* label : box->findChildren<QLabel*>(Qt::FindDirectChildrenOnly)) {
     (label->x() == 5 ? captionWidths : valueWidths).push_back(label->width());
-  EXPECT_EQ(captionWidths, std::vector<int>(5, 110));
+  }
+  ASSERT_EQ(captionWidths.size(), 5u);
+  EXPECT_GE(captionWidths[0], 110);
+  EXPECT_EQ(captionWidths, std::vector<int>(5, captionWidths[0]));
   EXPECT_EQ(valueWidths, std::vector<int>(5, 150));
+  for (QLabel* label : box->findChildren<QLabel*>(Qt::FindDirectChildrenOnly))
+    if (label->x() != 5) EXPECT_EQ(label->x(), std::max(120, 10 + captionWidths[0]));
+  // All ten white and transparent, in Tahoma 11 px; each caption whole.
+  for (QLabel* label : box->findChildren<QLabel*>(Qt::FindDirectChildrenOnly)) {
+    const std::string name = label->text().toStdString();
+    EXPECT_EQ(label->palette().color(QPalette::WindowText), QColor(Qt::white)) << name;
+    EXPECT_FALSE(label->autoFillBackground()) << name;
+    FormDesignCheck::ExpectFont(label->font(), {}, name);
+    if (label->x() == 5) FormDesignCheck::ExpectTextsFit(label, {label->text()}, "Ethernet status caption");
+  }
 }
 
 TEST_F(ScreensTest, TheManagerFrameListsUnitsWithTypesKeepsOptionsAndMovesTheSelectionOnRemoval) {
@@ -344,11 +358,11 @@ TEST_F(ScreensTest, TheFirmwareProgressWindowShowsTheStepAndItsBytes) {
   TPelagonFirmwareUpdateTaskFormQt window;
   window.Show(form.GetState());
   EXPECT_EQ(window.windowTitle(), "ZR40 Firmware Update");
-  // Dialog border without a close button, Tahoma 11 px, 315 x 161: nothing on it can be cut.
+  // Dialog border without a close button, Tahoma 11 px, 315 x 161 or as wide as its longest line needs.
   FormDesignCheck::Expected design;
   design.buttons = FormDesign::NoButtons;
   design.client = QSize(315, 161);
-  design.exactClient = true;
+  design.position = FormDesign::Position::ScreenCentre;
   FormDesignCheck::ExpectDesign(&window, design, "firmware progress window");
   const auto labels = window.findChildren<QLabel*>();
   ASSERT_EQ(labels.size(), 2);
@@ -642,7 +656,11 @@ TEST_F(ScreensTest, TheUnitFormsAndFramesHaveTheirDesign) {
     QSize client;
   } cases[] = {{"discovery", &form, QSize(515, 409)}, {"progress", &progress, QSize(260, 103)}};
   for (const auto& c : cases)
-    FormDesignCheck::ExpectDesign(c.form, {.buttons = FormDesign::NoButtons, .client = c.client}, c.name);
+    FormDesignCheck::ExpectDesign(c.form,
+                                  {.buttons = FormDesign::NoButtons,
+                                   .client = c.client,
+                                   .position = FormDesign::Position::ScreenCentre},
+                                  c.name);
   for (QWidget* bold : std::initializer_list<QWidget*>{form.LabelSelectLabel, form.ButtonSearch, form.ButtonCancel,
                                                        form.GroupBoxZR40AdditionalSearch}) {
     EXPECT_EQ(bold->font().family(), QStringLiteral("Tahoma"));

@@ -35,11 +35,11 @@ struct FormCase {
 TEST(ShellFormsDesign, EveryFormHasItsFontBorderAndClientArea) {
   const std::vector<FormCase> cases = {
       {"about box",
-       {.client = QSize(586, 432)},
+       {.client = QSize(586, 432), .position = FormDesign::Position::ScreenCentre},
        [](app_test::CHeadlessRun& run) { return std::make_unique<TVerudUvizezAboutForm>(&run.application); },
        [](QWidget*) {}},
       {"configuration dialog",
-       {.client = QSize(904, 471)},
+       {.client = QSize(904, 471), .position = FormDesign::Position::ScreenCentre},
        [](app_test::CHeadlessRun& run) {
          run.application.CreateBuiltInProbeConfigurations();
          return std::make_unique<TVerudUvizezConfigurationForm>(&run.application);
@@ -54,15 +54,11 @@ TEST(ShellFormsDesign, EveryFormHasItsFontBorderAndClientArea) {
          }
        }},
       {"acquisition unit selection",
-       {.resizable = true, .client = QSize(579, 235)},
+       {.resizable = true, .client = QSize(579, 235), .position = FormDesign::Position::ScreenCentre},
        [](app_test::CHeadlessRun& run) {
          return std::make_unique<TOceanDeviceSelectForm>(*run.application.GetDataAcquisitionDeviceStore());
        },
        [](QWidget* form) {
-         // Centred on the screen.
-         const QScreen* screen = QGuiApplication::primaryScreen();
-         ASSERT_NE(screen, nullptr);
-         EXPECT_LE((form->geometry().center() - screen->availableGeometry().center()).manhattanLength(), 2);
          // The caption of the chosen unit is in the form's own face, bold.
          auto* select = static_cast<TOceanDeviceSelectForm*>(form);
          FormDesignCheck::ExpectFont(select->LabelSelectedLabel->font(), {}, "selected caption");

@@ -407,7 +407,8 @@ TEST(AboutBox, ShowsTheIdentityAndTheExportStatementByItsLength) {
     EXPECT_TRUE(formatAt("under").fontUnderline());
     EXPECT_EQ(ToAnsiString(about.RichEditExportStatement->toPlainText()), "plain bold italic under\n");
     // The form's design: Tahoma 11 px, a dialog border, 586 x 432 at least.
-    FormDesignCheck::ExpectDesign(&about, {.client = QSize(586, 432)}, "about box");
+    FormDesignCheck::ExpectDesign(
+        &about, {.client = QSize(586, 432), .position = FormDesign::Position::ScreenCentre}, "about box");
     FormDesignCheck::ExpectFont(about.LabelVersion->font(), {}, "a value");
   }
   fs::remove(path);

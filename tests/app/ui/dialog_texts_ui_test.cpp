@@ -473,10 +473,12 @@ TEST(DialogTexts, EveryFamilysDropViewShowsItsTextsWhole) {
       ++views;
       for (const std::string& text : ClippedTextsBesideDropTables(*view))
         cut.push_back(std::string(file) + " / " + view->windowTitle().toStdString() + ": " + text);
-      // The view opens at its frame's designed 800 x 700, and its texts show whole at that size.
-      if (const auto* frame = view->findChild<TProbeDropFrame*>(); frame && frame->size() != QSize(800, 700))
+      // The view opens at its frame's designed 800 x 700, wider only where its texts need it (the XCP's graph
+      // status lines), and its texts show whole at that size.
+      if (const auto* frame = view->findChild<TProbeDropFrame*>();
+          frame && (frame->width() < 800 || frame->height() != 700))
         cut.push_back(std::string(file) + ": a view of " + std::to_string(frame->width()) + " x " +
-                      std::to_string(frame->height()) + " instead of 800 x 700");
+                      std::to_string(frame->height()) + " instead of 800 x 700 or wider");
       if (auto* drop = view->findChild<TProbeDropFrame*>()) {
         // A path too long for the panel is cut at its end with an ellipsis; its hint is the whole path.
         const QString path = drop->LabelFileName->GetFullText();

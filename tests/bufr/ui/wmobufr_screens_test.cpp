@@ -376,11 +376,25 @@ TEST(BufrForms, FormsKeepTheirDesign) {
         {bits.ButtonClear, QRect(8, 4, 105, 25)}, {bits.EditAddWord32Bit, QRect(115, 115, 70, 23)}}},
   };
   for (const auto& c : cases) {
-    FormDesignCheck::ExpectDesign(c.form, {.family = c.form->font().family(), .pixels = 0, .client = c.client, .exactClient = true},
+    FormDesignCheck::ExpectDesign(c.form,
+                                  {.family = c.form->font().family(),
+                                   .pixels = 0,
+                                   .client = c.client,
+                                   .exactClient = true,
+                                   .position = FormDesign::Position::ScreenCentre},
                                   c.name);
     c.form->show();
     QApplication::processEvents();
-    for (const auto& [control, place] : c.places) EXPECT_EQ(control->geometry(), place) << c.name;
+    // At the designed places; where Tahoma's substitute needs wider buttons on the left, they are as wide as
+    // the widest caption needs and what stands right of them moves over by as much.
+    const int extra = c.form == &bits ? bits.ButtonAddWord32Bit->width() - 105 : 0;
+    EXPECT_GE(extra, 0);
+    for (const auto& [control, place] : c.places) {
+      QRect expected = place;
+      if (extra > 0 && place.x() == 8 && qobject_cast<QPushButton*>(control)) expected.setWidth(105 + extra);
+      if (extra > 0 && place.x() > 100 && place.y() < 170) expected.translate(extra, 0);
+      EXPECT_EQ(control->geometry(), expected) << c.name;
+    }
     EXPECT_EQ(configuration.LabelCaption->pos(), QPoint(5, 5));
     c.form->hide();
   }

@@ -1,23 +1,25 @@
+#include "displays/ui/datatabulator_frame.h"
+
 #include <gtest/gtest.h>
 
-#include <cstdlib>
-
 #include <QApplication>
-#include <algorithm>
+#include <QDialog>
 #include <QHeaderView>
 #include <QImage>
 #include <QLabel>
-#include <QMouseEvent>
 #include <QMdiArea>
+#include <QMouseEvent>
 #include <QPointer>
 #include <QScrollBar>
 #include <QSignalSpy>
 #include <QStyleOption>
 #include <QTest>
 #include <QTimer>
+#include <algorithm>
+#include <cstdlib>
 #include <filesystem>
-#include <functional>
 #include <fstream>
+#include <functional>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -27,16 +29,15 @@
 #include "displays/graph/graphgenerator.h"
 #include "displays/tables/datatabulator.h"
 #include "displays/ui/datatabulator_forms.h"
-#include "displays/ui/datatabulator_frame.h"
 #include "displays/ui/display_screens_qt.h"
 #include "displays/ui/graphgenerator_frame.h"
 #include "displays/veruduvizez_display_factory.h"
 #include "foundation/scripted_dialogs.h"
 #include "foundation/ui/foundation_ui_text.h"
 #include "framework/ui/system_element_form.h"
-#include "support/ui/clipped_texts.h"
 #include "support/test_home.h"
-
+#include "support/ui/clipped_texts.h"
+#include "support/ui/form_design_check.h"
 namespace {
 
 // When PELAGON_SCREENSHOT_DIR is set (by hand), the widget is saved there as a picture for the notes.
@@ -539,12 +540,14 @@ TEST(TableFrame, ConfigureFromItsMenuNeverDestroysTheWindowUnderTheMenu) {
   int passes = 0;
   std::function<void()> acceptDialog = [&] {
     for (QWidget* widget : QApplication::topLevelWidgets())
-      if (auto* form = dynamic_cast<TDataTabulatorConfigurationForm*>(widget); form && form->isVisible()) {
-        dialogSeen = true;
-        form->WorkingCopy().RemoveDataColumn(DataId::Temperature);
-        form->accept();
-        return;
-      }
+      if (auto* dialog = qobject_cast<QDialog*>(widget); dialog && dialog->isVisible())
+        if (auto* form =
+                dialog->findChild<TDataTabulatorConfigurationForm*>(QString(), Qt::FindDirectChildrenOnly)) {
+          dialogSeen = true;
+          form->WorkingCopy().RemoveDataColumn(DataId::Temperature);
+          dialog->accept();
+          return;
+        }
     if (++passes < 20) QTimer::singleShot(0, qApp, acceptDialog);
   };
   QTimer::singleShot(0, qApp, acceptDialog);
@@ -576,9 +579,11 @@ TEST(TableFrame, ConfigureCancelledRebuildsTheColumns) {
   int passes = 0;
   std::function<void()> cancelDialog = [&] {
     for (QWidget* widget : QApplication::topLevelWidgets())
-      if (auto* form = dynamic_cast<TDataTabulatorConfigurationForm*>(widget); form && form->isVisible()) {
+      if (auto* dialog = qobject_cast<QDialog*>(widget);
+          dialog && dialog->isVisible() &&
+          dialog->findChild<TDataTabulatorConfigurationForm*>(QString(), Qt::FindDirectChildrenOnly)) {
         dialogSeen = true;
-        form->reject();
+        dialog->reject();
         return;
       }
     if (++passes < 20) QTimer::singleShot(0, qApp, cancelDialog);
@@ -988,8 +993,8 @@ TEST(TableForms, WidthsAreStoredAsTypedAndKeptWithin0To50) {
   Type(form.EditBasisWidth, "60");
   EXPECT_EQ(copy.GetBasisColumn().GetWidth(), 6);
   EXPECT_EQ(form.EditBasisWidth->text(), "6");
-  form.ButtonOK->click();
-  EXPECT_EQ(form.result(), QDialog::Accepted);
+  form.StoreToConfiguration();
+  EXPECT_EQ(display->GetConfiguration().GetBasisColumn().GetWidth(), 6);
   EXPECT_TRUE(dialogs.shown.empty());
 }
 
@@ -1029,8 +1034,9 @@ TEST(TableForms, MoveUpAndDownMoveTheItemAndRefillNothing) {
   }
 }
 
-// The configuration dialog at its own size: the basis column and its data selector above, the data columns
-// below, OK and Cancel at the bottom, every text whole.
+// The configuration frame at its own size (542 x 501, or what a wider font needs), the basis group 201 pixels
+// high above the data columns, every text whole; shown, the OK/Cancel dialog stands round the frame, 25
+// pixels wider and 80 higher, its buttons below it.
 // The columns editor: the table's columns on the left with their labels ("Columns", bold), "Available Data"
 // on the right, "<< Add" and "Remove >>" between; with no column selected the list and the column controls
 // are disabled, and "<< Add" brings them back with the new column selected.
@@ -1090,6 +1096,36 @@ TEST(TableForms, ConfigurationDialogKeepsItsGroupsInOrderAndItsTextsWhole) {
   EXPECT_LT(top(form.EditBasisWidth), top(form.ComboDataSelector));
   EXPECT_LT(top(form.ComboDataSelector), top(form.ListColumns));
   EXPECT_LT(top(form.ListColumns), top(form.EditWidth));
-  EXPECT_LT(top(form.EditWidth), top(form.ButtonOK));
-  EXPECT_LE(top(form.ButtonOK) + form.ButtonOK->height(), form.height());
+  EXPECT_GE(form.width(), 542);
+  EXPECT_GE(form.height(), 501);
+  EXPECT_GE(form.GroupBoxDataInterval->height(), 201);
+  EXPECT_EQ(form.GroupBoxDataInterval->height(),
+            std::max(201, form.GroupBoxDataInterval->minimumSizeHint().height()));
+  form.hide();
+
+  bool dialogSeen = false;
+  int passes = 0;
+  const QSize frameSize = form.size();
+  std::function<void()> lookAndCancel = [&] {
+    for (QWidget* widget : QApplication::topLevelWidgets())
+      if (auto* dialog = qobject_cast<QDialog*>(widget);
+          dialog && dialog->isVisible() &&
+          dialog->findChild<TDataTabulatorConfigurationForm*>(QString(), Qt::FindDirectChildrenOnly) ==
+              &form) {
+        dialogSeen = true;
+        EXPECT_EQ(dialog->windowTitle(), "Data Tabulator Configuration");
+        EXPECT_EQ(dialog->size(), frameSize + QSize(25, 80));
+        EXPECT_EQ(form.parentWidget(), dialog);
+        EXPECT_EQ(form.y(), 0);
+        EXPECT_TRUE(FormDesignCheck::CentredOnScreen(dialog));
+        for (QPushButton* button : dialog->findChildren<QPushButton*>(Qt::FindDirectChildrenOnly))
+          EXPECT_GE(button->y(), form.height()) << button->text().toStdString() << " below the frame";
+        dialog->reject();
+        return;
+      }
+    if (++passes < 20) QTimer::singleShot(0, qApp, lookAndCancel);
+  };
+  QTimer::singleShot(0, qApp, lookAndCancel);
+  EXPECT_FALSE(form.ShowInDialog());
+  EXPECT_TRUE(dialogSeen);
 }

@@ -115,7 +115,10 @@ TEST(DisplayFormDesign, EveryFormAsDesigned) {
              std::dynamic_pointer_cast<CRowHandlerForSpecificIntervals>(w.configuration.SetRowHandler(3));
          ASSERT_TRUE(handler);
          TRowHandlerForSpecificIntervalsForm form(*handler);
-         check(&form, {.buttons = FormDesign::NoButtons, .client = QSize(219, 162)},
+         check(&form,
+               {.buttons = FormDesign::NoButtons,
+                .client = QSize(219, 162),
+                .position = FormDesign::Position::ScreenCentre},
                {form.EditInterval, form.ButtonOK, form.ButtonCancel});
          EXPECT_EQ(form.ButtonOK->size(), QSize(75, 25));
          EXPECT_EQ(form.ButtonCancel->size(), QSize(75, 25));
@@ -128,9 +131,12 @@ TEST(DisplayFormDesign, EveryFormAsDesigned) {
              std::dynamic_pointer_cast<CRowHandlerForUserDefinedIntervals>(w.configuration.SetRowHandler(4));
          ASSERT_TRUE(handler);
          TRowHandlerForUserDefinedIntervalsForm form(*handler);
-         check(&form, {.buttons = FormDesign::NoButtons, .client = QSize(287, 267)},
-               {form.EditEntry, form.ButtonAdd, form.ListBox, form.ButtonRemove, form.ButtonClear, form.ButtonOK,
-                form.ButtonCancel});
+         check(&form,
+               {.buttons = FormDesign::NoButtons,
+                .client = QSize(287, 267),
+                .position = FormDesign::Position::ScreenCentre},
+               {form.EditEntry, form.ButtonAdd, form.ListBox, form.ButtonRemove, form.ButtonClear,
+                form.ButtonOK, form.ButtonCancel});
          EXPECT_EQ(form.ListBox->size(), QSize(189, 100));
          EXPECT_EQ(form.ButtonOK->size(), QSize(75, 25));
          EXPECT_TRUE(form.ButtonAdd->isDefault());

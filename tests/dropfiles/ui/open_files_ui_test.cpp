@@ -88,6 +88,7 @@ TEST(ProbeDropFileProgress, WindowKeepsItsDesign) {
   FormDesignCheck::Expected expected;
   expected.buttons = FormDesign::NoButtons;  // Cancel is the only way out while a file reads
   expected.client = QSize(364, 164);
+  expected.position = FormDesign::Position::ScreenCentre;
   FormDesignCheck::ExpectDesign(window, expected, "File Progress");
   EXPECT_FALSE(window->isModal());
   struct Row {
@@ -327,6 +328,7 @@ TEST(ProbeDropFileOpen, AReopenedDropDrawsTheDepthItsTableShows) {
       {data + "edf3_xbp_reduced.edf", "Depth (Custom Coeffs)"},
       {withCoefficients("edf3_xbp_reduced.edf", "standard_xbp.edf", "6.301", "-0.00216"), "Depth"},
       {data + "edf3_xsv.edf", "Depth (Custom Coeffs)"},
+      {data + "edf3_xctd.edf", "Depth (Custom Coeffs)"},
       {corpus + "rdf_reader/directory_xbt.rdf", "Depth (Custom Coeffs)"},
       {data + "zr12a_xbt.dta", "Depth"},
       {data + "zr12a_xbp.dta", "Depth"},

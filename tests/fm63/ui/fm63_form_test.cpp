@@ -249,7 +249,8 @@ TEST(FM63Form, KeepsItsDesign) {
   Fixture fixture;
   TWMOFM63MessagingConfigurationForm form(*fixture.service);
   form.LoadSettings();
-  FormDesignCheck::ExpectDesign(&form, {.client = QSize(643, 497)}, "FM 63 form");
+  FormDesignCheck::ExpectDesign(
+      &form, {.client = QSize(643, 497), .position = FormDesign::Position::ScreenCentre}, "FM 63 form");
   form.show();
   QApplication::processEvents();
   const struct {

@@ -228,7 +228,10 @@ TEST(AsciiForm, PagesAndCaptions) {
 TEST(AsciiForm, FormDesign) {
   Fixture fixture;
   TPelagonASCIIMessagingConfigurationForm form(*fixture.service);
-  FormDesignCheck::ExpectDesign(&form, {.pixels = 0, .points = 8, .client = QSize(637, 497)}, "ASCII form");
+  FormDesignCheck::ExpectDesign(
+      &form,
+      {.pixels = 0, .points = 8, .client = QSize(637, 497), .position = FormDesign::Position::ScreenCentre},
+      "ASCII form");
   FormDesignCheck::ExpectFont(form.GroupBoxMessageGeneration->font(), {.pixels = 0, .points = 8}, "generation page");
   EXPECT_TRUE(form.GroupBoxMessageGeneration->font().bold());
 }

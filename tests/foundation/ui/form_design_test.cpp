@@ -58,6 +58,28 @@ TEST(FormDesign, FixedFormGrowsOnlyToShowItsTextsWhole) {
   EXPECT_EQ(roomy.size(), QSize(287, 267));
 }
 
+// A form centred on the screen opens there even when it has an owner (Qt would centre a dialog over it) and
+// when it grew after its design was given; a form placed over its owner is left to Qt.
+TEST(FormDesign, ScreenCentredFormOpensCentredOverAnyOwner) {
+  QWidget owner;
+  owner.setGeometry(10, 10, 200, 150);
+  owner.show();
+  QDialog centred(&owner);
+  FormDesign::ApplyFormDesign(&centred, {FormDesign::Tahoma(), Border::Dialog, FormDesign::CloseButton,
+                                         QSize(219, 162), FormDesign::Position::ScreenCentre});
+  EXPECT_EQ(FormDesign::PositionOf(&centred), FormDesign::Position::ScreenCentre);
+  EXPECT_TRUE(FormDesignCheck::CentredOnScreen(&centred));
+  centred.setFixedSize(400, 300);  // grown after the design, as a wider font makes a form
+  centred.show();
+  EXPECT_TRUE(FormDesignCheck::CentredOnScreen(&centred));
+
+  QDialog overOwner(&owner);
+  FormDesign::ApplyFormDesign(
+      &overOwner, {FormDesign::Tahoma(), Border::Dialog, FormDesign::CloseButton, QSize(219, 162)});
+  EXPECT_EQ(FormDesign::PositionOf(&overOwner), FormDesign::Position::OverOwner);
+  EXPECT_FALSE(overOwner.testAttribute(Qt::WA_Moved));
+}
+
 TEST(FormDesign, TabOrderFollowsTheDesign) {
   QDialog form;
   auto* a = new QLineEdit(&form);

@@ -226,6 +226,44 @@ TEST_F(ElementFormUi, FillWorkspaceInANarrowWorkspaceStartsInsideIt) {
   element.DestroyWindow();
 }
 
+// A second new window (the same file opened again) opens at the cascade's next free place, not over the
+// first, at its own size or filling the workspace; a stored place is kept even where another window stands.
+TEST_F(ElementFormUi, ANewWindowTakesTheCascadesNextFreePlace) {
+  workspace.resize(1200, 900);
+  for (const bool filling : {false, true}) {
+    SCOPED_TRACE(filling ? "filling the workspace" : "its own size");
+    CNode first("Same");
+    CNode second("Same");
+    for (CNode* node : {&first, &second}) filling ? node->ShowFillingWorkspace() : node->Show();
+    auto* one = dynamic_cast<TSystemElementForm*>(first.GetHostForm());
+    auto* two = dynamic_cast<TSystemElementForm*>(second.GetHostForm());
+    ASSERT_NE(one, nullptr);
+    ASSERT_NE(two, nullptr);
+    EXPECT_EQ(one->pos(), QPoint(0, 0));
+    EXPECT_NE(two->pos(), one->pos());
+    EXPECT_GT(two->x(), 0);
+    EXPECT_GT(two->y(), 0);
+    if (!filling) EXPECT_EQ(two->widget()->size(), QSize(522, 405));  // the frame's own size
+    first.DestroyWindow();
+    second.DestroyWindow();
+  }
+  CNode open("Open");
+  open.Show();
+  CNode stored("Stored");
+  std::istringstream zero(std::string("<TNX>SYSELMNTXP\x04\0\0\0\0\0\0\0", 23) +
+                              std::string("<TNX>SYSELMNTYP\x04\0\0\0\0\0\0\0", 23) +
+                              std::string("<TNX>SYSELMNTDW\x04\0\0\0\x2C\x01\0\0", 23) +
+                              std::string("<TNX>SYSELMNTDH\x04\0\0\0\x2C\x01\0\0", 23),
+                          std::ios::binary);
+  stored.ReadFrom(zero);
+  stored.Show();
+  EXPECT_EQ(
+      stored.GetHostForm() ? dynamic_cast<TSystemElementForm*>(stored.GetHostForm())->pos() : QPoint(-1, -1),
+      QPoint(0, 0));
+  open.DestroyWindow();
+  stored.DestroyWindow();
+}
+
 class CMenuElement : public CSystemElement {
  public:
   CElementFrame* CreateFrame() override {
@@ -265,11 +303,17 @@ TEST(FrameworkFormsDesign, EveryFormHasItsDesign) {
     Expected expected;
   };
   const Case cases[] = {
-      {"new element dialog", [] { return std::make_unique<TNewSystemElementForm>(); },
-       {.buttons = FormDesign::AllButtons, .client = QSize(319, 137), .exactClient = true}},
-      {"list frame", [] { return std::make_unique<TSystemComponentFrame>(nullptr); },
+      {"new element dialog",
+       [] { return std::make_unique<TNewSystemElementForm>(); },
+       {.buttons = FormDesign::AllButtons,
+        .client = QSize(319, 137),
+        .exactClient = true,
+        .position = FormDesign::Position::ScreenCentre}},
+      {"list frame",
+       [] { return std::make_unique<TSystemComponentFrame>(nullptr); },
        {.checkButtons = false, .client = QSize(700, 162)}},
-      {"navigable list frame", [] { return std::make_unique<TNavigableSystemComponentFrame>(nullptr, nullptr); },
+      {"navigable list frame",
+       [] { return std::make_unique<TNavigableSystemComponentFrame>(nullptr, nullptr); },
        {.checkButtons = false, .client = QSize(700, 253)}},
   };
   for (const Case& c : cases) {
@@ -280,11 +324,17 @@ TEST(FrameworkFormsDesign, EveryFormHasItsDesign) {
   TSystemComponentFrame hosted(nullptr);
   {
     TSystemComponentContainerFormClose dialog(&hosted);
-    FormDesignCheck::ExpectDesign(&dialog, {.client = QSize(710, 262), .exactClient = true}, "Close dialog");
+    FormDesignCheck::ExpectDesign(
+        &dialog,
+        {.client = QSize(710, 262), .exactClient = true, .position = FormDesign::Position::ScreenCentre},
+        "Close dialog");
   }
   {
     TSystemComponentContainerFormOKCancel dialog(&hosted);
-    FormDesignCheck::ExpectDesign(&dialog, {.client = QSize(710, 262), .exactClient = true}, "OK/Cancel dialog");
+    FormDesignCheck::ExpectDesign(
+        &dialog,
+        {.client = QSize(710, 262), .exactClient = true, .position = FormDesign::Position::ScreenCentre},
+        "OK/Cancel dialog");
   }
   TNewSystemElementForm form;
   EXPECT_EQ(form.EditName->font().pixelSize(), 13);

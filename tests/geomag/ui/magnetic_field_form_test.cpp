@@ -2,17 +2,16 @@
 
 #include <gtest/gtest.h>
 
-#include <cmath>
-#include <cstdlib>
-#include <string>
-
 #include <QCalendarWidget>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMessageBox>
-#include <QPushButton>
 #include <QPalette>
+#include <QPushButton>
 #include <QRadioButton>
+#include <cmath>
+#include <cstdlib>
+#include <string>
 
 #include "foundation/invalid_value.h"
 #include "foundation/ui/modal_script.h"
@@ -21,7 +20,7 @@
 #include "location/geoid_separation.h"
 #include "location/ui/location_element_frame.h"
 #include "location/ui/location_frame.h"
-
+#include "support/ui/form_design_check.h"
 namespace {
 
 // When PELAGON_SCREENSHOT_DIR is set (by hand), the widget is saved there as a picture.
@@ -39,6 +38,9 @@ class MagneticFieldForm : public ::testing::Test {
 TEST_F(MagneticFieldForm, ANewFieldListsEveryOutputAndOKStaysOpen) {
   CMagneticField field;
   TMagneticFieldForm form(&field);
+  // Centred on the screen, not over the window that owns it.
+  EXPECT_EQ(FormDesign::PositionOf(&form), FormDesign::Position::ScreenCentre);
+  EXPECT_TRUE(FormDesignCheck::CentredOnScreen(&form));
   QString list;
   EXPECT_FALSE(form.ListInvalidFields(list));
   EXPECT_EQ(list, "North-South Component (Fx)\nEast-West Component (Fy)\nVertical Component (Fz)\n"

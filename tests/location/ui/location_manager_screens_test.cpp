@@ -97,6 +97,9 @@ TEST(LocationsDialog, AFixedDialogAroundItsFrame) {
   TLocationManagerForm form(frame.GetFrame());
   FormDesignCheck::Expected expected;
   expected.client = QSize(565, 259);
+  expected.position = FormDesign::Position::ScreenCentre;
+  // The list frame is shrunk below its design here (its buttons stand past 555) to pin the arithmetic.
+  expected.textsWhole = false;
   FormDesignCheck::ExpectDesign(&form, expected, "Locations");
   EXPECT_EQ(form.ButtonOK->geometry(), QRect(373, 226, 89, 25));
   EXPECT_EQ(form.ButtonCancel->geometry(), QRect(468, 226, 89, 25));

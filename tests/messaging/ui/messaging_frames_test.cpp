@@ -118,6 +118,10 @@ TEST(MessageFrame, RowsSelectionAndSendingSelected) {
   EXPECT_EQ(s.view->ListView->model()->rowCount(), 11);
   EXPECT_EQ(s.view->RowText(10), "a b  ");
   EXPECT_EQ(s.view->RowText(0), "DROP Drop 2  ");
+  // One column 2000 pixels wide, whatever the first record's length: a longer record can be scrolled to.
+  const QModelIndex longest = s.view->ListView->model()->index(10, 0);
+  EXPECT_EQ(s.view->ListView->visualRect(longest).width(), 2000);
+  EXPECT_EQ(s.view->ListView->visualRect(s.view->ListView->model()->index(0, 0)).width(), 2000);
 
   const int before = s.tcp->GetRecordsQueued();
   QItemSelection range(s.view->ListView->model()->index(3, 0), s.view->ListView->model()->index(7, 0));
@@ -421,19 +425,26 @@ TEST(MessagingFormDesign, EveryFormAsDesigned) {
   Shown s;
   using FormDesignCheck::Expected;
   TBasicTextMessagingConfigurationForm configuration(*s.format);
-  FormDesignCheck::ExpectDesign(&configuration, {.client = QSize(644, 469)}, "messaging configuration form");
+  FormDesignCheck::ExpectDesign(&configuration,
+                                {.client = QSize(644, 469), .position = FormDesign::Position::ScreenCentre},
+                                "messaging configuration form");
   EXPECT_EQ(configuration.ListViewTransports->size(), QSize(518, 209));
   EXPECT_EQ(configuration.LabelAutoSaveFileInformation->size(), QSize(517, 31));
   EXPECT_EQ(configuration.ButtonRemove->size(), QSize(101, 25));
   TBasicTextMessagingTXDelayForm delay(*s.udp);
-  FormDesignCheck::ExpectDesign(&delay, {.client = QSize(408, 147)}, "transmission delay");
+  FormDesignCheck::ExpectDesign(&delay,
+                                {.client = QSize(408, 147), .position = FormDesign::Position::ScreenCentre},
+                                "transmission delay");
   TBasicTextTransportsFrame ports(*s.format);
   FormDesignCheck::ExpectDesign(&ports, {.pixels = 12, .checkButtons = false}, "transmission ports frame");
   FormDesignCheck::ExpectFont(ports.ListViewTransports->font(), {.pixels = 13}, "transmission ports list");
   CBasicTextSession session(s.format.get());
   session.SetName("Drop 9");
   TBasicTextMessagingTransportSelectionForm selection(*s.format, session);
-  FormDesignCheck::ExpectDesign(&selection, {.buttons = FormDesign::NoButtons, .client = QSize(525, 328)},
+  FormDesignCheck::ExpectDesign(&selection,
+                                {.buttons = FormDesign::NoButtons,
+                                 .client = QSize(525, 328),
+                                 .position = FormDesign::Position::ScreenCentre},
                                 "transmission port selection");
   EXPECT_EQ(selection.LabelMessagingType->width(), 400);
   EXPECT_EQ(selection.LabelInstructions->width(), 511);

@@ -11,12 +11,12 @@
 #include "app/app_fakes.h"
 #include "displays/graph/graphgenerator.h"
 #include "probes/frequency/frequency_test_support.h"
-#include "probes/xbtair/probe_xbtair_drop.h"
 #include "probes/xbt/ui/probe_xbt_configuration_form.h"
+#include "probes/xbtair/probe_xbtair_drop.h"
 #include "probes/xbtair/ui/probe_xbtair_drop_frame.h"
 #include "probes/xsv/probe_xsv_drop.h"
 #include "probes/xsv/ui/probe_xsv_drop_frame.h"
-
+#include "support/ui/state_bar_check.h"
 namespace {
 
 using frequency_test::AXBTFrequencyFor;
@@ -93,6 +93,7 @@ TEST(XSVDropView, LiveReadoutsFollowTheNewestFinishedRecord) {
   auto probe = NewXSVPrototype(XSVModels::XSV02);
   auto drop = NewLiveDrop<CXSVProbeDropAcquisition>(run, *probe);
   TXSVProbeDropAcquisitionFrame frame(*drop);
+  StateBarCheck::ExpectEveryStateLineWhole(frame, "XSV");
   EXPECT_EQ(frame.LabelDepth->text(), QStringLiteral("//"));
   EXPECT_EQ(frame.LabelValue->text(), QStringLiteral("//"));
   EXPECT_EQ(frame.LabelValueLabel->text(), QStringLiteral("Sound Velocity (m/sec)"));
@@ -117,6 +118,7 @@ TEST(XBTAirDropView, ColumnsGraphChoiceAndLiveReadouts) {
   CXBTAirProbeConfiguration probe;
   auto drop = NewLiveDrop<CXBTAirProbeDropAcquisition>(run, probe);
   TXBTAirProbeDropAcquisitionFrame frame(*drop);
+  StateBarCheck::ExpectEveryStateLineWhole(frame, "AXBT");
   // Seven columns, density last: the unit's input and signal power are not the operator's.
   ASSERT_EQ(frame.GetColumnCount(), 7);
   EXPECT_EQ(frame.GetColumnHeading(4).toStdString(), "Temperature (\u00B0C)");
@@ -232,12 +234,14 @@ template <class Frame>
 void ExpectReadoutDesign(Frame& frame, const ReadoutDesign& design) {
   const std::string what = design.family;
   for (QLabel* heading : {frame.LabelDepthLabel, frame.LabelValueLabel}) {
-    EXPECT_EQ(heading->height(), design.headingHeight) << what;
+    // As designed, or as high as Tahoma's substitute needs so that the text is not cut.
+    EXPECT_EQ(heading->height(), std::max(design.headingHeight, heading->fontMetrics().height())) << what;
     EXPECT_EQ(heading->font().pixelSize(), 13) << what;
     EXPECT_EQ(heading->wordWrap(), design.headingsWrap) << what;
   }
   for (QLabel* value : {frame.LabelDepth, frame.LabelValue}) {
-    EXPECT_EQ(value->height(), 25) << what;
+    EXPECT_EQ(value->height(), std::max(25, value->fontMetrics().height())) << what;
+    EXPECT_GE(value->height(), value->fontMetrics().height()) << what << ": figures whole";
     EXPECT_EQ(value->font().pixelSize(), 24) << what;
   }
   for (QLabel* label : {frame.LabelDepthLabel, frame.LabelDepth, frame.LabelValueLabel, frame.LabelValue}) {

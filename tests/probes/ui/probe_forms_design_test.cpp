@@ -142,7 +142,10 @@ TEST(ProbeFramesDesign, EveryFrameHasItsFontSizeAndPlaces) {
          }
        }},
       {"drop information dialog",
-       {.buttons = FormDesign::NoButtons, .client = QSize(616, 360), .exactClient = true},
+       {.buttons = FormDesign::NoButtons,
+        .client = QSize(616, 360),
+        .exactClient = true,
+        .position = FormDesign::Position::ScreenCentre},
        [&owned](const auto& check) {
          TProbeDropInformationForm form(owned.information);
          check(&form);

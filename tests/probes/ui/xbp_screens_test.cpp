@@ -3,12 +3,9 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
-
-#include <QTimer>
-
 #include <QMessageBox>
-
 #include <QPushButton>
+#include <QTimer>
 #include <QWidget>
 #include <cmath>
 #include <cstdio>
@@ -29,12 +26,16 @@
 #include "probes/xbp/ui/probe_xbp_drop_frame.h"
 #include "probes/xbp/ui/probe_xbp_forms.h"
 #include "support/test_home.h"
-
+#include "support/ui/form_design_check.h"
+#include "support/ui/state_bar_check.h"
 namespace {
 
 TEST(XBPCalibrationForm, ListOfTenthsAndAStoredValueOffTheList) {
   CXBPProbeConfiguration configuration;
   TXBPCalibrationForm form(configuration);
+  // Centred on the screen, not over the window that owns it.
+  EXPECT_EQ(FormDesign::PositionOf(&form), FormDesign::Position::ScreenCentre);
+  EXPECT_TRUE(FormDesignCheck::CentredOnScreen(&form));
   ASSERT_EQ(form.ComboBoxProbeSensitivity->count(), 21);
   EXPECT_EQ(form.ComboBoxProbeSensitivity->itemText(0), QStringLiteral("9.0"));
   EXPECT_EQ(form.ComboBoxProbeSensitivity->itemText(20), QStringLiteral("11.0"));
@@ -65,6 +66,9 @@ TEST(XBPConfigurationForm, TextsEquationAndMaximumDepth) {
   CXBPProbeConfiguration configuration;
   configuration.SetName("Deep");
   TXBPProbeConfigurationForm form(configuration);
+  // Centred on the screen, not over the window that owns it.
+  EXPECT_EQ(FormDesign::PositionOf(&form), FormDesign::Position::ScreenCentre);
+  EXPECT_TRUE(FormDesignCheck::CentredOnScreen(&form));
   form.LoadFromConfiguration();
   EXPECT_EQ(form.MakeCaption(true), QStringLiteral("XBP Probe Configuration - Deep (Read-only)"));
   EXPECT_EQ(form.LabelDefaultTerminalDepth->text(), QStringLiteral("200 meters"));
@@ -223,6 +227,9 @@ TEST(XBPDropView, StartProbeDropBeforeDataStaysAvailable) {
   auto drop = LiveDrop(run, configuration, 0, -1);
   drop->SetWaitingForLaunchState();
   TXBPProbeDropAcquisitionFrame frame(*drop);
+  StateBarCheck::ExpectEveryStateLineWhole(frame, "XBP");
+  // The information box below the readouts is as high as its fields down to the unit's name.
+  EXPECT_EQ(frame.ScrollBox->height(), frame.LabelDAQName->y() + frame.LabelDAQName->height() + 10);
   EXPECT_EQ(frame.LabelDepth->text(), QStringLiteral("//"));
   frame.SpeedButtonStartDrop->click();
   EXPECT_TRUE(frame.SpeedButtonStartDrop->isEnabled());

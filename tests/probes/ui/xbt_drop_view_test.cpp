@@ -14,8 +14,8 @@
 #include "probes/xbt/probe_xbt_drop.h"
 #include "probes/xbt/ui/probe_xbt_drop_frame.h"
 #include "probes/xbt/xbt_test_support.h"
+#include "support/ui/state_bar_check.h"
 #include "units/units_length.h"
-
 namespace xbt_drop_view_test {
 
 namespace {
@@ -85,6 +85,7 @@ TEST(XBTDropView, TheLiveViewShowsTheNewestRecordAndTheLaunchVerification) {
   auto drop = std::dynamic_pointer_cast<CXBTProbeDropAcquisition>(
       probe->CreateProbeDropAcquisition(&run.application, configuration));
   TXBTProbeDropAcquisitionFrame frame(*drop);
+  StateBarCheck::ExpectEveryStateLineWhole(frame, "XBT");
   EXPECT_EQ(frame.LabelDepth->text(), QStringLiteral("//"));
   EXPECT_EQ(frame.LabelDepthLabel->text(), QStringLiteral("Depth (m)"));
   for (int i = 0; i < 12; ++i) drop->GetXBTProcessing().AddSample(xbt_test::ResistanceFor(8.0));

@@ -40,7 +40,10 @@ TEST(XBTFormDesign, EachFormHasItsDesign) {
   const FormCase cases[] = {
       {"thermistor calibration",
        [&] { return std::make_shared<TXBTProbeCalibrationForm>(*configuration, *information); },
-       {.pixels = 11, .buttons = FormDesign::NoButtons, .client = QSize(465, 269)},
+       {.pixels = 11,
+        .buttons = FormDesign::NoButtons,
+        .client = QSize(465, 269),
+        .position = FormDesign::Position::ScreenCentre},
        [](QWidget& form) {
          auto& calibration = static_cast<TXBTProbeCalibrationForm&>(form);
          std::vector<QWidget*> controls{calibration.LabelLoadCalFileResultsLabel};
@@ -50,8 +53,13 @@ TEST(XBTFormDesign, EachFormHasItsDesign) {
          }
          return controls;
        }},
-      {"XBT probe configuration", [&] { return std::make_shared<TXBTProbeConfigurationForm>(*configuration); },
-       {.pixels = 13, .buttons = FormDesign::NoButtons, .client = QSize(345, 469)}, nullptr},
+      {"XBT probe configuration",
+       [&] { return std::make_shared<TXBTProbeConfigurationForm>(*configuration); },
+       {.pixels = 13,
+        .buttons = FormDesign::NoButtons,
+        .client = QSize(345, 469),
+        .position = FormDesign::Position::ScreenCentre},
+       nullptr},
   };
   for (const FormCase& c : cases) {
     SCOPED_TRACE(c.name);

@@ -102,7 +102,11 @@ TEST(XCTDFormDesign, EachDialogHasItsDesign) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     std::unique_ptr<QWidget> form = c.make();
-    FormDesignCheck::ExpectDesign(form.get(), {.buttons = FormDesign::NoButtons, .client = c.client}, c.name);
+    FormDesignCheck::ExpectDesign(form.get(),
+                                  {.buttons = FormDesign::NoButtons,
+                                   .client = c.client,
+                                   .position = FormDesign::Position::ScreenCentre},
+                                  c.name);
     form->show();
     QApplication::processEvents();
     EXPECT_EQ(pelagon_test::ClippedTexts(*form), std::vector<std::string>{});

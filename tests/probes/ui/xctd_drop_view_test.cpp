@@ -2,18 +2,17 @@
 // launch timer and the manual launch button; and a picture of the live view.
 #include <gtest/gtest.h>
 
-#include <QImage>
-#include <QStyle>
-
 #include <QAction>
 #include <QApplication>
 #include <QFileDialog>
+#include <QImage>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
 #include <QPushButton>
 #include <QRect>
 #include <QScrollArea>
+#include <QStyle>
 #include <QWidget>
 #include <cstdlib>
 #include <fstream>
@@ -23,16 +22,16 @@
 #include <vector>
 
 #include "app/app_fakes.h"
-#include "foundation/scripted_dialogs.h"
-#include "foundation/ui/modal_script.h"
 #include "displays/graph/graphgenerator.h"
 #include "displays/ui/graphgenerator_frame.h"
+#include "foundation/scripted_dialogs.h"
+#include "foundation/ui/modal_script.h"
 #include "probes/xctd/probe_xctdtsk_drop.h"
 #include "probes/xctd/probe_xctdtsk_frame_sync.h"
 #include "probes/xctd/ui/probe_xctdtsk_drop_frame.h"
 #include "probes/xctd/xctd_test_support.h"
 #include "support/test_home.h"
-
+#include "support/ui/state_bar_check.h"
 namespace {
 
 using namespace xctd_test;
@@ -108,6 +107,7 @@ TEST(XCTDDropView, LivePanelTimerAndLaunchButton) {
   CProbeDropConfiguration configuration(&run.application);
   auto sea = NewDrop(run, XCTDTSKModels::XCTD01, configuration);
   TXCTDTSKProbeDropAcquisitionFrame frame(*sea);
+  StateBarCheck::ExpectEveryStateLineWhole(frame, "XCTD");
   EXPECT_EQ(frame.LabelLaunchTimer->text(), QStringLiteral("00:05:00"));
   EXPECT_TRUE(frame.ButtonLaunch->isHidden());
   EXPECT_FALSE(frame.LabelLaunchTimer->isHidden());
@@ -141,6 +141,7 @@ TEST(XCTDDropView, LivePanelTimerAndLaunchButton) {
 
   auto air = NewDrop(run, XCTDTSKModels::XCTD01Air, configuration);
   TXCTDTSKProbeDropAcquisitionFrame airFrame(*air);
+  StateBarCheck::ExpectEveryStateLineWhole(airFrame, "AXCTD");
   EXPECT_FALSE(airFrame.ButtonLaunch->isHidden());
   // The launch button carries its own 24 x 24 image, none of the exit button's.
   ASSERT_FALSE(airFrame.ButtonLaunch->icon().isNull());
@@ -200,7 +201,10 @@ TEST(XCTDDropView, TheLaunchButtonLeavesTheStateTextReadable) {
     const QRect launch = frame.ButtonLaunch->geometry(), exit = frame.ButtonExit->geometry();
     ASSERT_FALSE(frame.ButtonLaunch->isHidden());
     EXPECT_FALSE(launch.intersects(exit));
-    EXPECT_LT(launch.right(), exit.left());
+    // Right beside the exit button, anchored right with it: at 490 of 800 where the exit button keeps 150.
+    EXPECT_EQ(launch.right() + 1, exit.left());
+    EXPECT_EQ(launch.size(), QSize(150, 33));
+    if (exit.width() == 150) EXPECT_EQ(launch.left(), frame.width() - 310);
     EXPECT_GT(launch.left(), bar->width() / 2);
     EXPECT_FALSE(bar->TextArea().intersects(launch));
     EXPECT_EQ(bar->text(), QStringLiteral("Waiting for launch..."));
@@ -466,7 +470,11 @@ TEST(XCTDDropView, LiveReadoutsAtTheirPlaces) {
   for (const auto& p : places) {
     SCOPED_TRACE(p.label->text().toStdString());
     EXPECT_EQ(p.label->parentWidget(), readouts);
-    EXPECT_EQ(p.label->geometry(), p.place);
+    // At its designed place, as high as designed or as its font where Tahoma's substitute is taller; opaque.
+    QRect place = p.place;
+    place.setHeight(std::max(place.height(), p.label->fontMetrics().height()));
+    EXPECT_EQ(p.label->geometry(), place);
+    EXPECT_TRUE(p.label->autoFillBackground());
   }
   EXPECT_EQ(frame.ScrollBox->height(), frame.LabelDAQName->y() + frame.LabelDAQName->height() + 10);
 }

@@ -151,6 +151,7 @@ TEST(XSVConfigurationForm, Design) {
   expected.points = 8;
   expected.buttons = FormDesign::NoButtons;
   expected.client = QSize(381, 341);
+  expected.position = FormDesign::Position::ScreenCentre;
   FormDesignCheck::ExpectDesign(&form, expected, "XSV Probe Configuration");
   EXPECT_EQ(form.ComboBoxCustomTerminalDepth->font().pointSize(), 10);
   EXPECT_EQ(form.LabelCustomDepthCoefficientLabel[1]->alignment() & Qt::AlignHorizontal_Mask, Qt::AlignRight);

@@ -135,8 +135,11 @@ TEST(SEAS2000Forms, FormsKeepTheirDesign) {
     FormDesignCheck::Expected design;
     std::vector<std::pair<QWidget*, QRect>> places;
   } cases[] = {
-      {"data item editor", &items, {.client = QSize(507, 348), .exactClient = true},
-       {{items.ListView, QRect(4, 6, 495, 301)}, {items.ButtonOK, QRect(343, 313, 75, 25)},
+      {"data item editor",
+       &items,
+       {.client = QSize(507, 348), .exactClient = true, .position = FormDesign::Position::ScreenCentre},
+       {{items.ListView, QRect(4, 6, 495, 301)},
+        {items.ButtonOK, QRect(343, 313, 75, 25)},
         {items.ButtonCancel, QRect(424, 313, 75, 25)}}},
   };
   for (const auto& c : cases) {

@@ -1,31 +1,60 @@
 #pragma once
 // Reads a built form's design back and compares it with the design it was drawn with: font family and size,
-// whether it resizes, its title-bar buttons, its client area and its tab order. One row of a test table a form.
+// whether it resizes, its title-bar buttons, its client area, where it opens and its tab order; and whether a
+// label shows its longest text whole. One row of a test table a form.
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QFont>
+#include <QFontMetrics>
+#include <QGuiApplication>
+#include <QLabel>
+#include <QScreen>
+#include <QSize>
+#include <QString>
+#include <QWidget>
 #include <functional>
 #include <memory>
 #include <string>
 #include <vector>
 
-#include <QFont>
-#include <QSize>
-#include <QString>
-#include <QWidget>
-#include <gtest/gtest.h>
-
 #include "foundation/ui/foundation_form_design.h"
+#include "support/ui/clipped_texts.h"
 
 namespace FormDesignCheck {
 
 struct Expected {
   QString family = QStringLiteral("Tahoma");
-  int pixels = 11;   // 0: given in points instead
+  int pixels = 11;  // 0: given in points instead
   int points = 0;
   bool resizable = false;
   unsigned buttons = FormDesign::CloseButton;
   bool checkButtons = true;  // false for a frame, which has no window of its own
-  QSize client;              // invalid: not checked; else the least the form may be (a wider font may grow it)
+  QSize client;  // invalid: not checked; else the least the form may be (a wider font may grow it)
   bool exactClient = false;  // true where nothing on the form can be cut, so it keeps the designed size
+  // Where a window opens (not checked for a frame): over its owner, or centred on the screen.
+  FormDesign::Position position = FormDesign::Position::OverOwner;
+  // Shown at its size, every label, button and caption of the form shows its text whole.
+  bool textsWhole = true;
 };
+
+// True when the window, with its frame, has its centre at the screen's (within the rounding of an odd size).
+inline bool CentredOnScreen(const QWidget* form) {
+  const QScreen* screen = QGuiApplication::primaryScreen();
+  if (screen == nullptr) return false;
+  return (form->frameGeometry().center() - screen->availableGeometry().center()).manhattanLength() <= 2;
+}
+
+// The label, given each of the texts it can show, shows every one whole on one line. The label keeps its last
+// text; the caller sets the one it wants shown afterwards.
+inline void ExpectTextsFit(QLabel* label, const std::vector<QString>& texts, const std::string& what) {
+  const QFontMetrics metrics(label->font());
+  const int room = label->contentsRect().width() - 2 * label->margin();
+  for (const QString& text : texts) {
+    label->setText(text);
+    EXPECT_LE(metrics.horizontalAdvance(text), room) << what << ": \"" << text.toStdString() << "\"";
+  }
+}
 
 inline void ExpectFont(const QFont& font, const Expected& expected, const std::string& what) {
   EXPECT_EQ(font.family().toStdString(), expected.family.toStdString()) << what;
@@ -38,9 +67,19 @@ inline void ExpectDesign(QWidget* form, const Expected& expected, const std::str
   if (expected.checkButtons) {
     EXPECT_EQ(FormDesign::IsResizable(form), expected.resizable) << what;
     EXPECT_EQ(FormDesign::TitleButtonsOf(form), expected.buttons) << what;
+    EXPECT_EQ(FormDesign::PositionOf(form), expected.position) << what;
+    if (expected.position == FormDesign::Position::ScreenCentre) EXPECT_TRUE(CentredOnScreen(form)) << what;
+  }
+  if (expected.textsWhole) {
+    const bool shown = form->isVisible();
+    if (!shown) form->show();
+    QApplication::processEvents();
+    EXPECT_EQ(pelagon_test::ClippedTexts(*form), std::vector<std::string>{}) << what;
+    if (!shown) form->hide();
   }
   if (expected.client.isValid()) {
-    const QSize size = form->isWindow() && !FormDesign::IsResizable(form) ? form->minimumSize() : form->size();
+    const QSize size =
+        form->isWindow() && !FormDesign::IsResizable(form) ? form->minimumSize() : form->size();
     if (expected.exactClient) {
       EXPECT_EQ(size, expected.client) << what;
     } else {

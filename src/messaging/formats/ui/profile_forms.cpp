@@ -142,8 +142,9 @@ TVerudUvizezBasicTextMessagingConfigurationForm::AddMessageGenerationPage() {
 TPelagonASCIIMessagingConfigurationForm::TPelagonASCIIMessagingConfigurationForm(CPelagonASCIIMessaging& service,
                                                                                  QWidget* parent)
     : TVerudUvizezBasicTextMessagingConfigurationForm(service, parent), service(service) {
-  FormDesign::ApplyFormDesign(this, {FormDesign::PointFont(QStringLiteral("Tahoma"), 8), FormDesign::Border::Dialog,
-                                     FormDesign::CloseButton, QSize(637, 497)});
+  FormDesign::ApplyFormDesign(this,
+                              {FormDesign::PointFont(QStringLiteral("Tahoma"), 8), FormDesign::Border::Dialog,
+                               FormDesign::CloseButton, QSize(637, 497), FormDesign::Position::ScreenCentre});
   ListViewTransports->setFixedSize(508, 209);  // room for the buttons in the narrower window
   const TPages pages = AddMessageGenerationPage();
   ComboBoxDisplay = pages.display;
@@ -355,6 +356,7 @@ TTransmitXCTDAsConfigurationForm::TTransmitXCTDAsConfigurationForm(CBasicTextMes
   setWindowTitle(caption);
   // 70 px taller than the plain transmission page, for the added group below the folder controls.
   setFixedSize(width(), 539);
+  FormDesign::CentreOnScreen(this);
   LabelInstructions2->setText("Ports which are checked are automatically used for real-time probe drops.");
   LabelAutoSaveFileInformation->setText(QString("Automatically-saved ") + fileKind +
                                         " messaging files use the probe drop identifier for the file name, plus "

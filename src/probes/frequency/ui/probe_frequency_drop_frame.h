@@ -5,6 +5,7 @@
 #include <QScrollArea>
 #include <QString>
 #include <QVBoxLayout>
+#include <algorithm>
 
 #include "probes/ui/probe_drop_frame.h"
 #include "probes/ui/probe_drop_live_label.h"
@@ -96,7 +97,9 @@ class TFrequencyProbeDropAcquisitionFrame : public TProbeDropAcquisitionFrame {
     QFont font = label->font();
     font.setFamily(QStringLiteral("Tahoma"));
     label->setFont(font);
-    label->setFixedHeight(height);
+    // Tahoma's substitute is taller at 24 pixels than the designed 25 hold: as high as its font, so that the
+    // figures are not cut.
+    label->setFixedHeight(std::max(height, label->fontMetrics().height()));
     label->setAutoFillBackground(Columns::kOpaqueReadouts);
     return label;
   }

@@ -1,11 +1,10 @@
 #include "probes/xbp/ui/probe_xbp_forms.h"
 
-#include <QMessageBox>
-
 #include <QFormLayout>
-#include <QGroupBox>
 #include <QGridLayout>
+#include <QGroupBox>
 #include <QHBoxLayout>
+#include <QMessageBox>
 #include <QPushButton>
 #include <QVBoxLayout>
 #include <cmath>
@@ -14,6 +13,7 @@
 #include <initializer_list>
 
 #include "foundation/text_codec.h"
+#include "foundation/ui/foundation_form_design.h"
 #include "foundation/user_interaction.h"
 #include "probes/xbp/probe_xbp_record.h"
 #include "probes/xctd/ui/probe_xctdtsk_configuration_form.h"
@@ -70,6 +70,7 @@ TXBPCalibrationForm::TXBPCalibrationForm(CXBPProbeConfiguration& configuration, 
   connect(ButtonOK, &QPushButton::clicked, this, &QDialog::accept);
   connect(ButtonCancel, &QPushButton::clicked, this, &QDialog::reject);
   layout->addLayout(ButtonRow({ButtonSetDefault, ButtonOK, ButtonCancel}));
+  FormDesign::SetPosition(this, FormDesign::Position::ScreenCentre);
 }
 
 void TXBPCalibrationForm::LoadFromConfiguration() {
@@ -164,6 +165,7 @@ TXBPProbeConfigurationForm::TXBPProbeConfigurationForm(CXBPProbeConfiguration& c
   layout->addLayout(ButtonRow({ButtonSetDefaults, ButtonOK, ButtonCancel}));
   CheckBoxCustomDepthClick();
   CheckBoxCalculateCustomClick();
+  FormDesign::SetPosition(this, FormDesign::Position::ScreenCentre);
 }
 
 QString TXBPProbeConfigurationForm::FormatDepthEquation(double a, double b, double c) {

@@ -55,7 +55,8 @@ TXBTProbeCalibrationForm::TXBTProbeCalibrationForm(CXBTProbeConfiguration& confi
   for (QLineEdit* edit : EditResCal) edit->setFont(edits);
   LabelLoadCalFileResultsLabel->setFont(edits);
   FormDesign::ApplyFormDesign(
-      this, {FormDesign::Tahoma(), FormDesign::Border::SingleFixed, FormDesign::NoButtons, QSize(465, 269)});
+      this, {FormDesign::Tahoma(), FormDesign::Border::SingleFixed, FormDesign::NoButtons, QSize(465, 269),
+             FormDesign::Position::ScreenCentre});
   connect(ButtonOK, &QPushButton::clicked, this, &QDialog::accept);
   connect(ButtonCancel, &QPushButton::clicked, this, &QDialog::reject);
   connect(ButtonClear, &QPushButton::clicked, this, &TXBTProbeCalibrationForm::ButtonClearClick);

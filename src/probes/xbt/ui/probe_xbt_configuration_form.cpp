@@ -123,7 +123,8 @@ TXBTProbeConfigurationForm::TXBTProbeConfigurationForm(CXBTProbeConfiguration& c
   // size to hold them: at 150 and 50 pixels "0 + 6.472*t - 0.00216*t^2" and "-0.00216" would be cut and
   // read as other coefficients.
   FormDesign::ApplyFormDesign(
-      this, {FormDesign::Tahoma(13), FormDesign::Border::SingleFixed, FormDesign::NoButtons, QSize(345, 469)});
+      this, {FormDesign::Tahoma(13), FormDesign::Border::SingleFixed, FormDesign::NoButtons, QSize(345, 469),
+             FormDesign::Position::ScreenCentre});
   connect(ButtonOK, &QPushButton::clicked, this, &QDialog::accept);
   connect(ButtonCancel, &QPushButton::clicked, this, &QDialog::reject);
   connect(ButtonSetDefault, &QPushButton::clicked, this, [this] {

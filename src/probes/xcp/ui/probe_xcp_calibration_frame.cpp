@@ -9,6 +9,7 @@
 #include <QPushButton>
 
 #include "foundation/ui/foundation_file_dialogs.h"
+#include "foundation/ui/foundation_form_design.h"
 #include "foundation/ui/foundation_message_boxes.h"
 #include "foundation/ui/foundation_typed_numbers.h"
 #include "foundation/ui/foundation_ui_text.h"
@@ -262,6 +263,7 @@ TXCPCalibrationForm::TXCPCalibrationForm(CXCPCalibration* calibration, QWidget* 
   ButtonCancel->setGeometry(674, 406, 75, 25);
   connect(ButtonOK, &QPushButton::clicked, this, &QDialog::accept);
   connect(ButtonCancel, &QPushButton::clicked, this, &QDialog::reject);
+  FormDesign::SetPosition(this, FormDesign::Position::ScreenCentre);
 }
 
 void TXCPCalibrationForm::accept() {

@@ -165,7 +165,8 @@ TProbeConfigurationXCPForm::TProbeConfigurationXCPForm(CXCPProbeConfiguration& c
   connect(ButtonOK, &QPushButton::clicked, this, &QDialog::accept);
   connect(ButtonCancel, &QPushButton::clicked, this, &QDialog::reject);
   FormDesign::ApplyFormDesign(
-      this, {FormDesign::Tahoma(), FormDesign::Border::SingleFixed, FormDesign::NoButtons, QSize(782, 485)});
+      this, {FormDesign::Tahoma(), FormDesign::Border::SingleFixed, FormDesign::NoButtons, QSize(782, 485),
+             FormDesign::Position::ScreenCentre});
 
   for (int k = 10; k <= 80; k += 10) AddListItem(ComboBoxMinimumSignalLevel, XcpPrintf("%.01f", -k), k);
   SelectItemByObject(40, ComboBoxMinimumSignalLevel);

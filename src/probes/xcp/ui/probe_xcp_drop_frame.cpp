@@ -7,6 +7,7 @@
 
 #include "dropfiles/probe_drop_file_zr12a_log.h"
 #include "foundation/file_filter.h"
+#include "foundation/ui/foundation_form_design.h"
 #include "foundation/ui/foundation_save_dialog.h"
 #include "foundation/user_interaction.h"
 #include "framework/screen_registry.h"
@@ -143,6 +144,7 @@ TXCPProbeDropFrame::TXCPProbeDropFrame(CXCPProbeDrop& drop, QWidget* parent)
     : TProbeDropFrame(drop, parent), columns(*this, drop) {
   columns.AddMenuItems();
   ShowXCPVelocityAndTemperatureGraph();
+  FitGraphStatus();
 }
 
 TXCPProbeDropAcquisitionFrame::TXCPProbeDropAcquisitionFrame(CXCPProbeDropAcquisition& acquisition, QWidget* parent)
@@ -163,18 +165,39 @@ TXCPProbeDropAcquisitionFrame::TXCPProbeDropAcquisitionFrame(CXCPProbeDropAcquis
       {&LabelChannelPowerEFieldLabel, &LabelChannelPowerEField, Qt::black},
       {&LabelChannelPowerHFieldLabel, &LabelChannelPowerHField, Qt::black},
   };
-  auto* layout = qobject_cast<QVBoxLayout*>(PanelLeft->layout());
-  int at = 0;
+  // The readouts stand at the head of the left panel at their designed places, 45 pixels apart: a heading
+  // 16 pixels high in bold 13-pixel Tahoma, its value 17 below it, 25 high in bold 24-pixel Tahoma; the
+  // information box is docked at the panel's foot.
+  auto* readouts = new QWidget(PanelLeft);
+  int bottom = 0;
+  int top = 5;
   for (const Row& row : rows) {
-    *row.heading = NewProbeDropLiveLabel(PanelLeft, 13, row.colour);
-    *row.value = NewProbeDropLiveLabel(PanelLeft, 24, row.colour, missingText);
-    if (layout) {
-      layout->insertWidget(at++, *row.heading);
-      layout->insertWidget(at++, *row.value);
+    *row.heading = NewProbeDropLiveLabel(readouts, 13, row.colour);
+    *row.value = NewProbeDropLiveLabel(readouts, 24, row.colour, missingText);
+    const struct {
+      QLabel* label;
+      int top, pixels, height;
+    } places[] = {{*row.heading, top, 13, 16}, {*row.value, top + 17, 24, 25}};
+    for (const auto& place : places) {
+      place.label->setFont(FormDesign::Tahoma(place.pixels, true));
+      // Tahoma's substitute is taller at 24 pixels than the designed 25 hold: as high as its font, so that
+      // the figures are not cut.
+      const int height = std::max(place.height, place.label->fontMetrics().height());
+      FormDesign::Place(place.label, 2, place.top, 250, height);
+      bottom = std::max(bottom, place.top + height);
     }
+    top += 45;
+  }
+  readouts->setFixedHeight(bottom);
+  readouts->setMinimumWidth(2 + 250);
+  ScrollBox->setFixedHeight(LabelDAQName->y() + LabelDAQName->height() + 10);
+  if (auto* layout = qobject_cast<QVBoxLayout*>(PanelLeft->layout())) {
+    layout->insertWidget(0, readouts);
+    layout->insertStretch(1);
   }
   LabelRotationLabel->setText(GetRotationHeading());
   ShowXCPVelocityAndTemperatureGraph();
+  FitGraphStatus();
   ApplyDropConfiguration(acquisition.GetConfiguration());
   Refresh();
 }

@@ -59,7 +59,11 @@ QString XCTDFormulaText(double a, double b, double c, double d, QChar letter) {
 TXCTDTSKProbeCalibrationForm::TXCTDTSKProbeCalibrationForm(CXCTDTSKProbeConfiguration& configuration, QWidget* parent)
     : QDialog(parent), configuration(configuration) {
   setWindowTitle(QStringLiteral("XCTD Probe Calibration"));
-  FormDesign::ApplyFormDesign(this, {FormDesign::Tahoma(), FormDesign::Border::Dialog, FormDesign::NoButtons, {}});
+  FormDesign::ApplyFormDesign(this, {FormDesign::Tahoma(),
+                                     FormDesign::Border::Dialog,
+                                     FormDesign::NoButtons,
+                                     {},
+                                     FormDesign::Position::ScreenCentre});
   const QFont bold = FormDesign::Tahoma(11, true);
   // The row captions end before the first column at 160; a substitute font wider than Tahoma would run them
   // into the boxes, so everything from the columns on moves right by what they lack.
@@ -110,6 +114,7 @@ TXCTDTSKProbeCalibrationForm::TXCTDTSKProbeCalibrationForm(CXCTDTSKProbeConfigur
   connect(ButtonOK, &QPushButton::clicked, this, &QDialog::accept);
   connect(ButtonCancel, &QPushButton::clicked, this, &QDialog::reject);
   setFixedSize(484 + shift, 212);
+  FormDesign::CentreOnScreen(this);
   for (int i = 0; i < 12; ++i) working[i] = Coefficient(configuration, i, false);
 }
 

@@ -93,9 +93,10 @@ TXCTDTSKProbeConfigurationForm::TXCTDTSKProbeConfigurationForm(CXCTDTSKProbeConf
   buttons->addWidget(ButtonCancel);
   layout->addLayout(buttons);
   // The sea dialog has a single fixed border, the air dialog a dialog border; neither has title-bar buttons.
-  FormDesign::ApplyFormDesign(this, {FormDesign::Tahoma(),
-                                     air ? FormDesign::Border::Dialog : FormDesign::Border::SingleFixed,
-                                     FormDesign::NoButtons, air ? QSize(339, 313) : QSize(367, 281)});
+  FormDesign::ApplyFormDesign(
+      this,
+      {FormDesign::Tahoma(), air ? FormDesign::Border::Dialog : FormDesign::Border::SingleFixed,
+       FormDesign::NoButtons, air ? QSize(339, 313) : QSize(367, 281), FormDesign::Position::ScreenCentre});
 }
 
 QString TXCTDTSKProbeConfigurationForm::BuildCaption(bool readOnly) const {

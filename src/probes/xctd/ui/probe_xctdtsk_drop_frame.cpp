@@ -169,8 +169,12 @@ TXCTDTSKProbeDropAcquisitionFrame::TXCTDTSKProbeDropAcquisitionFrame(CXCTDTSKPro
   int bottom = 0;
   for (const auto& p : places) {
     p.label->setFont(FormDesign::Tahoma(p.label->font().pixelSize(), true));
-    FormDesign::Place(p.label, 17, p.top, 250, p.height);
-    bottom = std::max(bottom, p.top + p.height);
+    // Tahoma's substitute is taller at 24 pixels than the designed 25 hold: as high as its font, so that the
+    // figures are not cut.
+    const int height = std::max(p.height, p.label->fontMetrics().height());
+    FormDesign::Place(p.label, 17, p.top, 250, height);
+    p.label->setAutoFillBackground(true);
+    bottom = std::max(bottom, p.top + height);
   }
   readouts->setFixedHeight(bottom);
   readouts->setMinimumWidth(17 + 250);
@@ -197,9 +201,10 @@ TXCTDTSKProbeDropAcquisitionFrame::TXCTDTSKProbeDropAcquisitionFrame(CXCTDTSKPro
   Refresh();
 }
 
-// The launch button stands left of the exit button on the state bar, whose text ends before both.
+// The launch button stands right beside the exit button on the state bar (490 with the exit button at 640 in
+// the 800-pixel view), anchored right with it; the bar's text ends before both.
 void TXCTDTSKProbeDropAcquisitionFrame::PlaceLaunchButton() {
-  ButtonLaunch->move(ButtonExit->x() - ButtonLaunch->width() - 10, ButtonExit->y());
+  ButtonLaunch->move(ButtonExit->x() - ButtonLaunch->width(), ButtonExit->y());
 }
 
 void TXCTDTSKProbeDropAcquisitionFrame::resizeEvent(QResizeEvent* event) {
@@ -262,6 +267,7 @@ void TXCTDTSKProbeDropAcquisitionFrame::UpdateAcquisitionPanel() {
     LabelLaunchTimer->setVisible(true);
     LabelLaunchTimerLabel->setVisible(true);
   }
+  FitStateBar(xctdAcquisition);
   PanelTop->setText(GetStateText(xctdAcquisition));
   exitButton.Update();
 }

@@ -57,8 +57,9 @@ QLabel* BoldLabel(const QString& text, QWidget* parent, int x, int y) {
 TXSVProbeConfigurationForm::TXSVProbeConfigurationForm(CXSVProbeConfiguration& configuration, QWidget* parent)
     : QDialog(parent), configuration(configuration) {
   setWindowTitle(QStringLiteral("XSV Probe Configuration"));
-  FormDesign::ApplyFormDesign(this, {FormDesign::PointFont(QStringLiteral("Tahoma"), 8), FormDesign::Border::SingleFixed,
-                                     FormDesign::NoButtons, QSize(381, 341)});
+  FormDesign::ApplyFormDesign(
+      this, {FormDesign::PointFont(QStringLiteral("Tahoma"), 8), FormDesign::Border::SingleFixed,
+             FormDesign::NoButtons, QSize(381, 341), FormDesign::Position::ScreenCentre});
   const int valueColumn = XsvValueColumn(font());
 
   auto* depthBox = new QGroupBox(QStringLiteral("Terminal Depth"), this);

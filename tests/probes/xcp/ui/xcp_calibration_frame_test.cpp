@@ -1,21 +1,19 @@
-#include "probes/xcp/ui/probe_xcp_calibration_frame.h"
-
 #include <gtest/gtest.h>
 
+#include <QLabel>
+#include <QLineEdit>
+#include <QMessageBox>
+#include <QPushButton>
 #include <cstdlib>
 #include <fstream>
 #include <iterator>
 #include <type_traits>
 #include <utility>
 
-#include <QLabel>
-#include <QLineEdit>
-#include <QMessageBox>
-#include <QPushButton>
-
 #include "foundation/ui/modal_script.h"
+#include "probes/xcp/ui/probe_xcp_calibration_frame.h"
 #include "support/test_home.h"
-
+#include "support/ui/form_design_check.h"
 namespace xcp_calibration_frame_test {
 
 namespace {
@@ -35,6 +33,9 @@ TEST(XCPCalibrationFrame, OKWithoutChangesStoresTheShownDigits) {
   CXCPCalibration calibration;
   calibration.SetUWAPLDefaults();
   TXCPCalibrationForm form(&calibration);
+  // Centred on the screen, not over the window that owns it.
+  EXPECT_EQ(FormDesign::PositionOf(&form), FormDesign::Position::ScreenCentre);
+  EXPECT_TRUE(FormDesignCheck::CentredOnScreen(&form));
   form.Frame->ShowCalibration();
   EXPECT_EQ(form.Frame->Edit(kGefa2)->text(), "107.991112729");
   // Every field shows its number from the start: a long negative coefficient keeps its sign in view.

@@ -4,12 +4,12 @@
 
 #include <QAction>
 #include <QApplication>
-#include <QPalette>
-#include <QPushButton>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QLabel>
 #include <QMenu>
+#include <QPalette>
+#include <QPushButton>
 #include <QTabWidget>
 #include <QTimer>
 #include <cmath>
@@ -19,11 +19,12 @@
 
 #include "acquisition/xcp_raw_record.h"
 #include "app/app_fakes.h"
+#include "displays/ui/graphgenerator_frame.h"
 #include "probes/xcp/probe_xcp_drop.h"
 #include "probes/xcp/ui/probe_xcp_configuration_form.h"
 #include "probes/xcp/ui/probe_xcp_drop_frame.h"
 #include "support/ui/form_design_check.h"
-
+#include "support/ui/state_bar_check.h"
 namespace {
 
 CXCPRawRecord Sample(std::int32_t index, double rotation, double temperaturePower = 1e-3, double fieldPower = 1e-3) {
@@ -109,11 +110,53 @@ TEST(XCPDropView, MenuOrderAndGraphChoice) {
   EXPECT_FALSE(columns.MenuGraphicalDisplay[0]->isChecked());
 }
 
+// The sixteen readouts at their designed places at the head of the left panel, headings 16 and values 25
+// pixels high (or as high as Tahoma's substitute needs) in bold Tahoma, every heading whole; the information
+// box below them as high as its fields down to the unit name.
+TEST(XCPDropView, LiveReadoutsAtTheirPlaces) {
+  app_test::CHeadlessRun run;
+  CProbeDropConfiguration configuration(&run.application);
+  auto drop = LiveDrop(run, configuration, 0);
+  TXCPProbeDropAcquisitionFrame frame(*drop);
+  const struct {
+    QLabel* heading;
+    QLabel* value;
+    int top;
+  } rows[] = {{frame.LabelRotationLabel, frame.LabelRotation, 5},
+              {frame.LabelDepthLabel, frame.LabelDepth, 50},
+              {frame.LabelTemperatureLabel, frame.LabelTemperature, 95},
+              {frame.LabelVelocityNorthSouthLabel, frame.LabelVelocityNorthSouth, 140},
+              {frame.LabelVelocityEastWestLabel, frame.LabelVelocityEastWest, 185},
+              {frame.LabelChannelPowerTemperatureLabel, frame.LabelChannelPowerTemperature, 230},
+              {frame.LabelChannelPowerEFieldLabel, frame.LabelChannelPowerEField, 275},
+              {frame.LabelChannelPowerHFieldLabel, frame.LabelChannelPowerHField, 320}};
+  QWidget* readouts = frame.LabelRotationLabel->parentWidget();
+  for (const auto& row : rows) {
+    SCOPED_TRACE(row.heading->text().toStdString());
+    const struct {
+      QLabel* label;
+      QRect place;
+      int pixels;
+    } labels[] = {{row.heading, {2, row.top, 250, 16}, 13}, {row.value, {2, row.top + 17, 250, 25}, 24}};
+    for (const auto& l : labels) {
+      EXPECT_EQ(l.label->parentWidget(), readouts);
+      QRect place = l.place;
+      place.setHeight(std::max(place.height(), l.label->fontMetrics().height()));
+      EXPECT_EQ(l.label->geometry(), place);
+      FormDesignCheck::ExpectFont(l.label->font(), {.pixels = l.pixels}, "readout");
+      EXPECT_TRUE(l.label->font().bold());
+    }
+    FormDesignCheck::ExpectTextsFit(row.heading, {row.heading->text()}, "heading");
+  }
+  EXPECT_EQ(frame.ScrollBox->height(), frame.LabelDAQName->y() + frame.LabelDAQName->height() + 10);
+}
+
 TEST(XCPDropView, LivePanelBeforeTheLaunchAndAFadingChannel) {
   app_test::CHeadlessRun run;
   CProbeDropConfiguration configuration(&run.application);
   auto drop = LiveDrop(run, configuration, 0);
   TXCPProbeDropAcquisitionFrame frame(*drop);
+  StateBarCheck::ExpectEveryStateLineWhole(frame, "XCP");
   frame.OnNewData();
   EXPECT_EQ(frame.LabelDepth->text(), QStringLiteral("//"));
   EXPECT_EQ(frame.LabelVelocityNorthSouth->text(), QStringLiteral("//"));
@@ -147,6 +190,35 @@ TEST(XCPDropView, LiveViewPicture) {
     frame.show();
     EXPECT_TRUE(frame.grab().save(QString::fromUtf8(dir) + QStringLiteral("/xcp_live_view.png")));
   }
+}
+
+// At its own size the live view's graph status box shows its lines whole with the newest values of every
+// profile: nothing is drawn in its last columns, which stay the box's gutter colour.
+TEST(XCPDropView, TheGraphStatusLinesAreWholeAtTheViewsOwnSize) {
+  app_test::CHeadlessRun run;
+  CProbeDropConfiguration configuration(&run.application);
+  auto drop = LiveDrop(run, configuration, 1500);
+  drop->SetInProgressState();
+  TXCPProbeDropAcquisitionFrame frame(*drop);
+  EXPECT_GE(frame.width(), 800);
+  frame.Refresh();
+  frame.OnNewData();
+  frame.show();
+  QApplication::processEvents();
+  auto* graph = frame.findChild<TGraphGeneratorFrame*>();
+  ASSERT_NE(graph, nullptr);
+  const QImage status = graph->PaintBoxStatus->grab().toImage();
+  ASSERT_GT(status.width(), 20);
+  const QRgb gutter = status.pixel(status.width() - 1, status.height() - 1);
+  bool drawn = false;
+  for (int x = 0; x < status.width() && !drawn; ++x)
+    for (int y = 0; y < status.height() && !drawn; ++y) drawn = status.pixel(x, y) != gutter;
+  EXPECT_TRUE(drawn) << "the status box shows its lines";
+  int lastDrawn = -1;
+  for (int x = 0; x < status.width(); ++x)
+    for (int y = 0; y < status.height(); ++y)
+      if (status.pixel(x, y) != gutter) lastDrawn = x;
+  EXPECT_LT(lastDrawn, status.width() - 4) << "a line runs to the box's right edge";
 }
 
 struct FormRun {
@@ -201,6 +273,7 @@ TEST(XCPConfigurationForm, Design) {
   FormDesignCheck::Expected expected;
   expected.buttons = FormDesign::NoButtons;
   expected.client = QSize(782, 485);
+  expected.position = FormDesign::Position::ScreenCentre;
   FormDesignCheck::ExpectDesign(&form, expected, "XCP Probe Configuration");
   EXPECT_EQ(form.PageControl1->currentWidget(), form.TabSheetStandard);
   EXPECT_TRUE(form.ButtonOK->isDefault());
