@@ -28,7 +28,7 @@ class CXCTDTSKRawXCTDFile {
   bool cutShort = false;
 };
 
-// A raw XCTD file (".raw_xctd") replayed as the frame words of an air-launched XCTD-01 drop, whole frames
+// A raw XCTD file (".raw_xctd") replayed as the frame words of an XCTD-01 drop, whole frames
 // one word per point. A file without one frame line is refused with its reason: opened, a missing, foreign or
 // emptied file would show as an empty drop whose read had gone well. A last line cut off is told as a warning.
 class CPelagonRawXCTDTSKFile : public CProbeDropFile {
