@@ -16,9 +16,8 @@ double CXCPRawRecord::PowerToDecibels(double power) {
   return 10.0 * std::log10(power);
 }
 
-void CXCPRawRecord::Smooth(const CXCPRawRecord& n, double threshold, double timeConstant, std::uint32_t missed) {
-  double a = 0.1 / timeConstant;
-  if (missed > 0 && a > 0.0 && a < 1.0) a = 1.0 - std::pow(1.0 - a, static_cast<double>(missed) + 1.0);
+void CXCPRawRecord::Smooth(const CXCPRawRecord& n, double threshold, double timeConstant) {
+  const double a = 0.1 / timeConstant;
   const auto filter = [a](double& s, double v) { s = (1.0 - a) * s + a * v; };
   auto& s = values_;
 
