@@ -20,11 +20,14 @@ class CFrequencyProbeDrop : public virtual CProbeDrop {
   using Configuration = FamilyConfiguration;
 
   const CProbeConfiguration& GetProbeConfiguration() const override { return *configuration; }
-  const CProbeDropProcessing& GetProcessing() const override { return processing; }
+  const FamilyProcessing& GetProcessing() const override { return processing; }
   const CProbeDropInformation& GetInformation() const override { return information; }
   CProbeConfiguration& GetProbeConfiguration() override { return *configuration; }
-  CProbeDropProcessing& GetProcessing() override { return processing; }
+  FamilyProcessing& GetProcessing() override { return processing; }
   CProbeDropInformation& GetInformation() override { return information; }
+  // The family-typed configuration (the base's GetProbeConfiguration gives the general one).
+  const FamilyConfiguration& GetConfiguration() const { return *configuration; }
+  FamilyConfiguration& GetConfiguration() { return *configuration; }
 
   // A stored drop: the file's terminal depth and coefficients B and C as the custom fall rate (all three or
   // none: a file without its terminal depth keeps the model's fall rate too), its rows, and the launch time

@@ -24,6 +24,8 @@ class CXSVProbeDrop : public CFrequencyProbeDrop<CXSVProbeConfiguration, CXSVPro
   CXSVProbeDrop(CVerudUvizezApplication* application, const CXSVProbeConfiguration& configuration);
   ~CXSVProbeDrop() override;
 
+  // The family-typed accessors are GetConfiguration, GetProcessing and GetInformation (of the frequency drop);
+  // these two are their older names, kept for the callers that use them.
   CXSVProbeConfiguration& GetXSVConfiguration() { return *configuration; }
   CXSVProcessing& GetXSVProcessing() { return processing; }
   const CXSVProcessing& GetXSVProcessing() const { return processing; }
@@ -51,6 +53,10 @@ class CXSVProbeDrop : public CFrequencyProbeDrop<CXSVProbeConfiguration, CXSVPro
 
   static constexpr bool kEndedByTerminationReason = false;
   static constexpr const char* kFrameKind = "XSVProbeDrop";
+
+ private:
+  // After a dialog on the drop's configuration: when accepted, every record processed anew.
+  bool Rebuild(bool accepted);
 };
 
 // The live XSV drop.
