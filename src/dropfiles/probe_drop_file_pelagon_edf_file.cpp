@@ -195,7 +195,9 @@ void CPelagonEDFFile::ReadLines(CProgressDisplay& progress, const std::string& p
   // after the first "// Data" line (never "// Data Fields"); version 2 after the column heading, the last
   // "Depth" line that follows a comment line; otherwise (or when that is missing) after the line that follows
   // the first comment or "Field" line that a "Depth" heading or a "// Data" line follows. Anchored on that
-  // alone, a comment just before "// Data Fields" would make the field descriptions the drop's first rows.
+  // alone, a comment just before "// Data Fields" would make the field descriptions the drop's first rows, and
+  // in version 2 a memo whose first line begins with "Depth" (it follows the memo's "//" line) would make the
+  // rest of the memo and the probe information the drop's rows.
   constexpr std::size_t kNone = static_cast<std::size_t>(-1);
   std::size_t count = 0, afterDataLine = kNone, afterHeading = kNone, afterAnchor = kNone;
   bool previousComment = false, previousAnchor = false, firstLine = true;
@@ -348,11 +350,6 @@ bool CPelagonEDFFile::ReadDataTable(std::string_view line, std::uint64_t offset,
       frameWords.reserve(rows);
       frameKnown.reserve(rows);
     }
-  }
-  // A line of blanks is no row: as one, the empty line a file ends with would be a point that measured nothing.
-  if (line.find_first_not_of(" \t\v\f\r") == std::string_view::npos) {
-    last.isRow = false;
-    return true;
   }
   // Each cell is read as a number once, here; a row shorter than the first has no more.
   CRowCells rowCells;
