@@ -25,9 +25,6 @@ class CFrequencyProbeDrop : public virtual CProbeDrop {
   CProbeConfiguration& GetProbeConfiguration() override { return *configuration; }
   FamilyProcessing& GetProcessing() override { return processing; }
   CProbeDropInformation& GetInformation() override { return information; }
-  // The family-typed configuration (the base's GetProbeConfiguration gives the general one).
-  const FamilyConfiguration& GetConfiguration() const { return *configuration; }
-  FamilyConfiguration& GetConfiguration() { return *configuration; }
 
   // A stored drop: the file's terminal depth and coefficients B and C as the custom fall rate (all three or
   // none: a file without its terminal depth keeps the model's fall rate too), its rows, and the launch time

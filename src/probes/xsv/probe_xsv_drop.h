@@ -24,8 +24,10 @@ class CXSVProbeDrop : public CFrequencyProbeDrop<CXSVProbeConfiguration, CXSVPro
   CXSVProbeDrop(CVerudUvizezApplication* application, const CXSVProbeConfiguration& configuration);
   ~CXSVProbeDrop() override;
 
-  // The family-typed accessors are GetConfiguration, GetProcessing and GetInformation (of the frequency drop);
-  // these two are their older names, kept for the callers that use them.
+  // The XSV-typed accessors: GetProcessing and GetInformation (of the frequency drop), and for the
+  // configuration GetXSVConfiguration (read-only and writable), since the live drop, which this class is also
+  // the base of, has GetConfiguration already, for its drop configuration. GetXSVProcessing is GetProcessing.
+  const CXSVProbeConfiguration& GetXSVConfiguration() const { return *configuration; }
   CXSVProbeConfiguration& GetXSVConfiguration() { return *configuration; }
   CXSVProcessing& GetXSVProcessing() { return processing; }
   const CXSVProcessing& GetXSVProcessing() const { return processing; }

@@ -416,8 +416,7 @@ TEST(XSVStoredDrop, ConfigurationDialogsRebuildAndTheCommandTellsTheDisplaysOnce
       [](CXSVProbeConfiguration& edited, CXSVProbeConfiguration::EditMode) { return edited.SetCustomCoefficientB(b); });
   const auto& records = drop.GetXSVProcessing().GetRecordQueue();
   static_assert(std::is_same_v<decltype(drop.GetProcessing()), CXSVProcessing&>);
-  static_assert(std::is_same_v<decltype(std::as_const(drop).GetConfiguration()), const CXSVProbeConfiguration&>);
-  EXPECT_EQ(&drop.GetConfiguration(), &drop.GetXSVConfiguration());
+  static_assert(std::is_same_v<decltype(std::as_const(drop).GetXSVConfiguration()), const CXSVProbeConfiguration&>);
 
   EXPECT_TRUE(drop.Configure());
   driver.ProcessPending();

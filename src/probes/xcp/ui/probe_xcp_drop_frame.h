@@ -55,8 +55,10 @@ class TXCPProbeDropFrame : public TProbeDropFrame {
 
 // The live view: the XCP table with large read-outs of the newest record (rotation, depth, temperature, the
 // two velocities and the three channel powers, a power red when its raw signal is at or below the
-// configured level). It takes the stored view's table and menu through the shared CXCPDropColumns rather than
-// by deriving from TXCPProbeDropFrame: its base must be the acquisition frame, with the state bar and exit button.
+// configured level). Stands for the XCP drop frame (TXCPProbeDropFrame) with the live parts added: its table
+// and menu are the XCP drop frame's, taken through the CXCPDropColumns both share, and the state caption and
+// exit button it adds are those every live drop frame of the program shares, so it derives from that shared
+// live frame instead.
 class TXCPProbeDropAcquisitionFrame : public TProbeDropAcquisitionFrame {
  public:
   explicit TXCPProbeDropAcquisitionFrame(CXCPProbeDropAcquisition& acquisition, QWidget* parent = nullptr);
