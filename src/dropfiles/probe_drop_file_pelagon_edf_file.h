@@ -36,6 +36,11 @@
 class CPelagonEDFFile : public CProbeDropFile {
  public:
   using CFileElement = PelagonEDF::ElementDescription;
+  // The four kinds of element are the one description with its ElementKind (String, UInt, Double, Boolean).
+  using CFileElementString = CFileElement;
+  using CFileElementUInt = CFileElement;
+  using CFileElementDouble = CFileElement;
+  using CFileElementBoolean = CFileElement;
   static constexpr int UnitsMetric = 1, UnitsEnglish = 2;
   static constexpr int TemperatureUncalibrated = 33001, TemperatureCalibrated = 33002, TemperatureBoth = 33003;
 
