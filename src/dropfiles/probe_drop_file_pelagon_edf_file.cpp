@@ -158,17 +158,13 @@ void CPelagonEDFFile::Read(CProgressDisplay& progress, const std::string& path) 
   readWarning.clear();
   CDropFileLines source;
   if (!source.Open(path, kMaximumEDFFileSize, FileDescription(), readError)) return;
-  heldText.clear();
-  textHeld = false;
   ReadLines(progress, path, source);
 }
 
 void CPelagonEDFFile::ReadText(CProgressDisplay& progress, const std::string& path, const std::string& bytes) {
   if (Refused(bytes.size())) return;
-  heldText = bytes;
-  textHeld = true;
   CDropFileLines source;
-  source.Use(heldText);
+  source.Use(bytes);
   ReadLines(progress, path, source);
 }
 
@@ -327,6 +323,7 @@ bool CPelagonEDFFile::ReadSections(CProgressDisplay& progress, CDropFileLines& s
   // program may leave the last line end out).
   if (last.isRow && !source.EndsWithLineEnd() && rowCount > 0 && !last.whole) {
     --rowCount;
+    tableText.resize(last.textAt);
     values.resize(std::size_t{rowCount} * columnCount);
     if (formatGeneration == 3) {
       frameWords.resize(rowCount);
@@ -369,6 +366,9 @@ bool CPelagonEDFFile::ReadDataTable(std::string_view line, std::uint64_t offset,
   }
   ++rowCount;
   last.isRow = true;
+  last.textAt = tableText.size();
+  tableText.append(line);
+  tableText += '\n';
   return true;
 }
 
@@ -630,18 +630,12 @@ std::string CPelagonEDFFile::DumpText() const {
   std::ostringstream out;
   out.imbue(std::locale::classic());
   out << header.Listing() << '\n';
-  if (rowCount == 0) return out.str();
-  // The cells' texts are not kept: the rows are read again from where the table begins.
-  CDropFileLines source;
-  std::string error;
-  if (textHeld)
-    source.Use(heldText);
-  else if (!source.Open(filePath, kMaximumEDFFileSize, FileDescription(), error))
-    return out.str();
-  CProgressDisplay quiet;
-  std::uint32_t rows = 0;
-  source.ForEach(quiet, firstRowOffset, error, [&](std::string_view line, std::uint64_t) {
-    if (line.empty()) return true;
+  // The rows as they were read.
+  const std::string_view table = tableText;
+  for (std::size_t at = 0; at < table.size();) {
+    const std::size_t end = table.find('\n', at);
+    const std::string_view line = table.substr(at, end - at);
+    at = end + 1;
     std::size_t cells = 0;
     ForEachToken(line, columnCount, [&](std::string_view cell) {
       out << std::setw(15) << cell;
@@ -649,8 +643,7 @@ std::string CPelagonEDFFile::DumpText() const {
     });
     for (; cells < columnCount; ++cells) out << std::setw(15) << "";
     out << '\n';
-    return ++rows < rowCount;
-  });
+  }
   return out.str();
 }
 

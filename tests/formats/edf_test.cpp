@@ -1449,6 +1449,27 @@ TEST(ExportDataFile, AVersion2MemoLineOnDepthIsNoColumnHeading) {
   EXPECT_EQ(reader.GetValue(8, 2), 1525.90);
 }
 
+// The dump lists the table as it was read, also when the file has changed or gone since.
+TEST(ExportDataFile, TheDumpListsTheRowsAsRead) {
+  const std::string path = pelagon_test::MakeTempDir("edf_dump") + "/x.edf";
+  const std::string text = "// ZR40 EXPORT DATA FILE  (EDF)\r\nProbe Type       :  T-7\r\n// Data\r\n"
+                           "0.1\t4000\t1.2\t24.26\t1529.18\r\n  \r\n0.2\t4001\t1.8\r\n";
+  { std::ofstream(path, std::ios::binary) << text; }
+  CPelagonEDFFile reader;
+  CProbeDropFile::CProgressDisplay progress;
+  reader.Read(progress, path);
+  ASSERT_EQ(reader.GetPointCount(), 3u);
+  { std::ofstream(path, std::ios::binary) << "// ZR40 EXPORT DATA FILE  (EDF)\r\n// Data\r\n9.9\r\n"; }
+  const std::string changed = reader.DumpText();
+  std::filesystem::remove(path);
+  EXPECT_EQ(reader.DumpText(), changed);
+  const std::string rows = "            0.1           4000            1.2          24.26        1529.18\n" +
+                           std::string(75, ' ') + "\n" + "            0.2           4001            1.8" +
+                           std::string(30, ' ') + "\n";
+  ASSERT_GE(changed.size(), rows.size());
+  EXPECT_EQ(changed.substr(changed.size() - rows.size()), rows);
+}
+
 // What each getter reads of a row: its own cells only (a column the row lacks is none, never a cell of the
 // next row), counted from the row's first cell; the frame word is its second cell, a word without a sign; an
 // XCP sample is the whole part of its ninth; a file holds the temperatures it names, and no other.
