@@ -7,6 +7,7 @@
 #include <unistd.h>
 
 #include <cstdint>
+#include <filesystem>
 #include <fstream>
 #include <map>
 #include <iterator>
@@ -440,10 +441,12 @@ TEST(StoredFileChecks, AZR12AFileReadInBlocksReadsAsItsBytes) {
     EXPECT_TRUE(same);
     EXPECT_EQ(fromFile.GetXCTDFrameAt(1), 0x80000001ll);
 
+    // The fields stay the texts read: the file changed or gone, the listing and the texts are the same.
     WriteFile(c.name, c.bytes + "\n");
-    const std::string changed = fromFile.DebugListing();
-    EXPECT_EQ(changed.find("01011010010110100000000000000010"), std::string::npos);
-    EXPECT_EQ(changed, listing.substr(0, changed.size()));
+    EXPECT_EQ(fromFile.DebugListing(), listing);
+    std::filesystem::remove(path);
+    EXPECT_EQ(fromFile.DebugListing(), listing);
+    EXPECT_NE(listing.find("01011010010110100000000000000010"), std::string::npos);
   }
 }
 
