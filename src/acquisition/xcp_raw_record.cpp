@@ -16,6 +16,16 @@ double CXCPRawRecord::PowerToDecibels(double power) {
   return 10.0 * std::log10(power);
 }
 
+void CXCPRawRecord::UpdatePhaseAndCorrectionPower() {
+  const auto& s = values_;
+  const double re = s[kRealComponentEtoH];
+  const double im = s[kQuadratureComponentEtoH];
+  phaseAngle_ = std::fabs(re) + std::fabs(im) > 1e-15 ? std::atan2(im, re) : 0.0;
+  const double product = s[kDeviationEField] * s[kDeviationHField];
+  const double x = product * product;
+  correctionPower_ = x > 0.0 ? (re * re + im * im) / x : 0.0;
+}
+
 void CXCPRawRecord::StartFieldChannelsAt(const CXCPRawRecord& n, double threshold) {
   auto& s = values_;
   const bool e = threshold < s[kChannelPowerEField];
@@ -31,17 +41,11 @@ void CXCPRawRecord::StartFieldChannelsAt(const CXCPRawRecord& n, double threshol
   if (!e || !h) return;
   s[kQuadratureComponentEtoH] = n.GetQuadratureComponentEtoH();
   s[kRealComponentEtoH] = n.GetRealComponentEtoH();
-  const double re = s[kRealComponentEtoH];
-  const double im = s[kQuadratureComponentEtoH];
-  phaseAngle_ = std::fabs(re) + std::fabs(im) > 1e-15 ? std::atan2(im, re) : 0.0;
-  const double product = s[kDeviationEField] * s[kDeviationHField];
-  const double x = product * product;
-  correctionPower_ = x > 0.0 ? (re * re + im * im) / x : 0.0;
+  UpdatePhaseAndCorrectionPower();
 }
 
-void CXCPRawRecord::Smooth(const CXCPRawRecord& n, double threshold, double timeConstant, std::uint32_t missed) {
-  double a = 0.1 / timeConstant;
-  if (missed > 0 && a > 0.0 && a < 1.0) a = 1.0 - std::pow(1.0 - a, static_cast<double>(missed) + 1.0);
+void CXCPRawRecord::Smooth(const CXCPRawRecord& n, double threshold, double timeConstant) {
+  const double a = 0.1 / timeConstant;
   const auto filter = [a](double& s, double v) { s = (1.0 - a) * s + a * v; };
   auto& s = values_;
 
@@ -76,10 +80,5 @@ void CXCPRawRecord::Smooth(const CXCPRawRecord& n, double threshold, double time
   }
   filter(s[kQuadratureComponentEtoH], n.GetQuadratureComponentEtoH());
   filter(s[kRealComponentEtoH], n.GetRealComponentEtoH());
-  const double re = s[kRealComponentEtoH];
-  const double im = s[kQuadratureComponentEtoH];
-  phaseAngle_ = std::fabs(re) + std::fabs(im) > 1e-15 ? std::atan2(im, re) : 0.0;
-  const double product = s[kDeviationEField] * s[kDeviationHField];
-  const double x = product * product;
-  correctionPower_ = x > 0.0 ? (re * re + im * im) / x : 0.0;
+  UpdatePhaseAndCorrectionPower();
 }

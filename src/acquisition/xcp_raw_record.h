@@ -70,14 +70,10 @@ class CXCPRawRecord {
 
   // Updates this smoothed record from a new raw record with weight 0.1 / timeConstant; a channel whose
   // smoothed power is not above threshold contributes no frequency (nor deviation, nor correlation).
-  // `missed`: samples lost just before this one. The smoothed values fade over their time as they would have,
-  // but nothing stands in for them: the new record takes the weight those samples left. Weighted as one sample,
-  // the record after a gap would move the field by one sample's share, and the currents after a lost run would
-  // stay those of the depth before it.
-  void Smooth(const CXCPRawRecord& record, double threshold, double timeConstant, std::uint32_t missed = 0);
+  void Smooth(const CXCPRawRecord& record, double threshold, double timeConstant);
   template <class Configuration>
-  void Smooth(const CXCPRawRecord& record, const Configuration& configuration, std::uint32_t missed = 0) {
-    Smooth(record, configuration.GetMinimumSignalPower(), configuration.GetSmoothingTimeConstant(), missed);
+  void Smooth(const CXCPRawRecord& record, const Configuration& configuration) {
+    Smooth(record, configuration.GetMinimumSignalPower(), configuration.GetSmoothingTimeConstant());
   }
   // The field channels (frequencies, deviations, correlation) start again at the sample's own values, the
   // channels whose smoothed power is at or below the threshold staying at 0; the powers and the temperature
@@ -104,6 +100,9 @@ class CXCPRawRecord {
   bool HasMinimumRotation(const Configuration& c) const { return HasMinimumRotation(c.GetMinimumProbeRotation()); }
 
  private:
+  // From the smoothed E-to-H components and the field deviations.
+  void UpdatePhaseAndCorrectionPower();
+
   std::int32_t sampleIndex_ = -1;
   std::array<double, kValues> values_{};
   double phaseAngle_ = 0.0;

@@ -174,9 +174,6 @@ int CProbeDropFile::GetStoredProbeTypeId() { return ResolveProbeTypeId(*this); }
 int ResolveProbeTypeId(CProbeDropFile& reader) {
   using namespace probe_drop_file_constants;
   std::string name = reader.GetProbeTypeName();
-  // Normalising would make it the sea model, whose processing takes the words without the frame
-  // synchroniser that air-launched frames need.
-  if (name == kXCTD01Air) return kIdXCTD01Air;
   NormalizeProbeName(name);
   return ProbeTypeIdFromName(name);
 }

@@ -158,17 +158,13 @@ void CPelagonEDFFile::Read(CProgressDisplay& progress, const std::string& path) 
   readWarning.clear();
   CDropFileLines source;
   if (!source.Open(path, kMaximumEDFFileSize, FileDescription(), readError)) return;
-  heldText.clear();
-  textHeld = false;
   ReadLines(progress, path, source);
 }
 
 void CPelagonEDFFile::ReadText(CProgressDisplay& progress, const std::string& path, const std::string& bytes) {
   if (Refused(bytes.size())) return;
-  heldText = bytes;
-  textHeld = true;
   CDropFileLines source;
-  source.Use(heldText);
+  source.Use(bytes);
   ReadLines(progress, path, source);
 }
 
@@ -195,7 +191,9 @@ void CPelagonEDFFile::ReadLines(CProgressDisplay& progress, const std::string& p
   // after the first "// Data" line (never "// Data Fields"); version 2 after the column heading, the last
   // "Depth" line that follows a comment line; otherwise (or when that is missing) after the line that follows
   // the first comment or "Field" line that a "Depth" heading or a "// Data" line follows. Anchored on that
-  // alone, a comment just before "// Data Fields" would make the field descriptions the drop's first rows.
+  // alone, a comment just before "// Data Fields" would make the field descriptions the drop's first rows, and
+  // in version 2 a memo whose first line begins with "Depth" (it follows the memo's "//" line) would make the
+  // rest of the memo and the probe information the drop's rows.
   constexpr std::size_t kNone = static_cast<std::size_t>(-1);
   std::size_t count = 0, afterDataLine = kNone, afterHeading = kNone, afterAnchor = kNone;
   bool previousComment = false, previousAnchor = false, firstLine = true;
@@ -325,6 +323,7 @@ bool CPelagonEDFFile::ReadSections(CProgressDisplay& progress, CDropFileLines& s
   // program may leave the last line end out).
   if (last.isRow && !source.EndsWithLineEnd() && rowCount > 0 && !last.whole) {
     --rowCount;
+    tableText.resize(last.textAt);
     values.resize(std::size_t{rowCount} * columnCount);
     if (formatGeneration == 3) {
       frameWords.resize(rowCount);
@@ -349,11 +348,6 @@ bool CPelagonEDFFile::ReadDataTable(std::string_view line, std::uint64_t offset,
       frameKnown.reserve(rows);
     }
   }
-  // A line of blanks is no row: as one, the empty line a file ends with would be a point that measured nothing.
-  if (line.find_first_not_of(" \t\v\f\r") == std::string_view::npos) {
-    last.isRow = false;
-    return true;
-  }
   // Each cell is read as a number once, here; a row shorter than the first has no more.
   CRowCells rowCells;
   const std::size_t cells = ReadRowValues(line, columnCount, values, rowCells);
@@ -372,6 +366,9 @@ bool CPelagonEDFFile::ReadDataTable(std::string_view line, std::uint64_t offset,
   }
   ++rowCount;
   last.isRow = true;
+  last.textAt = tableText.size();
+  tableText.append(line);
+  tableText += '\n';
   return true;
 }
 
@@ -633,18 +630,12 @@ std::string CPelagonEDFFile::DumpText() const {
   std::ostringstream out;
   out.imbue(std::locale::classic());
   out << header.Listing() << '\n';
-  if (rowCount == 0) return out.str();
-  // The cells' texts are not kept: the rows are read again from where the table begins.
-  CDropFileLines source;
-  std::string error;
-  if (textHeld)
-    source.Use(heldText);
-  else if (!source.Open(filePath, kMaximumEDFFileSize, FileDescription(), error))
-    return out.str();
-  CProgressDisplay quiet;
-  std::uint32_t rows = 0;
-  source.ForEach(quiet, firstRowOffset, error, [&](std::string_view line, std::uint64_t) {
-    if (line.empty()) return true;
+  // The rows as they were read.
+  const std::string_view table = tableText;
+  for (std::size_t at = 0; at < table.size();) {
+    const std::size_t end = table.find('\n', at);
+    const std::string_view line = table.substr(at, end - at);
+    at = end + 1;
     std::size_t cells = 0;
     ForEachToken(line, columnCount, [&](std::string_view cell) {
       out << std::setw(15) << cell;
@@ -652,8 +643,7 @@ std::string CPelagonEDFFile::DumpText() const {
     });
     for (; cells < columnCount; ++cells) out << std::setw(15) << "";
     out << '\n';
-    return ++rows < rowCount;
-  });
+  }
   return out.str();
 }
 

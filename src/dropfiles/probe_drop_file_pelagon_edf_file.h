@@ -36,6 +36,11 @@
 class CPelagonEDFFile : public CProbeDropFile {
  public:
   using CFileElement = PelagonEDF::ElementDescription;
+  // The four kinds of element are the one description with its ElementKind (String, UInt, Double, Boolean).
+  using CFileElementString = CFileElement;
+  using CFileElementUInt = CFileElement;
+  using CFileElementDouble = CFileElement;
+  using CFileElementBoolean = CFileElement;
   static constexpr int UnitsMetric = 1, UnitsEnglish = 2;
   static constexpr int TemperatureUncalibrated = 33001, TemperatureCalibrated = 33002, TemperatureBoth = 33003;
 
@@ -224,6 +229,7 @@ class CPelagonEDFFile : public CProbeDropFile {
   struct CLastRow {
     bool isRow = false, whole = false;
     std::size_t columnForm = static_cast<std::size_t>(-1);
+    std::size_t textAt = 0;  // where the row's line begins in tableText
   };
   bool ReadDataTable(std::string_view line, std::uint64_t offset, bool first, std::size_t rows, CLastRow& last);
   void TestLine(std::string_view line);
@@ -243,8 +249,7 @@ class CPelagonEDFFile : public CProbeDropFile {
   std::vector<std::string> infoValues;
   std::vector<std::string> infoNames;
   // The lines before the table (views of headerText), and the table's cells as numbers, columnCount to a row (a
-  // cell a row lacks is missing). The cells' texts are not kept: the dump reads the rows again, from the file
-  // or from the text ReadText was given (heldText).
+  // cell a row lacks is missing); tableText holds the rows' lines as read, each with a line feed, for the dump.
   std::string headerText;
   std::vector<std::string_view> headerLines;
   std::uint32_t rowCount = 0;
@@ -253,8 +258,7 @@ class CPelagonEDFFile : public CProbeDropFile {
   // Version 3: the second cell of each row as a hexadecimal frame word, where it is one.
   std::vector<std::uint32_t> frameWords;
   std::vector<bool> frameKnown;
-  std::string heldText;
-  bool textHeld = false;
+  std::string tableText;
   std::string filePath;
   PelagonEDF::CHeaderFields header;
   std::uint32_t columnCount = 0;

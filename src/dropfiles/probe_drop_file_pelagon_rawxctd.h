@@ -25,7 +25,7 @@ class CXCTDTSKRawXCTDFile {
   std::deque<std::uint32_t> second;
 };
 
-// A raw XCTD file (".raw_xctd") replayed as the frame words of an air-launched XCTD-01 drop, whole frames
+// A raw XCTD file (".raw_xctd") replayed as the frame words of an XCTD-01 drop, whole frames
 // one word per point. A file without one frame line is refused with its reason: opened, a missing, foreign or
 // emptied file would show as an empty drop whose read had gone well. Other lines that are no frame line are
 // passed over without a message.

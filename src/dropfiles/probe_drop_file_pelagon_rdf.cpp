@@ -327,8 +327,9 @@ double CFile::GetLongitude() {
   return value == NoPositionValue ? GetMissingValue() : value;
 }
 
-// The word as unsigned: signed, a frame whose top bit is set would read as negative, which the loaders take
-// for no frame. A record the table lacks answers 0.
+// The word as unsigned: every valid XCTD frame has its top bit set, and read signed it would be negative,
+// which the loaders take for no frame, so a stored drop would lose every frame. A record the table lacks
+// answers 0.
 std::int64_t CFile::GetXCTDFrameAt(int record) {
   std::int32_t word;
   if (record < 0 || !data.GetRawValue(word, static_cast<std::uint32_t>(record), 1)) return 0;

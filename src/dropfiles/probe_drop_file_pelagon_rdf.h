@@ -356,9 +356,9 @@ class CZR20CalStrBase : public CFileElement {
   std::array<double, 6> coefficients{};
 };
 
-// The memo: the catalogue holds 15 lines (tags 294 to 308); the legacy layout 28 (bytes 1091 to 2126).
-inline constexpr std::uint32_t kMaximumMemoLines = 15;
-inline constexpr std::uint32_t kMaximumLegacyMemoLines = 28;
+// The memo holds up to 100 lines. The catalogue reserves 15 tags (294 to 308) and the legacy layout 28 places
+// (bytes 1091 to 2126) for them; a longer memo reads on into the tags and bytes that follow.
+inline constexpr std::uint32_t kMaximumMemoLines = 100;
 
 class CNumMemoLines : public CFileElement {
  public:
@@ -610,11 +610,8 @@ class CFile : public CProbeDropFile {
   int GetInformationFieldCount() override { return static_cast<int>(infoCount.GetCustomFieldCount()); }
   std::string GetInformationFieldValue(int i) override { return infoData.GetCustomValue(i); }
   std::string GetInformationFieldLabel(int i) override { return infoLabels.GetCustomLabel(i); }
-  // The stated count, up to the lines this layout can hold.
-  int GetMemoLineCount() override {
-    return static_cast<int>(
-        std::min(numMemoLines.GetCount(), IsLegacyLayout() ? kMaximumLegacyMemoLines : kMaximumMemoLines));
-  }
+  // The stated count; above 100, the 100 lines held.
+  int GetMemoLineCount() override { return static_cast<int>(std::min(numMemoLines.GetCount(), kMaximumMemoLines)); }
   std::string GetMemoLine(int i) override { return memo.GetLine(i); }
   std::uint32_t GetPointCount() override { return data.GetRecordCount(); }
   std::uint32_t GetColumnCount() override { return data.GetItemsPerRecord(); }

@@ -386,7 +386,7 @@ void CMemo::Read(const Directory& d, const Contents& c, Progress& progress) {
 void CMemo::ReadLegacy(const Contents& c, Progress& progress) {
   CNumMemoLines count;
   count.ReadLegacy(c, progress);
-  lines.resize(std::min(count.GetCount(), kMaximumLegacyMemoLines));
+  lines.resize(std::min(count.GetCount(), kMaximumMemoLines));
   for (std::size_t i = 0; i < lines.size(); ++i) lines[i] = LegacyText(c, 1091 + 36 * i, 36);
 }
 

@@ -372,8 +372,10 @@ void CZR12aDataFile::Read(CProgressDisplay& progress, const std::string& path) {
   // Asked first, for the reason a missing or oversized file is refused with.
   CDropFileLines file;
   if (!file.Open(path, kMaximumTextDropFileBytes, FileDescription(), readError)) return;
-  CLineSource in(path, file.Size(), nullptr);
-  ReadSource(progress, path, in, file.Size());
+  // The bytes are kept: the fields stay texts, which the listing and GetFieldText give as they were read.
+  std::string bytes;
+  if (!ReadDropFileBytes(path, kMaximumTextDropFileBytes, FileDescription(), bytes, readError)) return;
+  ReadBytes(progress, path, std::move(bytes));
 }
 
 void CZR12aDataFile::ReadSource(CProgressDisplay& progress, const std::string& path, CLineSource& in,
@@ -382,7 +384,7 @@ void CZR12aDataFile::ReadSource(CProgressDisplay& progress, const std::string& p
   readWarning.clear();
   // The busy cursor only: the read shows no count and takes no Cancel.
   progress.BeginWait();
-  // The bytes given in memory are kept for the listing; a file is read again for it.
+  // The bytes read are kept, the fields' texts.
   struct Keep {
     CLineSource& in;
     std::string& kept;
@@ -671,11 +673,7 @@ bool CZR12aDataFile::GetFieldValue(std::uint32_t record, std::uint32_t column, d
 
 bool CZR12aDataFile::GetFieldText(std::uint32_t record, std::uint32_t column, std::string& text) const {
   if (column >= ColumnCount || record >= table.rowStarts.size()) return false;
-  std::string bytes, error;
-  if (!bytesHeld && (!ReadDropFileBytes(FileNameStr, kMaximumTextDropFileBytes, FileDescription(), bytes, error) ||
-                     bytes.size() != fileSize))
-    return false;
-  text = zr12a_reader::FieldText(bytesHeld ? heldBytes : bytes, table.rowStarts[record], column);
+  text = zr12a_reader::FieldText(heldBytes, table.rowStarts[record], column);
   return true;
 }
 
@@ -782,13 +780,8 @@ std::string CZR12aDataFile::DebugListing() {
   line("XCP TrueHeading: ", TrueHeading);
   line("XCP TiltCorrection: ", TiltCorrection);
   if (RecordCount == 0) return out.str();
-  // The texts are not kept: the rows are read again, from the bytes given or from the file, which must hold
-  // what it held when it was read.
-  std::string bytes, error;
-  if (!bytesHeld && (!ReadDropFileBytes(FileNameStr, kMaximumTextDropFileBytes, FileDescription(), bytes, error) ||
-                     bytes.size() != fileSize))
-    return out.str();
-  const std::string& text = bytesHeld ? heldBytes : bytes;
+  // Each field's text as it was read.
+  const std::string& text = heldBytes;
   for (std::uint32_t r = 0; r < RecordCount; ++r) {
     for (std::uint32_t c = 0; c < ColumnCount; ++c) {
       out.width(20);

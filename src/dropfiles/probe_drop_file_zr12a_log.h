@@ -102,9 +102,8 @@ bool ParseLabelledComplex(const std::string& line, const char* label, double& re
 }  // namespace zr12a_reader
 
 // The older ZR12A unit's data file (".dta"): three header lines (probe type, date, time), the section of the
-// probe family and a table of white-space separated fields, read as numbers once, block by block from the file.
-// The fields' texts are not kept: the listing reads the rows again, from the file or from the bytes ReadBytes
-// was given.
+// probe family and a table of white-space separated fields. The fields stay texts (the bytes read are kept, with
+// where each row begins), which the listing and GetFieldText give; each is also read as a number once.
 class CZR12aDataFile : public CProbeDropFile {
  public:
   static std::string FileExtension() { return ".dta"; }
@@ -267,12 +266,11 @@ class CZR12aDataFile : public CProbeDropFile {
   double TemperatureCalibrationCoefficient1 = InvalidValue, TemperatureCalibrationCoefficient2 = InvalidValue,
          TemperatureCalibrationCoefficient3 = InvalidValue, ResistanceCalibrationCoefficient1 = InvalidValue,
          ResistanceCalibrationCoefficient2 = InvalidValue, ResistanceCalibrationCoefficient3 = InvalidValue;
-  // The bytes ReadBytes was given (heldBytes, when bytesHeld), or the size of the file read, and the table.
+  // The bytes read, in which the data fields (DataFields) are the texts the table's row starts point to; the
+  // table also holds each field read as a number once.
   std::string heldBytes;
   bool bytesHeld = false;
   std::uint64_t fileSize = 0;
-  // The data fields (DataFields) as numbers, not texts: a text per field held many times the file's size in
-  // memory, and every getter asks for a number.
   zr12a_reader::CFieldTable table;
   std::uint32_t RecordCount = 0;
   std::uint32_t ColumnCount = 0;

@@ -383,14 +383,25 @@ class CSystemComponent : public CSystemElement {
 
   static std::string Numbered(const std::string& base, int n) { return base + " [" + std::to_string(n) + "]"; }
 
+  // A kind whose names can hold nothing that leaves the folder (no name the system gives, every typed one
+  // checked) keeps its name as its file name, only in the file system's UTF-8.
+  static constexpr bool kFileNameIsName = requires { requires T::kFileNameIsName; };
+
   // The element name that a file of the folder stands for.
   static std::string NameOfFile(const std::string& path) {
-    return FileNameToName(::GetFileTitle(path));
+    if constexpr (kFileNameIsName)
+      return Utf8ToCp1252(::GetFileTitle(path));
+    else
+      return FileNameToName(::GetFileTitle(path));
   }
 
   std::string FilePathFor(const std::string& name, const std::string& extension) {
     if (name.empty()) return {};
-    std::string fileName = NameToFileName(name);
+    std::string fileName;
+    if constexpr (kFileNameIsName)
+      fileName = Cp1252ToUtf8(name);
+    else
+      fileName = NameToFileName(name);
     return configurationFolder + fileName + extension;
   }
 

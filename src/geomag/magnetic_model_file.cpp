@@ -75,8 +75,10 @@ bool ParseHeader(std::string_view line, CMagneticModelHeader& model) {
          fields.Real(model.epoch) && fields.Integer(model.degree) && fields.Integer(model.svDegree) &&
          fields.Integer(model.thirdDegree) && fields.Real(model.firstYear) && fields.Real(model.lastYear) &&
          fields.Real(model.minimumAltitude) && fields.Real(model.maximumAltitude) && model.degree >= 1 &&
-         model.degree <= kMagneticModelMaxDegree && model.svDegree >= 0 &&
-         model.svDegree <= kMagneticModelMaxDegree && model.firstYear <= model.lastYear;
+         model.degree <= kMagneticModelMaxDegree &&
+         // A negative secular-variation degree of -3 or less gives a positive block size (n(n+2)), so the
+         // extrapolation would add to the first coefficients rates never read for this model: a wrong field.
+         model.svDegree >= 0 && model.svDegree <= kMagneticModelMaxDegree;
 }
 
 }  // namespace

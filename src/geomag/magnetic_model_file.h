@@ -12,7 +12,8 @@
 // n = 1.., m = 0..n.
 //
 // Tolerance: anything that does not fit the layout (a line of another length, a missing line feed, a header
-// whose fields do not read, a name longer than 8 characters, a degree outside 1..13, more than 30 models, a
+// whose fields do not read, a name longer than 8 characters, a main-field degree outside 1..13, a
+// secular-variation degree outside 0..13, more than 30 models, a
 // coefficient line out of sequence or unreadable) is refused with the corrupt-record error naming the line,
 // counted from 1. Nothing is allocated beyond the text itself. A header read only in part would leave a model
 // of degree 0 or of years 0, whose field of nothing would pass as computed; an unreadable coefficient would

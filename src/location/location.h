@@ -11,6 +11,9 @@
 // latitude, longitude and altitude within their ranges; reading and copying go through them.
 class CLocation : public CSystemElement {
  public:
+  // A stored location's file is its name and ".location": its names come from files and from the checked
+  // name dialogs only.
+  static constexpr bool kFileNameIsName = true;
   static constexpr double kMinLatitude = -90.0;
   static constexpr double kMaxLatitude = 90.0;
   static constexpr double kMinLongitude = -180.0;

@@ -68,9 +68,6 @@ bool CLocationInput::GetPosition(double& latitude, double& longitude, double& de
 bool CLocationInput::GetLatestRecord(CLocationInputRecord& record, std::int32_t maxAge) {
   return impl->GetLatestRecord(record, maxAge);
 }
-CLocationInputPosition CLocationInput::GetCurrentPosition(std::int32_t maxAge) {
-  return impl->GetCurrentPosition(maxAge);
-}
 
 std::uint32_t CLocationInput::GetDroppedSentenceCount() { return impl->GetDroppedSentenceCount(); }
 std::uint32_t CLocationInput::GetChecksumRefusedCount() { return impl->GetChecksumRefusedCount(); }

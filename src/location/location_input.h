@@ -26,20 +26,6 @@ inline constexpr std::uint32_t kEnabled = 2027;
 inline constexpr std::uint32_t kDisabled = 2028;
 }  // namespace LocationInputMessages
 
-// How old a fix may be when a drop takes it as its launch position.
-inline constexpr std::int32_t kLaunchPositionMaxAgeSeconds = 10;
-
-// The position a drop takes at its launch: valid only when the input is enabled and a position arrived less
-// than the maximum age ago; time is when that position arrived (UTC, whole seconds).
-struct CLocationInputPosition {
-  bool valid = false;
-  double latitude = 0.0;
-  double longitude = 0.0;
-  double depth = 0.0;
-  double depthOffset = 0.0;
-  boost::posix_time::ptime time;
-};
-
 // The location input: NMEA 0183 sentences from a serial port, a UDP socket or a text file, the latest fix
 // made of them, the last 25 accepted sentences and the settings of the input. Everything here runs on the
 // GUI thread; the input device's worker thread only hands complete sentences over (in order, through a
@@ -108,8 +94,6 @@ class CLocationInput {
 
   bool GetPosition(double& latitude, double& longitude, double& depth, double& depthOffset, std::int32_t maxAge);
   bool GetLatestRecord(CLocationInputRecord& record, std::int32_t maxAge);
-  // What a drop asks at its launch.
-  CLocationInputPosition GetCurrentPosition(std::int32_t maxAge = kLaunchPositionMaxAgeSeconds);
 
   // Sentences dropped because the hand-over queue was full.
   std::uint32_t GetDroppedSentenceCount();

@@ -114,6 +114,8 @@ void CLocationInputImpl::OnReceivedRecord() {
   // Cleared before the queue is emptied: input that comes after this point posts again.
   inputPosted = false;
   bytesReceived += pendingBytes.exchange(0);
+  // The owner hears of received sentences only: a block that ended no sentence changed nothing it shows.
+  bool handled = false;
   for (;;) {
     CLocationInputRecord record;
     {
@@ -124,8 +126,9 @@ void CLocationInputImpl::OnReceivedRecord() {
       --queueCount;
     }
     AcceptRecordLogged(record);
+    handled = true;
   }
-  owner.Post(LocationInputMessages::kRecordsAccepted);
+  if (handled) owner.Post(LocationInputMessages::kRecordsAccepted);
   ReportDroppedAtMostOnceASecond();
 }
 
@@ -386,12 +389,3 @@ std::int32_t CLocationInputImpl::GetFixAgeSeconds() {
   }
 }
 
-CLocationInputPosition CLocationInputImpl::GetCurrentPosition(std::int32_t maxAge) {
-  CLocationInputPosition position;
-  if (!IsEnabled()) return position;
-  if (!GetPosition(position.latitude, position.longitude, position.depth, position.depthOffset, maxAge))
-    return position;
-  position.valid = true;
-  position.time = latestFix.GetPositionTimeStamp();
-  return position;
-}

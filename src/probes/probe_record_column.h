@@ -16,7 +16,9 @@ enum class ValueKey { None, FromWindowStart, Interpolated };
 // acquisition time (GetAcquisitionTime), ascending along the sequence. The view owns nothing and must not
 // outlive the sequence.
 // GetGapTolerance and the interface's GetTimeAt serve as the view's GetKeyTolerance and GetKeyAt: a key here
-// is the record's time, so the one tolerance and the one reader are the key's.
+// is the record's time, so the one tolerance and the one reader are the key's. For the same reason the
+// interface's GetValueAt and GetTimeAt are the view's GetValueAtPosition and GetKeyAtPosition (a position is
+// a record index), each reading its record through GetRecordValue and GetRecordKey.
 // IsWithinGap keeps the interface's answer (keys closer than the tolerance) where the view would answer that
 // two keys are apart: the graph joins neighbouring records on it, and the inverted answer would draw a
 // profile as loose points, joined only across the gaps.

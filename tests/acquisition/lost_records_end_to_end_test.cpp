@@ -448,7 +448,8 @@ TEST_P(LostRecordsEndToEnd, XCPRecordsAfterAGapKeepTheirTimeTheirTrueDepthAndThe
   EXPECT_GT(gapStart, 200u);
   // Every record at the depth of its own time (the simulated probe starts to turn 3 s into the records; the
   // launch is seen that many samples late); the lost ones measured nothing, the measured ones give back the
-  // water, right after the gap too.
+  // water. The smoothing weighs each sample alike, so for a few samples after the gap the smoothed channels
+  // still come from the water before it: those records are measured, and give back the water once it settled.
   const double lateBy = (processing.GetLaunchIndex() - 30) / 10.0;
   const auto standardDepth = [](double t) { return 4.68 + 4.276 * t - 0.00063 * t * t; };
   std::size_t compared = 0;
@@ -465,6 +466,8 @@ TEST_P(LostRecordsEndToEnd, XCPRecordsAfterAGapKeepTheirTimeTheirTrueDepthAndThe
     }
     if (r.GetDropTime() < 3.0) continue;
     ASSERT_FALSE(IsInvalidValue(r.GetTemperature())) << i;
+    constexpr std::size_t kSettling = 30;
+    if (gapRecords > 0 && i >= gapStart + gapRecords && i < gapStart + gapRecords + kSettling) continue;
     EXPECT_NEAR(r.GetTemperature(), ProfileAt(water, standardDepth(after)).temperature, 0.05) << i;
     EXPECT_GE(r.GetRotation(), probe->GetMinimumProbeRotation()) << i;
     ++compared;

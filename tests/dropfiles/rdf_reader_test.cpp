@@ -462,7 +462,8 @@ TEST(RdfReader, DamagedFiles) {
     Dump(*reader);
   }
 
-  // Counts beyond the catalogue: 25 information fields and 40 memo lines reach no tags of other elements.
+  // Counts beyond the catalogue: 25 information fields reach no tags of other elements; 40 memo lines read on
+  // into the tags that follow 308, where a text entry is a memo line.
   CRdfBuilder counts;
   counts.Text(250, "T-5").Inline(260, 25).Text(261, "Label");
   for (int i = 0; i < 20; ++i) counts.Text(static_cast<std::uint16_t>(269 + i), "v" + std::to_string(i));
@@ -472,8 +473,8 @@ TEST(RdfReader, DamagedFiles) {
   EXPECT_EQ(reader->GetInformationFieldLabel(7), "");  // field 13's label tag, not the value of field 0
   EXPECT_EQ(reader->GetInformationFieldValue(7), "v13");
   EXPECT_EQ(reader->GetInformationFieldValue(8), "");
-  EXPECT_EQ(reader->GetMemoLineCount(), 15);
-  for (int i = 1; i < 15; ++i) EXPECT_EQ(reader->GetMemoLine(i), "");
+  EXPECT_EQ(reader->GetMemoLineCount(), 40);
+  for (int i = 1; i < 40; ++i) EXPECT_EQ(reader->GetMemoLine(i), i == 24 ? "1.5" : i == 25 ? "2.5" : "") << i;
   EXPECT_TRUE(Has(Dump(*reader), "Number of information fields: 25"));
 
   // The damaged file through File > Open's reader factory names no probe type, the reason it is refused.
@@ -537,8 +538,8 @@ TEST(RdfReader, UnsoundValuesAreNotTaken) {
   EXPECT_TRUE(IsMissingValue(table->GetValue(1431655766, 0)));
 }
 
-// The memo's count is the one the file states, up to the lines its layout can hold: read on, a legacy
-// line 28 would be the bytes of the data count at 2126.
+// The memo's count is the one the file states, up to 100 lines; lines past the places the layout reserves come
+// from wherever they fall.
 TEST(RdfReader, MemoLineCountIsTheStatedCount) {
   auto legacy = [](std::uint16_t count) {
     Bytes b(2138, 0);
@@ -561,18 +562,33 @@ TEST(RdfReader, MemoLineCountIsTheStatedCount) {
       {"count 3 with 294 and 296", CRdfBuilder().Text(250, "T-7").Inline(293, 3).Text(294, "a").Text(296, "c").Build(),
        3, {"a", "", "c"}},
       {"no count, a line", CRdfBuilder().Text(250, "T-7").Text(294, "a").Build(), 0, {}},
+      {"count 16, tag 309 no text",
+       [] {
+         CRdfBuilder b;
+         b.Text(250, "T-7").Inline(293, 16);
+         for (int t = 294; t <= 308; ++t) b.Text(static_cast<std::uint16_t>(t), "m" + std::to_string(t));
+         b.Inline(309, 7);
+         return b.Build();
+       }(),
+       16, {"m294"}},
       {"legacy count 2", legacy(2), 2, {"first", ""}},
-      {"legacy count 40", legacy(40), 28, {"first"}},
-      {"legacy count -1", legacy(0xFFFF), 28, {"first"}},
+      {"legacy count 40", legacy(40), 40, {"first"}},
+      {"legacy count -1", legacy(0xFFFF), 100, {"first"}},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
     auto reader = ReadRdf(c.bytes);
     EXPECT_EQ(reader->GetMemoLineCount(), c.count);
     for (std::size_t i = 0; i < c.lines.size(); ++i) EXPECT_EQ(reader->GetMemoLine(static_cast<int>(i)), c.lines[i]) << i;
-    if (c.count == 28) {
+    if (c.count == 16) {
+      EXPECT_EQ(reader->GetMemoLine(14), "m308");
+      EXPECT_EQ(reader->GetMemoLine(15), "");
+    }
+    if (c.count >= 40) {
       EXPECT_EQ(reader->GetMemoLine(27), "last");
-      EXPECT_EQ(reader->GetMemoLine(28), "") << "the bytes past line 28 are other elements'";
+      EXPECT_EQ(reader->GetMemoLine(28), "past") << "line 28 lies where the legacy layout keeps other elements";
+      EXPECT_EQ(reader->GetMemoLine(c.count - 1), "");
+      EXPECT_EQ(reader->GetMemoLine(c.count), "");
     }
   }
 }

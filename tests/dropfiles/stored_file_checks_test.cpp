@@ -7,6 +7,7 @@
 #include <unistd.h>
 
 #include <cstdint>
+#include <filesystem>
 #include <fstream>
 #include <map>
 #include <iterator>
@@ -448,10 +449,12 @@ TEST(StoredFileChecks, AZR12AFileReadInBlocksReadsAsItsBytes) {
     EXPECT_TRUE(same);
     EXPECT_EQ(fromFile.GetXCTDFrameAt(1), 0x80000001ll);
 
+    // The fields stay the texts read: the file changed or gone, the listing and the texts are the same.
     WriteFile(c.name, c.bytes + "\n");
-    const std::string changed = fromFile.DebugListing();
-    EXPECT_EQ(changed.find("01011010010110100000000000000010"), std::string::npos);
-    EXPECT_EQ(changed, listing.substr(0, changed.size()));
+    EXPECT_EQ(fromFile.DebugListing(), listing);
+    std::filesystem::remove(path);
+    EXPECT_EQ(fromFile.DebugListing(), listing);
+    EXPECT_NE(listing.find("01011010010110100000000000000010"), std::string::npos);
   }
 }
 
@@ -534,8 +537,9 @@ TEST(StoredFileCuts, CutPositionsInTheLastRowsOfEachKind) {
   }
 }
 
-// Lines of blanks between the rows are no rows; an export data file cut off in its header before the list of
-// its columns is refused with what it lacks, one cut after that list opens empty with a warning.
+// Lines of blanks between a ZR12A data file's rows are no rows, where an export data file's line of blanks is a
+// row without values; an export data file cut off in its header before the list of its columns is refused
+// with what it lacks, one cut after that list opens empty with a warning.
 TEST(StoredFileCuts, BlankLinesAndCutHeaders) {
   const std::string dta = FixtureText("zr12a_xbt.dta");
   const std::size_t row = dta.find("    0.5 ");
@@ -544,19 +548,26 @@ TEST(StoredFileCuts, BlankLinesAndCutHeaders) {
   const std::string edf = FixtureText("edf3_xbt.edf");
   std::string edfBlanks = edf;
   edfBlanks.insert(edf.find("0.5\t"), "   \r\n");
-  for (const auto& [name, text, fixture] :
-       {std::tuple<const char*, std::string, const char*>{"blanks.dta", blanks, "zr12a_xbt.dta"},
-        {"blanks.edf", edfBlanks, "edf3_xbt.edf"}}) {
+  for (const auto& [name, text, fixture, blankRow] :
+       {std::tuple<const char*, std::string, const char*, int>{"blanks.dta", blanks, "zr12a_xbt.dta", -1},
+        {"blanks.edf", edfBlanks, "edf3_xbt.edf", 3}}) {
     SCOPED_TRACE(name);
     auto read = Open(WriteFile(name, text));
     auto whole = Open(WriteFile(std::string("whole_") + name, FixtureText(fixture)));
-    ASSERT_EQ(read->GetPointCount(), whole->GetPointCount());
+    ASSERT_EQ(read->GetPointCount(), whole->GetPointCount() + (blankRow < 0 ? 0 : 1));
     EXPECT_EQ(read->GetReadWarning(), "");
-    for (std::uint32_t r = 0; r < read->GetPointCount(); ++r)
+    for (std::uint32_t r = 0; r < read->GetPointCount(); ++r) {
+      const int at = static_cast<int>(r);
+      if (at == blankRow) {
+        for (std::uint32_t k = 0; k < read->GetColumnCount(); ++k)
+          EXPECT_TRUE(IsMissingValue(read->GetValue(at, static_cast<int>(k)))) << k;
+        continue;
+      }
+      const int wholeRow = blankRow >= 0 && at > blankRow ? at - 1 : at;
       for (std::uint32_t k = 0; k < read->GetColumnCount(); ++k)
-        EXPECT_EQ(read->GetValue(static_cast<int>(r), static_cast<int>(k)),
-                  whole->GetValue(static_cast<int>(r), static_cast<int>(k)))
+        EXPECT_EQ(read->GetValue(at, static_cast<int>(k)), whole->GetValue(wholeRow, static_cast<int>(k)))
             << r << ' ' << k;
+    }
   }
 
   struct Case {

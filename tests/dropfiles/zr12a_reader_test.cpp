@@ -540,8 +540,8 @@ std::string RawLine(const std::string& firstField) {
   return line;
 }
 
-// Raw XCTD files: one word per line of the raw form, an all-ones word included; the file resolves to the
-// air-launched XCTD-01, whose processing synchronises the frames.
+// Raw XCTD files: one word per line of the raw form, an all-ones word included; the reader's name normalises
+// to the sea XCTD-01, whose processing takes each word as a whole frame.
 TEST(RawXctdReader, WordsAndProbeType) {
   CPelagonRawXCTDTSKFile reader;
   const std::string lines = RawLine(std::string(31, '0') + "1") + "\r\n" + RawLine(std::string(32, '1')) + "\n" +
@@ -556,8 +556,9 @@ TEST(RawXctdReader, WordsAndProbeType) {
   EXPECT_TRUE(reader.HasRawXCTDFrames());
   EXPECT_TRUE(reader.AreXCTDFramesSynchronized());
   EXPECT_EQ(reader.GetProbeTypeName(), "XCTD-01 TSK Air-launched");
-  EXPECT_EQ(reader.GetStoredProbeTypeId(), kBuiltInProbeTypes[21].probeTypeId);  // AXCTD-01 (Air-launched)
-  EXPECT_EQ(ResolveProbeTypeId(reader), kBuiltInProbeTypes[21].probeTypeId);
+  EXPECT_EQ(reader.GetStoredProbeTypeId(), kBuiltInProbeTypes[10].probeTypeId);  // XCTD-01
+  EXPECT_EQ(ResolveProbeTypeId(reader), kBuiltInProbeTypes[10].probeTypeId);
+  EXPECT_NE(ResolveProbeTypeId(reader), kBuiltInProbeTypes[21].probeTypeId);  // not AXCTD-01 (Air-launched)
 
   auto missing = MakeProbeDropFileReader("/nonexistent/x.RAW_XCTD");
   ASSERT_NE(missing, nullptr);

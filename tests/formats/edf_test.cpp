@@ -1380,6 +1380,7 @@ TEST(ExportDataFile, ReaderKeepsToTheFilesLayout) {
       "0.1\t4000.5\t1.2\t24.26\t1529.18\r\n"
       "\r\n"
       "0.2\t-99\t//\t24.00\r\n"
+      "   \t \r\n"
       "Latitude         :  12 30.00N\r\n";
   CPelagonEDFFile reader;
   CProbeDropFile::CProgressDisplay progress;
@@ -1395,14 +1396,16 @@ TEST(ExportDataFile, ReaderKeepsToTheFilesLayout) {
   EXPECT_EQ(reader.GetInformationFieldLabel(1), "//Checked");
   EXPECT_EQ(reader.GetInformationFieldValue(1), "yes");
   EXPECT_TRUE(IsMissingValue(reader.GetLatitude()));
-  ASSERT_EQ(reader.GetPointCount(), 3u);
+  // The empty line is none of the line list; the line of blanks is a row, whatever it holds.
+  ASSERT_EQ(reader.GetPointCount(), 4u);
   ASSERT_EQ(reader.GetColumnCount(), 5u);
   EXPECT_EQ(reader.GetDepthAt(0), 1.2);
+  for (int column = 0; column < 5; ++column) EXPECT_TRUE(IsMissingValue(reader.GetValue(2, column))) << column;
   EXPECT_TRUE(IsMissingValue(reader.GetResistanceAt(1)));
   EXPECT_TRUE(IsMissingValue(reader.GetDepthAt(1)));
   EXPECT_TRUE(IsMissingValue(reader.GetSoundVelocityAt(1)));  // a short row
   EXPECT_EQ(reader.GetTemperatureAt(1), 24.0);
-  EXPECT_TRUE(IsMissingValue(reader.GetValue(2, 0)));  // the trailing label line is a row of text
+  EXPECT_TRUE(IsMissingValue(reader.GetValue(3, 0)));  // the trailing label line is a row of text
   // A row read whole answers as its cells one by one; a point outside the table has none, and the span is
   // left alone past the table's columns.
   for (int point : {-1, 0, 1, 2, 3}) {
@@ -1425,6 +1428,46 @@ TEST(ExportDataFile, ReaderKeepsToTheFilesLayout) {
   EXPECT_EQ(none.GetFormatGeneration(), 0);
   EXPECT_EQ(none.GetPointCount(), 0u);
   EXPECT_EQ(none.GetProbeTypeName(), "");
+}
+
+// A version 2 memo whose first line begins with "Depth" stands right after a "//" line, as the column heading
+// does: the rows begin after the heading, the last such line, and the memo keeps its line.
+TEST(ExportDataFile, AVersion2MemoLineOnDepthIsNoColumnHeading) {
+  std::ifstream in(std::string(PELAGON_TEST_DATA_DIR) + "/formats/data/edf2_xbt.edf", std::ios::binary);
+  std::string text{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+  const std::size_t at = text.find("Calm sea");
+  ASSERT_NE(at, std::string::npos);
+  text.replace(at, 8, "Depth sounder 4500 m");
+  CPelagonEDFFile reader;
+  CProbeDropFile::CProgressDisplay progress;
+  reader.ReadText(progress, "x.edf", text);
+  ASSERT_EQ(reader.GetMemoLineCount(), 2);
+  EXPECT_EQ(reader.GetMemoLine(0), "Depth sounder 4500 m");
+  ASSERT_EQ(reader.GetColumnCount(), 3u);
+  ASSERT_EQ(reader.GetPointCount(), 9u);
+  EXPECT_EQ(reader.GetValue(0, 0), 1.2);
+  EXPECT_EQ(reader.GetValue(8, 2), 1525.90);
+}
+
+// The dump lists the table as it was read, also when the file has changed or gone since.
+TEST(ExportDataFile, TheDumpListsTheRowsAsRead) {
+  const std::string path = pelagon_test::MakeTempDir("edf_dump") + "/x.edf";
+  const std::string text = "// ZR40 EXPORT DATA FILE  (EDF)\r\nProbe Type       :  T-7\r\n// Data\r\n"
+                           "0.1\t4000\t1.2\t24.26\t1529.18\r\n  \r\n0.2\t4001\t1.8\r\n";
+  { std::ofstream(path, std::ios::binary) << text; }
+  CPelagonEDFFile reader;
+  CProbeDropFile::CProgressDisplay progress;
+  reader.Read(progress, path);
+  ASSERT_EQ(reader.GetPointCount(), 3u);
+  { std::ofstream(path, std::ios::binary) << "// ZR40 EXPORT DATA FILE  (EDF)\r\n// Data\r\n9.9\r\n"; }
+  const std::string changed = reader.DumpText();
+  std::filesystem::remove(path);
+  EXPECT_EQ(reader.DumpText(), changed);
+  const std::string rows = "            0.1           4000            1.2          24.26        1529.18\n" +
+                           std::string(75, ' ') + "\n" + "            0.2           4001            1.8" +
+                           std::string(30, ' ') + "\n";
+  ASSERT_GE(changed.size(), rows.size());
+  EXPECT_EQ(changed.substr(changed.size() - rows.size()), rows);
 }
 
 // What each getter reads of a row: its own cells only (a column the row lacks is none, never a cell of the

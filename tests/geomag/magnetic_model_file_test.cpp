@@ -67,6 +67,17 @@ TEST(MagneticModelFile, HeaderScanFillsTheTable) {
   EXPECT_EQ(model.position, 81u);
 }
 
+TEST(MagneticModelFile, HeaderFieldsAreStoredWhateverTheirYears) {
+  // A header whose first year is after its last year, and one without secular variation, are stored as read.
+  const std::string text = Header("BACK", 2020.0, 1, 0, 2025.0, 2020.0);
+  CMagneticModelTable table;
+  ReadModelTableFromText(text, "x", table);
+  ASSERT_EQ(table.models.size(), 1u);
+  EXPECT_EQ(table.models[0].firstYear, 2025.0);
+  EXPECT_EQ(table.models[0].lastYear, 2020.0);
+  EXPECT_EQ(table.models[0].svDegree, 0);
+}
+
 TEST(MagneticModelFile, DamagedFilesAreRefusedWithTheLine) {
   const std::string good = Dipole("DIP2020", 2020.0);
   std::string longName = Pad("   NINECHARS  2020.00  1  1  0 2020.00 2025.00   -1.0  600.0");
@@ -87,6 +98,8 @@ TEST(MagneticModelFile, DamagedFilesAreRefusedWithTheLine) {
       {"unreadable epoch", Pad("   NAME  20x0.00  1  1  0 2020.00 2025.00   -1.0  600.0"),
        "corrupt record in model file at line 1"},
       {"31 models", many, "corrupt record in model file at line 31"},
+      {"secular degree -3", Header("NEG", 2020.0, 1, -3, 2020.0, 2025.0), "corrupt record in model file at line 1"},
+      {"secular degree 14", Header("BIG", 2020.0, 1, 14, 2020.0, 2025.0), "corrupt record in model file at line 1"},
   };
   for (const auto& c : cases) EXPECT_EQ(MessageOf(c.text), c.message) << c.what;
   // CR LF line ends read as one line feed.

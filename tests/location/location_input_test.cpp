@@ -120,8 +120,13 @@ TEST_F(LocationInputTest, ANewServiceAcceptsGGAOnlyAndEveryDeviceSentenceNotifie
   EXPECT_EQ(input.GetRecordCount(), 0u);
   CLocationInputRecord latest;
   EXPECT_FALSE(input.GetLatestRecord(latest, 10));
-  device->Receive(kGGA + "\r\n");
+  // Half a sentence is no received sentence: the owner hears nothing of it.
+  device->Receive(kGGA.substr(0, 20));
   driver.ProcessPending();
+  EXPECT_EQ(owner.Count(LocationInputMessages::kRecordsAccepted), 1u);
+  device->Receive(kGGA.substr(20) + "\r\n");
+  driver.ProcessPending();
+  EXPECT_EQ(owner.Count(LocationInputMessages::kRecordsAccepted), 2u);
   EXPECT_EQ(input.GetRecordCount(), 1u);
   EXPECT_EQ(input.GetBytesReceived(), kGLL.size() + kGGA.size() + 4);
   double latitude = 0, longitude = 0, depth = 0, offset = 0;
@@ -333,8 +338,7 @@ TEST_F(LocationInputTest, ATextFileOfSentencesIsPlayedIn) {
   EXPECT_EQ(latest.GetYear(), 2026);
   EXPECT_EQ(latest.GetSecond(), 2);
   EXPECT_NEAR(latest.GetDepthMeters(), 230.5, 1e-9);
-  // A drop takes nothing while the input is not enabled.
-  EXPECT_FALSE(input.GetCurrentPosition().valid);
+  EXPECT_FALSE(input.IsEnabled());
 }
 
 TEST_F(LocationInputTest, SettingsAreWrittenAsRecordsAndReadBackByteForByte) {
@@ -428,11 +432,10 @@ TEST_F(LocationInputTest, PositionsArriveOverLoopbackUdpFromEverySender) {
   location_test::UdpSender first("127.0.0.1");
   location_test::UdpSender second("127.0.0.2");
   ASSERT_TRUE(first.SendTo(port, kGGA + "\r\n"));
-  ASSERT_TRUE(driver.RunUntil([&] { return input.GetCurrentPosition().valid; }, kWait));
-  const CLocationInputPosition position = input.GetCurrentPosition();
-  EXPECT_NEAR(position.latitude, 48.1173, 1e-4);
-  EXPECT_NEAR(position.longitude, 11.516667, 1e-6);
-  EXPECT_FALSE(position.time.is_special());
+  double latitude = 0, longitude = 0, depth = 0, offset = 0;
+  ASSERT_TRUE(driver.RunUntil([&] { return input.GetPosition(latitude, longitude, depth, offset, 10); }, kWait));
+  EXPECT_NEAR(latitude, 48.1173, 1e-4);
+  EXPECT_NEAR(longitude, 11.516667, 1e-6);
   EXPECT_EQ(input.GetRecordCount(), 1u);
 
   // The UDP input takes what reaches its port, whoever sent it, and names no sender in the log.
@@ -444,7 +447,7 @@ TEST_F(LocationInputTest, PositionsArriveOverLoopbackUdpFromEverySender) {
   EXPECT_EQ(LogLinesWith("127.0.0.2"), 0u);
   EXPECT_EQ(LogLinesWith("sender"), 0u);
   input.Disable();
-  EXPECT_FALSE(input.GetCurrentPosition().valid) << "disabled: a drop takes no position";
+  EXPECT_FALSE(input.IsEnabled()) << "disabled: a drop takes no position";
 }
 
 TEST_F(LocationInputTest, PositionsArriveOverASerialPortPair) {
@@ -464,8 +467,9 @@ TEST_F(LocationInputTest, PositionsArriveOverASerialPortPair) {
     const std::string piece = bytes.substr(at, 17);
     ASSERT_EQ(::write(peer, piece.data(), piece.size()), static_cast<ssize_t>(piece.size()));
   }
-  ASSERT_TRUE(driver.RunUntil([&] { return input.GetCurrentPosition().valid; }, kWait));
-  EXPECT_NEAR(input.GetCurrentPosition().latitude, 48.1173, 1e-4);
+  double latitude = 0, longitude = 0, depth = 0, offset = 0;
+  ASSERT_TRUE(driver.RunUntil([&] { return input.GetPosition(latitude, longitude, depth, offset, 10); }, kWait));
+  EXPECT_NEAR(latitude, 48.1173, 1e-4);
   EXPECT_EQ(input.GetRecordCount(), 1u);
   ASSERT_TRUE(driver.RunUntil([&] { return input.GetBytesReceived() == bytes.size(); }, kWait));
   ::close(peer);
@@ -658,7 +662,8 @@ TEST_F(LocationInputTest, TheFixAgesWhileVoidSentencesComeAndIsNoFixPastTheLaunc
     driver.ProcessPending();
   }
   EXPECT_EQ(input.GetFixAgeSeconds(), 12);
-  EXPECT_FALSE(input.GetCurrentPosition().valid) << "an RMA with status V gave no position";
+  double latitude = 0, longitude = 0, depth = 0, offset = 0;
+  EXPECT_FALSE(input.GetPosition(latitude, longitude, depth, offset, 10)) << "an RMA with status V gave no position";
   CLocationInputRecord latest;
   EXPECT_TRUE(input.GetLatestRecord(latest, 60)) << "the sentences themselves are young";
 }

@@ -156,19 +156,23 @@ TEST_F(LocationManagerTest, CancelAfterAnEditLeavesTheFileAndOkWritesIt) {
   }
 }
 
-TEST_F(LocationManagerTest, NamesBecomeFileNamesOnlyThroughTheNameToFileFunction) {
+// A location's file is its name followed by ".location", and a loaded file's title is the name, unchanged.
+TEST_F(LocationManagerTest, AFileIsTheNameAndTheNameIsTheFileTitle) {
   CLocationManager manager;
-  auto location = std::make_shared<CLocation>();
-  location->SetName("T5/20 west");
-  manager.AddElement(location);
-  const std::string path = manager.GetElementFilePath(location);
-  EXPECT_EQ(path.rfind(folder, 0), 0u) << path;
-  EXPECT_EQ(path.find('/', folder.size()), std::string::npos) << "stays in the folder: " << path;
+  for (const char* name : {"50% shoal", ".x", "Baie d'\xC9t\xE9"}) {
+    auto location = std::make_shared<CLocation>();
+    location->SetName(name);
+    manager.AddElement(location);
+  }
   manager.SaveAll();
+  EXPECT_TRUE(fs::exists(folder + "50% shoal.location"));
+  EXPECT_TRUE(fs::exists(folder + ".x.location"));
+  EXPECT_TRUE(fs::exists(folder + "Baie d'\xC3\x89t\xC3\xA9.location")) << "in the file system's UTF-8";
+  Put(folder + "A%41.location", LocationFile(1, 2, 0, 0, 0));
   CLocationManager reloaded;
   reloaded.LoadAll();
-  ASSERT_EQ(reloaded.GetElementCount(), 1u);
-  EXPECT_TRUE(reloaded.FindByName("T5/20 west")) << "the name comes back from the file name";
+  ASSERT_EQ(reloaded.GetElementCount(), 4u);
+  for (const char* name : {"50% shoal", ".x", "Baie d'\xC9t\xE9", "A%41"}) EXPECT_TRUE(reloaded.FindByName(name)) << name;
 }
 
 }  // namespace

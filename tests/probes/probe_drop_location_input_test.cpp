@@ -43,7 +43,12 @@ TEST(LiveDropWithLocationInput, PositionsArrivingOverUdpBecomeTheLaunchPosition)
   EXPECT_TRUE(IsInvalidValue(early->information.GetLatitude()));
 
   ASSERT_TRUE(SendDatagram(port, Sentence("GNGGA,101501.00,3751.6500,S,14507.3600,E,1,09,0.9,12.5,M,,M,,")));
-  ASSERT_TRUE(run.driver.RunUntil([&] { return input.GetCurrentPosition().valid; }, 10000));
+  ASSERT_TRUE(run.driver.RunUntil(
+      [&] {
+        double latitude = 0, longitude = 0, depth = 0, offset = 0;
+        return input.GetPosition(latitude, longitude, depth, offset, 10);
+      },
+      10000));
   auto drop = run.StartedDrop();
   ASSERT_TRUE(drop);
   double latitude = 0.0, longitude = 0.0;

@@ -71,16 +71,29 @@ void TSystemComponentFrame::SelectId(int id) {
   }
 }
 
-void TSystemComponentFrame::SetRow(int id, const QString& caption) {
+QTreeWidgetItem* TSystemComponentFrame::SetRow(int id, const QString& caption) {
   QTreeWidgetItem* item = RowOf(id);
   if (!item) {
     item = new QTreeWidgetItem(ListView);
     item->setData(0, Qt::UserRole, id);
   }
   item->setText(0, caption);
+  return item;
 }
 
-void TSystemComponentFrame::RemoveRow(int id) { delete RowOf(id); }
+void TSystemComponentFrame::RemoveRow(int id) {
+  QTreeWidgetItem* row = RowOf(id);
+  if (!row) return;
+  const int index = ListView->indexOfTopLevelItem(row);
+  QTreeWidgetItem* neighbour = ListView->topLevelItem(index + 1);
+  if (!neighbour && index > 0) neighbour = ListView->topLevelItem(index - 1);
+  if (neighbour) {
+    ListView->setCurrentItem(neighbour);
+    neighbour->setSelected(true);
+    ListView->scrollToItem(neighbour);
+  }
+  delete row;
+}
 
 TNavigableSystemComponentFrame::TNavigableSystemComponentFrame(CNavigableSystemComponentFrame* navigableCallbacks,
                                                                CSystemComponentFrame* callbacks, QWidget* parent)

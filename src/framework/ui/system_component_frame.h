@@ -52,8 +52,9 @@ class TSystemComponentFrame : public QWidget {
   // The run-time id of the selected row; 0 when none is selected.
   int SelectedId() const;
   void SelectId(int id);
-  // Adds or rewrites the row of that id.
-  void SetRow(int id, const QString& caption);
+  // Adds or rewrites the row of that id; the row.
+  QTreeWidgetItem* SetRow(int id, const QString& caption);
+  // Deletes the row of that id; the row below it becomes the selected one, or the row above when it was last.
   void RemoveRow(int id);
   virtual void SortRows() {}
 

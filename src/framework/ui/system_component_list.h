@@ -28,7 +28,11 @@ class CSystemComponentListFrame : public CSystemComponentFrame {
   void FillList() override {
     GetFrame()->ListView->clear();
     for (auto it = manager->BeginConst(); it != manager->EndConst(); ++it) UpdateItem(**it);
-    frame->SortRows();
+    // The plain list is sorted by caption; the frames of their own kinds keep their own order.
+    if constexpr (std::is_same_v<Frame, TSystemComponentFrame>)
+      frame->ListView->sortItems(0, Qt::AscendingOrder);
+    else
+      frame->SortRows();
     KeepDesignedColumnWidths(*frame->ListView);
   }
 
@@ -104,12 +108,22 @@ class CSystemComponentListFrame : public CSystemComponentFrame {
 
   static QString ToQt(const std::string& text) { return QString::fromStdString(Cp1252ToUtf8(text)); }
 
-  // The row of the element (added when it has none) shows its caption and default marker.
-  void UpdateItem(T& element) {
+  // One row of an element: its caption with the default marker, its id; the row becomes the selected one, so
+  // after a fill the row filled last is selected. A manager's frame that shows more per row overrides this.
+  virtual void ShowElement(T& element, QTreeWidgetItem* item) {
+    if (!item) return;
     std::string caption = element.GetName();
     const std::string defaultName = manager->GetDefaultElementName();
     if (manager->MarksDefaultElement() && !defaultName.empty() && caption == defaultName) caption += " (default)";
-    GetFrame()->SetRow(element.GetId(), ToQt(caption));
+    item->setText(0, ToQt(caption));
+    item->setData(0, Qt::UserRole, element.GetId());
+    GetFrame()->ListView->setCurrentItem(item);
+    item->setSelected(true);
+  }
+
+  // The row of the element (added when it has none), filled by ShowElement.
+  void UpdateItem(T& element) {
+    ShowElement(element, GetFrame()->SetRow(element.GetId(), QString()));
     KeepDesignedColumnWidths(*GetFrame()->ListView);
   }
 

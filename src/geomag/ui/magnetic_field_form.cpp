@@ -278,8 +278,6 @@ void TMagneticFieldForm::SetComputeMode(bool compute) {
 
 void TMagneticFieldForm::ButtonComputeMagneticFieldClick() {
   const QDate date = Calendar->selectedDate();
-  // Typed latitude, longitude and altitude are judged here, where they are used.
-  if (!LocationFrame->CheckTypedValues()) return;
   // Empty entries are no position: the frame would read them as 0 N 0 E.
   if (!PanelHasPosition()) {
     FoundationUi::ShowMessageBox(QString::fromLatin1(kNoPositionText));

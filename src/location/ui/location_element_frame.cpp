@@ -15,7 +15,6 @@
 #include "foundation/user_interaction.h"
 #include "foundation/invalid_value.h"
 #include "foundation/ui/foundation_gui_controls.h"
-#include "foundation/ui/foundation_typed_numbers.h"
 #include "foundation/ui/foundation_ui_text.h"
 #include "location/location.h"
 
@@ -242,21 +241,6 @@ void TFrameLocationElement::OnDMSEdited() {
   ShowDecimal(d + m / 60 + s / 3600);
 }
 
-// Refused by name at OK: read as no value, an entry that is no number (a lone ".") would be dropped while the
-// dialog closed as if it had been stored.
-bool TFrameLocationElement::ReadTypedValue(double& value) {
-  const std::string field = ToAnsiString(LabelLocation->text());
-  // An empty entry (nothing typed, or an angle out of range emptied as it was typed) is no value.
-  if (EditLocation->text().trimmed().isEmpty()) {
-    value = InvalidNumberInput;
-    return true;
-  }
-  double magnitude = 0;
-  if (!ReadTypedNumber(EditLocation, field, GetMinimum(), GetMaximum(), magnitude)) return false;
-  value = ApplyHemisphere(magnitude);
-  return true;
-}
-
 // ---- latitude and longitude
 
 TFrameLocationLatitude::TFrameLocationLatitude(QWidget* parent) : TFrameLocationElement(parent) {
@@ -288,7 +272,6 @@ TFrameLocationOceanDepth::TFrameLocationOceanDepth(QWidget* parent) : QWidget(pa
   EditOceanDepth = MakeLocationEdit(this, QRect(70, 4, 115, 21));
   LabelDepthMeters = MakeLabel(this, QStringLiteral("meters"), QRect(190, 8, 40, 13), false);
   FitControlsToText(this);
-  connect(EditOceanDepth, &QLineEdit::editingFinished, this, [this] { CheckEnteredDepth(); });
 }
 
 void TFrameLocationOceanDepth::SetDepth(double metres) {
@@ -296,37 +279,6 @@ void TFrameLocationOceanDepth::SetDepth(double metres) {
   char buffer[64];
   const auto result = std::to_chars(buffer, buffer + sizeof buffer, metres, std::chars_format::general, 6);
   EditOceanDepth->setText(QString::fromLatin1(buffer, static_cast<int>(result.ptr - buffer)));
-  lastGoodText_ = EditOceanDepth->text();
-}
-
-bool TFrameLocationOceanDepth::ReadDepth(double& metres) const {
-  const std::string text = ToAnsiString(EditOceanDepth->text().trimmed());
-  if (text.empty()) {
-    metres = 0;
-    return true;
-  }
-  double value = 0;
-  const auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), value);
-  if (ec != std::errc() || end != text.data() + text.size()) return false;
-  if (!(value >= 0 && value <= kMaxOceanDepth)) return false;
-  metres = value;
-  return true;
-}
-
-// Read as its leading number, a mistyped depth ("12OO" for 1200, "-50") would go into the drop and its
-// messages as 12 m or as a depth below the surface, without a word: it is refused when the edit is left.
-void TFrameLocationOceanDepth::CheckEnteredDepth() {
-  if (checking_) return;
-  double metres = 0;
-  if (ReadDepth(metres)) {
-    lastGoodText_ = EditOceanDepth->text();
-    return;
-  }
-  checking_ = true;
-  // The text goes back first: the message takes the focus, and the edit must not complain twice.
-  EditOceanDepth->setText(lastGoodText_);
-  ::ShowMessage("The ocean depth must be a number of meters from 0 to 11000. The depth was not changed.");
-  checking_ = false;
 }
 
 double TFrameLocationOceanDepth::GetDepth() const {

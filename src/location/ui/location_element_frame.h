@@ -26,9 +26,6 @@ class TFrameLocationElement : public QWidget {
   // The decimal entry signed by the hemisphere, not compared with the range; InvalidNumberInput when the
   // decimal edit is empty or unreadable.
   double GetValue() const;
-  // When the operator confirms: true with the signed angle (InvalidNumberInput when nothing is typed at all);
-  // a text that is not an angle in range is refused with a message naming the field, and false.
-  bool ReadTypedValue(double& value);
   void Reset();
   // Empty entries: no value is known (GetValue answers InvalidNumberInput until one is typed).
   void ShowNoValue();
@@ -118,10 +115,6 @@ class TFrameLocationOceanDepth : public QWidget {
   void SetDepth(double metres);
   // The longest leading part of the text that reads as a number, 0 when there is none.
   double GetDepth() const;
-  // True and the depth when the edit holds a number of metres from 0 to kMaxOceanDepth, or nothing (0);
-  // false for anything else (a word, a negative depth, a depth deeper than any ocean).
-  bool ReadDepth(double& metres) const;
-  static constexpr double kMaxOceanDepth = 11000.0;
   void Disable() { SetControlsEnabled(false); }
   void Enable() { SetControlsEnabled(true); }
 
@@ -131,8 +124,4 @@ class TFrameLocationOceanDepth : public QWidget {
 
  private:
   void SetControlsEnabled(bool on);
-  // Leaving the edit with a depth that cannot be taken says why and brings back the last one shown.
-  void CheckEnteredDepth();
-  QString lastGoodText_;
-  bool checking_ = false;
 };

@@ -11,7 +11,6 @@
 #include "foundation/invalid_value.h"
 #include "foundation/ui/foundation_gui_controls.h"
 #include "foundation/ui/foundation_runtime_dialogs.h"
-#include "foundation/ui/foundation_typed_numbers.h"
 #include "foundation/ui/foundation_ui_text.h"
 #include "framework/screen_registry.h"
 #include "location/ui/location_element_frame.h"
@@ -84,15 +83,6 @@ void TLocationFrame::ApplyToLocation() {
   if (altitude != InvalidNumberInput) target->SetAltitude(altitude);
 }
 
-// At OK: an entry that reads as no value would be dropped while the dialog closed as if it had been stored, so
-// it is refused by name and the dialog stays open.
-bool TLocationFrame::CheckTypedValues() {
-  double value = 0;
-  if (!Latitude->ReadTypedValue(value) || !Longitude->ReadTypedValue(value)) return false;
-  if (EditAltitude->text().trimmed().isEmpty()) return true;
-  return ReadTypedNumber(EditAltitude, "Altitude", CLocation::kMinAltitude, CLocation::kMaxAltitude, value);
-}
-
 void TLocationFrame::SetLocation(const CLocation& location) {
   target->Assign(location);
   ShowLocation();
@@ -128,8 +118,7 @@ void RegisterLocationScreens() {
   SetLocationDialogEditor([](CLocation& location) {
     auto* frame = new TLocationFrame(&location);
     frame->ShowLocation();
-    const bool ok =
-        ShowControlInOkCancelDialog(frame, location.GetWindowTitle(), [frame] { return frame->CheckTypedValues(); });
+    const bool ok = ShowControlInOkCancelDialog(frame, location.GetWindowTitle());
     if (ok) frame->ApplyToLocation();
     delete frame;
     return ok;

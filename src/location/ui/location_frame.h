@@ -19,9 +19,6 @@ class TLocationFrame : public TSystemElementFrame {
   void ShowLocation();
   // Writes the entries into the target. An empty or unreadable entry leaves that value as it was.
   void ApplyToLocation();
-  // When the operator confirms: latitude, longitude and altitude each read and in range, or the first that is
-  // not is named (the dialog stays open) and false.
-  bool CheckTypedValues();
   // Copies the location into the target, then shows it.
   void SetLocation(const CLocation& location);
   // Applies the entries, then copies the target into the given location and returns it.

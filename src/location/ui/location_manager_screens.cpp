@@ -23,44 +23,9 @@ void AddListColumn(CLocationManagerFrame& frame, const QString& caption) {
   list->header()->setSectionResizeMode(column, QHeaderView::ResizeToContents);
 }
 
-void CLocationManagerFrame::FillList() {
-  CSystemComponentListFrame::FillList();
-  GetFrame()->ListView->sortItems(0, Qt::AscendingOrder);
-  ShowPositions();
-  int last = 0;
-  for (auto it = manager->BeginConst(); it != manager->EndConst(); ++it) last = (*it)->GetId();
-  if (last != 0) GetFrame()->SelectId(last);
-}
-
-void CLocationManagerFrame::OnAdd() {
-  CSystemComponentListFrame::OnAdd();
-  ShowPositions();
-}
-
-void CLocationManagerFrame::OnConfigure() {
-  CSystemComponentListFrame::OnConfigure();
-  ShowPositions();
-}
-
-void CLocationManagerFrame::OnRename() {
-  CSystemComponentListFrame::OnRename();
-  ShowPositions();
-}
-
-void CLocationManagerFrame::OnMakeDefault() {
-  CSystemComponentListFrame::OnMakeDefault();
-  ShowPositions();
-}
-
-void CLocationManagerFrame::ShowPositions() {
-  QTreeWidget* list = GetFrame()->ListView;
-  for (int i = 0; i < list->topLevelItemCount(); ++i) {
-    QTreeWidgetItem* item = list->topLevelItem(i);
-    if (auto location = manager->FindById(item->data(0, Qt::UserRole).toInt())) ShowElement(*location, item);
-  }
-}
-
-void CLocationManagerFrame::ShowElement(const CLocation& location, QTreeWidgetItem* item) {
+void CLocationManagerFrame::ShowElement(CLocation& location, QTreeWidgetItem* item) {
+  if (!item) return;
+  CSystemComponentListFrame::ShowElement(location, item);
   item->setText(1, ToQString(FormatLatLonDMS(location.GetLatitude())));
   item->setText(2, ToQString(FormatLatLonDMS(location.GetLongitude())));
   item->setText(3, ToQString(FormatAltitude(location.GetAltitude())));

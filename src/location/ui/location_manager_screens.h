@@ -15,19 +15,8 @@ class CLocationManagerFrame : public CSystemComponentListFrame<CLocation, CLocat
  public:
   explicit CLocationManagerFrame(CLocationManager* manager);
 
-  // Rows in name order; the row of the location filled last is selected.
-  void FillList() override;
-  void OnAdd() override;
-  void OnConfigure() override;
-  void OnRename() override;
-  void OnMakeDefault() override;
-
-  // The position columns of one row.
-  void ShowElement(const CLocation& location, QTreeWidgetItem* item);
-
- private:
-  // The position columns of every row.
-  void ShowPositions();
+  // The generic row, then the position columns.
+  void ShowElement(CLocation& location, QTreeWidgetItem* item) override;
 };
 
 // Appends a column with the caption, as wide as its contents, to the frame's list.

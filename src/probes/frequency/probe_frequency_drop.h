@@ -20,10 +20,10 @@ class CFrequencyProbeDrop : public virtual CProbeDrop {
   using Configuration = FamilyConfiguration;
 
   const CProbeConfiguration& GetProbeConfiguration() const override { return *configuration; }
-  const CProbeDropProcessing& GetProcessing() const override { return processing; }
+  const FamilyProcessing& GetProcessing() const override { return processing; }
   const CProbeDropInformation& GetInformation() const override { return information; }
   CProbeConfiguration& GetProbeConfiguration() override { return *configuration; }
-  CProbeDropProcessing& GetProcessing() override { return processing; }
+  FamilyProcessing& GetProcessing() override { return processing; }
   CProbeDropInformation& GetInformation() override { return information; }
 
   // A stored drop: the file's terminal depth and coefficients B and C as the custom fall rate (all three or

@@ -80,11 +80,13 @@ class CXCPProbeDrop : public virtual CProbeDrop {
   void GetAttributeBool(int id, bool* out) override;
 
   const CProbeConfiguration& GetProbeConfiguration() const override { return *configuration; }
-  const CProbeDropProcessing& GetProcessing() const override { return processing; }
+  const CXCPProcessing& GetProcessing() const override { return processing; }
   const CProbeDropInformation& GetInformation() const override { return information; }
   CProbeConfiguration& GetProbeConfiguration() override { return *configuration; }
-  CProbeDropProcessing& GetProcessing() override { return processing; }
+  CXCPProcessing& GetProcessing() override { return processing; }
   CProbeDropInformation& GetInformation() override { return information; }
+  // The XCP-typed configuration accessors (read-only and writable) are GetXCPConfiguration: the live drop,
+  // which this class is also the base of, has GetConfiguration already, for its drop configuration.
   const CProbeDropInformation& GetXCPInformation() const { return information; }
   CXCPProbeConfiguration& GetXCPConfiguration() { return *configuration; }
   const CXCPProbeConfiguration& GetXCPConfiguration() const { return *configuration; }
@@ -142,7 +144,9 @@ using XCPUnitCalls =
 // The live XCP drop: the calibration and geomagnetic-field dialogs before the start, the unit's XCP task
 // through the bridge, every sample into the processing, and the end at the terminal depth, when the probe's
 // signal is lost, or by the operator. A confirmed launch advances the drop naming's sequence like every
-// other family's, so successive XCP drops get names of their own.
+// other family's, so successive XCP drops get names of their own. AddRecord, AddProbeLoadPhase (the
+// acquisition base's) and CreateAcquisitionFrame stand for the family's own virtuals: nothing derives from
+// this class, and the bridge and the unit calls reach them through the template's type, not a table.
 class CXCPProbeDropAcquisition
     : public CProbeUnitDropAcquisition<CXCPProbeDropAcquisition, CXCPProbeDrop, XCPUnitCalls, CXCPAcquisitionBridgeImpl> {
  public:

@@ -24,7 +24,6 @@ void CXCPProcessing::Initialize() {
   smoothed_ = CXCPRawRecord();
   reason_ = kNone;
   sampleCount_ = 0;
-  lostSinceSample_ = 0;
   noSignalRun_ = 0;
   launchCandidate_ = -1;
   verificationCount_ = 0;
@@ -61,8 +60,7 @@ void CXCPProcessing::TerminateAtLastRecord() {
 
 void CXCPProcessing::ProcessRecord(const CXCPRawRecord& raw) {
   if (IsTerminated()) return;
-  smoothed_.Smooth(raw, configuration_, lostSinceSample_);
-  lostSinceSample_ = 0;
+  smoothed_.Smooth(raw, configuration_);
   CXCPRecord record(raw, smoothed_);
   record.SetRecordIndex(static_cast<std::int32_t>(sampleCount_), configuration_);
   record.ComputeTemperature(configuration_);
@@ -74,7 +72,6 @@ void CXCPProcessing::AddLostRecords(std::uint32_t count) {
     CXCPRecord record;
     record.MarkLost();
     record.SetRecordIndex(static_cast<std::int32_t>(sampleCount_), configuration_);
-    ++lostSinceSample_;
     Dispatch(record);
   }
 }

@@ -77,7 +77,6 @@ class CXCPProcessing : public CProbeDropProcessing {
   void Replay(std::deque<CXCPRecord>& records);
 
   std::uint32_t sampleCount_ = 0;
-  std::uint32_t lostSinceSample_ = 0;  // lost records since the last measured one, for the smoothing
   std::uint32_t noSignalRun_ = 0;
   std::int32_t launchCandidate_ = -1;
   std::uint32_t verificationCount_ = 0;

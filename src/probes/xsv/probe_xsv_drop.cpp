@@ -9,7 +9,9 @@ CXSVProbeDrop::CXSVProbeDrop(CVerudUvizezApplication* application, const CXSVPro
 
 CXSVProbeDrop::~CXSVProbeDrop() = default;
 
-bool CXSVProbeDrop::Configure() { return Commit(configuration->Configure()); }
+// Only the profile is rebuilt: telling the displays is the caller's (the drop's configuration command
+// rebuilds and tells them itself).
+bool CXSVProbeDrop::Configure() { return Rebuild(configuration->Configure()); }
 bool CXSVProbeDrop::EditCoefficients() {
   CXSVProbeConfiguration& edited = *configuration;
   const auto settings = [&edited] {
@@ -20,8 +22,13 @@ bool CXSVProbeDrop::EditCoefficients() {
   const bool accepted = edited.EditCoefficients();
   // Set Default changes the configuration at once, also when the dialog is cancelled: the profile is rebuilt
   // then too, else its depths would stay those of coefficients the drop and its messages no longer name.
-  if (!accepted && settings() != before) Commit(true);
-  return Commit(accepted);
+  if (!accepted && settings() != before) Rebuild(true);
+  return Rebuild(accepted);
+}
+
+bool CXSVProbeDrop::Rebuild(bool accepted) {
+  if (accepted) processing.Reprocess();
+  return accepted;
 }
 
 CElementFrame* CXSVProbeDrop::CreateFrame() {

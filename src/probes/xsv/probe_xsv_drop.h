@@ -24,6 +24,10 @@ class CXSVProbeDrop : public CFrequencyProbeDrop<CXSVProbeConfiguration, CXSVPro
   CXSVProbeDrop(CVerudUvizezApplication* application, const CXSVProbeConfiguration& configuration);
   ~CXSVProbeDrop() override;
 
+  // The XSV-typed accessors: GetProcessing and GetInformation (of the frequency drop), and for the
+  // configuration GetXSVConfiguration (read-only and writable), since the live drop, which this class is also
+  // the base of, has GetConfiguration already, for its drop configuration. GetXSVProcessing is GetProcessing.
+  const CXSVProbeConfiguration& GetXSVConfiguration() const { return *configuration; }
   CXSVProbeConfiguration& GetXSVConfiguration() { return *configuration; }
   CXSVProcessing& GetXSVProcessing() { return processing; }
   const CXSVProcessing& GetXSVProcessing() const { return processing; }
@@ -51,6 +55,10 @@ class CXSVProbeDrop : public CFrequencyProbeDrop<CXSVProbeConfiguration, CXSVPro
 
   static constexpr bool kEndedByTerminationReason = false;
   static constexpr const char* kFrameKind = "XSVProbeDrop";
+
+ private:
+  // After a dialog on the drop's configuration: when accepted, every record processed anew.
+  bool Rebuild(bool accepted);
 };
 
 // The live XSV drop.

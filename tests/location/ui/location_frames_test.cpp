@@ -404,28 +404,26 @@ TEST(LocationScreens, ValuesTypedOutOfRangeAreEmptiedAndOkKeepsTheLocation) {
   CScreenRegistry::Clear();
 }
 
-// An angle that is no number is refused by name at OK, and the dialog stays open with the location as it was:
-// closed, the entry would be lost without a word.
-TEST(LocationScreens, AnEntryThatIsNoNumberKeepsTheDialogOpen) {
+// Entries are never refused with a message: an angle that is no number (a lone ".") reads as no value at OK,
+// the dialog closes and the location keeps its latitude.
+TEST(LocationScreens, AnEntryThatIsNoNumberIsNotRefused) {
   RegisterLocationScreens();
   pelagon_test::CScriptedDialogs dialogs;
   CLocation location;
   location.SetLatitude(10);
   location.SetLongitude(20);
-  bool openAfterOK = false;
   AnswerModal([&](CRuntimeControlDialog* dialog) {
     auto* frame = dialog->findChild<TLocationFrame*>();
     ASSERT_NE(frame, nullptr);
     Retype(frame->Latitude->EditLocation, ".");
+    frame->EditAltitude->setText("12");
     dialog->OkButton()->click();
-    openAfterOK = dialog->isVisible();
   });
-  EXPECT_FALSE(location.EditInDialog());
-  EXPECT_TRUE(openAfterOK);
-  ASSERT_EQ(dialogs.shown.size(), 1u);
-  EXPECT_NE(dialogs.shown[0].find("Latitude"), std::string::npos) << dialogs.shown[0];
+  EXPECT_TRUE(location.EditInDialog());
+  EXPECT_EQ(dialogs.shown, std::vector<std::string>{});
   EXPECT_EQ(location.GetLatitude(), 10);
   EXPECT_EQ(location.GetLongitude(), 20);
+  EXPECT_EQ(location.GetAltitude(), 12);
   SetLocationDialogEditor(nullptr);
   CScreenRegistry::Clear();
 }
@@ -468,15 +466,13 @@ TEST(LocationScreens, OwnFrameFillsItsParentAndLeavesWithEitherSide) {
 
 }  // namespace
 
-// Leaving the edit with a depth that cannot be an ocean depth says so once and brings back the depth shown
-// before; a depth in range is kept without a word.
-TEST(LocationOceanDepthFrame, RefusesWhatIsNoOceanDepth) {
+// The ocean depth edit has no check: whatever is typed stays, without a word, and reads as its leading number.
+TEST(LocationOceanDepthFrame, TakesWhatIsTypedWithoutAWord) {
   struct Case {
     const char* typed;
-    bool refused;
+    double depth;
   };
-  const Case cases[] = {{"deep", true},  {"-50", true},  {"123456789012", true}, {"12abc", true},
-                        {"11000.5", true}, {"4000", false}, {"0", false},          {"11000", false}};
+  const Case cases[] = {{"deep", 0}, {"-50", -50}, {"12abc", 12}, {"11000.5", 11000.5}, {"4000", 4000}};
   for (const Case& c : cases) {
     SCOPED_TRACE(c.typed);
     pelagon_test::CScriptedDialogs dialogs;
@@ -485,18 +481,9 @@ TEST(LocationOceanDepthFrame, RefusesWhatIsNoOceanDepth) {
     frame.SetDepth(500);
     Retype(frame.EditOceanDepth, c.typed);
     QTest::keyClick(frame.EditOceanDepth, Qt::Key_Return);
-    double read = -1;
-    if (c.refused) {
-      ASSERT_EQ(dialogs.shown.size(), 1u);
-      EXPECT_NE(dialogs.shown[0].find("from 0 to 11000"), std::string::npos) << dialogs.shown[0];
-      EXPECT_EQ(frame.EditOceanDepth->text(), "500");
-      EXPECT_TRUE(frame.ReadDepth(read));
-      EXPECT_EQ(read, 500);
-    } else {
-      EXPECT_TRUE(dialogs.shown.empty());
-      EXPECT_EQ(frame.EditOceanDepth->text(), c.typed);
-      EXPECT_TRUE(frame.ReadDepth(read));
-      EXPECT_EQ(read, std::stod(c.typed));
-    }
+    frame.EditOceanDepth->clearFocus();
+    EXPECT_EQ(dialogs.shown, std::vector<std::string>{});
+    EXPECT_EQ(frame.EditOceanDepth->text(), c.typed);
+    EXPECT_EQ(frame.GetDepth(), c.depth);
   }
 }

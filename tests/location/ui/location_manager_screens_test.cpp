@@ -5,6 +5,7 @@
 #include <QPushButton>
 #include <QTreeWidget>
 
+#include "foundation/scripted_dialogs.h"
 #include "foundation/ui/modal_script.h"
 #include "support/ui/form_design_check.h"
 
@@ -86,6 +87,38 @@ TEST(LocationsDialog, ThePositionColumnsBelongToTheDialogNotToEveryFrame) {
   int chosen = 5;
   EXPECT_FALSE(ShowLocationsDialog(manager, chosen));
   EXPECT_EQ(chosen, 5);
+}
+
+// After Remove and Yes the row below the removed one is selected, or the row above when it was the last; every
+// refilled row keeps its position columns.
+TEST(LocationsDialog, RemoveSelectsTheNextRowAndRowsKeepTheirPositions) {
+  pelagon_test::CScriptedDialogs dialogs;
+  CLocationManager manager;
+  for (const char* name : {"Alpha", "Bravo", "Charlie"}) manager.AddElement(Located(name, 1.0, 2.0, 3.0));
+  CLocationManagerFrame frame(&manager);
+  AddListColumn(frame, "Latitude");
+  frame.FillList();
+  TSystemComponentFrame* list = frame.GetFrame();
+  EXPECT_EQ(list->SelectedId(), manager.GetElementId("Charlie")) << "the row filled last";
+
+  list->SelectId(manager.GetElementId("Bravo"));
+  dialogs.answers = {true};
+  frame.OnRemove();
+  ASSERT_EQ(list->ListView->topLevelItemCount(), 2);
+  EXPECT_EQ(list->SelectedId(), manager.GetElementId("Charlie"));
+
+  dialogs.answers = {true};
+  frame.OnRemove();
+  ASSERT_EQ(list->ListView->topLevelItemCount(), 1);
+  EXPECT_EQ(list->SelectedId(), manager.GetElementId("Alpha"));
+
+  ASSERT_TRUE(manager.AddElement(Located("Delta", -4.5, 0.0, 0.0)));
+  frame.FillList();
+  list->SelectId(manager.GetElementId("Delta"));
+  frame.OnMakeDefault();
+  ASSERT_EQ(list->ListView->topLevelItemCount(), 2);
+  EXPECT_EQ(list->ListView->topLevelItem(1)->text(0), "Delta (default)");
+  EXPECT_EQ(list->ListView->topLevelItem(1)->text(1), QString::fromLatin1("-4\xB0" "30'00.000\""));
 }
 
 // The dialog is a fixed dialog around its frame, its two buttons by the bottom right corner: for the designed

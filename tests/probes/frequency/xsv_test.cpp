@@ -6,9 +6,13 @@
 #include <cstring>
 #include <memory>
 #include <sstream>
+#include <utility>
 #include <vector>
 
 #include <gtest/gtest.h>
+#include "dataset/data_set.h"
+#include "foundation/message_handler.h"
+#include "platform/headless_driver.h"
 
 #include "probes/frequency/frequency_test_support.h"
 #include "probes/probe_drop_configuration_fakes.h"
@@ -378,6 +382,59 @@ TEST(XSVStoredDrop, StoredVelocitiesSurviveAConfigurationChange) {
   ASSERT_EQ(converted.size(), 3u);
   EXPECT_NEAR(converted[0].GetSoundVelocity(), 1479.804, 0.001);
   EXPECT_TRUE(IsInvalidValue(converted[1].GetSoundVelocity()));
+}
+
+// Counts the data-set change notices a manager would get.
+class CChangeCounter : public CMessageHandler {
+ public:
+  void HandleMessage(std::uint32_t message, std::uint32_t, std::int32_t) override {
+    if (message == kDataSetChangedMessage) ++changed;
+  }
+  int changed = 0;
+};
+
+// The drop's own dialogs rebuild the profile and tell nobody; the drop's configuration command rebuilds and
+// tells the displays once.
+TEST(XSVStoredDrop, ConfigurationDialogsRebuildAndTheCommandTellsTheDisplaysOnce) {
+  platform::HeadlessDriver driver;
+  CProbeDropFile::CProgressDisplay progress;
+  drop_config_test::CTestRun run;
+  CXSVProbeConfiguration prototype(XSVModels::XSV01);
+  CXSVProbeDrop drop(&run.application, prototype);
+  CFakeFrequencyDropFile file;
+  file.rows = 20;
+  for (std::uint32_t i = 0; i < file.rows; ++i) file.velocities.push_back(1480.0);
+  file.SetProgressDisplay(progress);
+  drop.SetInformation(file);
+  CChangeCounter manager;
+  drop.SetManagerTarget(manager.GetToken());
+  driver.ProcessPending();
+  manager.changed = 0;
+  static double b;
+  b = 6.0;
+  CXSVProbeConfiguration::SetEditor(
+      [](CXSVProbeConfiguration& edited, CXSVProbeConfiguration::EditMode) { return edited.SetCustomCoefficientB(b); });
+  const auto& records = drop.GetXSVProcessing().GetRecordQueue();
+  static_assert(std::is_same_v<decltype(drop.GetProcessing()), CXSVProcessing&>);
+  static_assert(std::is_same_v<decltype(std::as_const(drop).GetXSVConfiguration()), const CXSVProbeConfiguration&>);
+
+  EXPECT_TRUE(drop.Configure());
+  driver.ProcessPending();
+  EXPECT_EQ(manager.changed, 0);
+  EXPECT_NEAR(records[10].GetDepthCustom(), 6.0 - 0.001476, 1e-9);
+
+  b = 7.0;
+  EXPECT_TRUE(drop.EditCoefficients());
+  driver.ProcessPending();
+  EXPECT_EQ(manager.changed, 0);
+  EXPECT_NEAR(records[10].GetDepthCustom(), 7.0 - 0.001476, 1e-9);
+
+  b = 8.0;
+  EXPECT_TRUE(drop.EditProbeConfiguration());
+  driver.ProcessPending();
+  EXPECT_EQ(manager.changed, 1);
+  EXPECT_NEAR(records[10].GetDepthCustom(), 8.0 - 0.001476, 1e-9);
+  CXSVProbeConfiguration::SetEditor(nullptr);
 }
 
 TEST(XSVStoredDrop, FallRateFromTheFileInFeetOnlyWhenAllThreeAreThere) {

@@ -139,6 +139,50 @@ TEST(XSVConfigurationForm, FullEditTakesCoefficientsAsTyped) {
   EXPECT_TRUE(untouched.UsesStandardCoefficients());
 }
 
+// The drop's coefficients-only edit checks nothing at OK: a refused text only turned its edit red, and OK closes
+// with the last coefficient each edit accepted (stored at OK, the drop's configuration being live). Switching
+// the custom depth does not repaint a refused edit.
+TEST(XSVConfigurationForm, CoefficientsOnlyOkClosesWithTheLastAcceptedValues) {
+  EditorGuard editor;
+  pelagon_test::CScriptedDialogs dialogs;
+  CXSVProbeConfiguration configuration(XSVModels::XSV01);
+  ASSERT_TRUE(configuration.SetCustomCoefficientB(6.0));
+  TXSVProbeConfigurationForm form(configuration);
+  std::string told;
+  bool closedByOk = false;
+  QTimer::singleShot(0, &form, [&] {
+    QLineEdit* a = form.EditCustomDepthCoefficient[0];
+    QLineEdit* b = form.EditCustomDepthCoefficient[1];
+    for (const char* text : {"1", "15", "150"}) b->setText(QString::fromLatin1(text));
+    EXPECT_TRUE(IsRed(b));
+    EXPECT_EQ(configuration.GetFallRateCoefficientB(), 6.0) << "nothing stored before OK";
+    a->setText(QStringLiteral("abc"));
+    EXPECT_TRUE(IsRed(a));
+    QTimer::singleShot(0, &form, [&] { told = CloseErrorBox(); });
+    form.ButtonOK->click();
+    closedByOk = !form.isVisible();
+    if (!closedByOk) form.reject();
+  });
+  ASSERT_TRUE(form.Execute(Mode::CoefficientsOnly));
+  EXPECT_TRUE(closedByOk);
+  EXPECT_EQ(told, "");
+  EXPECT_EQ(dialogs.shown, std::vector<std::string>{});
+  EXPECT_EQ(configuration.GetFallRateCoefficientB(), 15.0);
+  EXPECT_EQ(configuration.GetFallRateCoefficientA(), 0.0);
+
+  CXSVProbeConfiguration full(XSVModels::XSV01);
+  TXSVProbeConfigurationForm edit(full);
+  QTimer::singleShot(0, &edit, [&] {
+    edit.CheckBoxCalculateCustom->setChecked(true);
+    edit.EditCustomDepthCoefficient[2]->setText(QStringLiteral("x"));
+    edit.CheckBoxCustomDepth->setChecked(true);
+    EXPECT_TRUE(IsRed(edit.EditCustomDepthCoefficient[2])) << "the terminal depth box touches only its list";
+    EXPECT_TRUE(edit.ComboBoxCustomTerminalDepth->isEnabled());
+    edit.reject();
+  });
+  EXPECT_FALSE(edit.Execute(Mode::Full));
+}
+
 // The designed look: Tahoma 8 pt, a fixed single border without title-bar buttons, 381 x 341, the depth list in
 // Tahoma 10 pt, right-aligned coefficient captions, and edits in the window colour while custom coefficients
 // are in use and in the button face while they are not.

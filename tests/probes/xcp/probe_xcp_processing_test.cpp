@@ -131,6 +131,17 @@ TEST_F(XCPProcessingTest, LostRecordsKeepTheirPlacesThroughVerificationSignalLos
   EXPECT_EQ(processing.GetTerminationIndex(), next - 2);
 }
 
+// The smoothing is per sample: a sample after lost records moves the smoothed record by one sample's share.
+TEST_F(XCPProcessingTest, ASampleAfterLostRecordsTakesOneSamplesWeight) {
+  ASSERT_TRUE(config.SetSmoothingTimeConstant(0.5));
+  processing.ProcessRecord(Sample(0, 0.0));
+  processing.AddLostRecords(2);
+  processing.ProcessRecord(Sample(3, 0.0));
+  ASSERT_EQ(processing.GetRecordCount(), 4u);
+  EXPECT_DOUBLE_EQ(processing.GetRecord(0).GetSmoothedRecord().GetChannelPowerHField(), 2e-4);
+  EXPECT_DOUBLE_EQ(processing.GetRecord(3).GetSmoothedRecord().GetChannelPowerHField(), 0.8 * 2e-4 + 0.2 * 1e-3);
+}
+
 TEST_F(XCPProcessingTest, EndingDuringVerificationKeepsTheHeldRecords) {
   Feed(5, 5.0);
   Feed(30, 16.0);

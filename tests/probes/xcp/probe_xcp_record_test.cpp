@@ -45,11 +45,6 @@ TEST(XCPRawRecord, SmoothingWeightsAndGates) {
   w.Smooth(Raw(1e-3, 1e-3, 1e-3, 1500, 16, 16, 4, 9, 3, 4), 1e-6, 0.5);
   EXPECT_DOUBLE_EQ(w.GetChannelPowerHField(), 2e-4);
   EXPECT_DOUBLE_EQ(w.GetFrequencyHField(), 3.2);
-  // Two samples lost before this one: it takes the weight of all three, 1 - 0.8^3.
-  CXCPRawRecord gap;
-  gap.Smooth(Raw(1e-3, 1e-3, 1e-3, 1500, 16, 16, 4, 9, 3, 4), 1e-6, 0.5, 2);
-  EXPECT_DOUBLE_EQ(gap.GetChannelPowerHField(), 0.488e-3);
-  EXPECT_DOUBLE_EQ(gap.GetFrequencyHField(), 16 * 0.488);
 
   // A weak E channel zeroes E and the correlation even with a strong compass.
   CXCPRawRecord g = s;

@@ -401,20 +401,19 @@ TEST(XCTDLiveDrop, AnAirLaunchReportedBeforeTheFirstDataFrameIsTakenFromTheNextR
   EXPECT_FALSE(CXCTDTSKRecord::IsMissing(processing.GetRecordList().back().GetDepth()));
 }
 
-// The raw XCTD file of an air drop, as the unit's words came: an idle line, the EEPROM and the data frames
-// at an offset of 13 bits. File > Open makes it an air-launched XCTD drop whose words pass the frame
-// synchroniser: the EEPROM image, the probe's serial number and coefficients, and the records' values.
-TEST(XCTDStoredDrop, ARawXCTDFileOpensAsAnAirLaunchedDrop) {
+// A raw XCTD file, one whole frame a line after a header line: idle gaps, the EEPROM and the data frames. File > Open makes it
+// an XCTD-01 drop (the reader's name normalises to the sea model), whose processing takes each word as a
+// frame: the EEPROM image, the probe's serial number and coefficients, and the records' values.
+TEST(XCTDStoredDrop, ARawXCTDFileOpensAsAnXCTD01Drop) {
   XCTDRun run;
   for (const XCTDTSKModel* model : {&XCTDTSKModels::XCTD01, &XCTDTSKModels::XCTD01Air})
     run.App().GetProbeConfigurationManager()->AddConfiguration(NewXCTDTSKPrototype(*model));
   ProbeEEPROM eeprom;
   eeprom.serial = "87654321";
   eeprom.rows[2] = "+35000000+00";  // depth B
-  Bits bits(64 + 13, true);
-  for (std::uint32_t f : eeprom.Transmission()) AppendWord(bits, f);
-  for (int i = 0; i < 200; ++i) AppendWord(bits, Frame(2048 + i % 3, 1024 + i));
-  const std::vector<std::uint32_t> words = ToWords(bits);
+  std::vector<std::uint32_t> words = {XCTDTSKFrame::kGap, XCTDTSKFrame::kGap};
+  for (std::uint32_t f : eeprom.Transmission()) words.push_back(f);
+  for (int i = 0; i < 200; ++i) words.push_back(Frame(2048 + i % 3, 1024 + i));
   std::string text = "header line\r\n";
   for (std::uint32_t w : words) {
     std::string field;
@@ -438,7 +437,8 @@ TEST(XCTDStoredDrop, ARawXCTDFileOpensAsAnAirLaunchedDrop) {
   ASSERT_EQ(run.Manager().GetDataSetCount(), 1u);
   auto* drop = dynamic_cast<CXCTDTSKProbeDrop*>(run.Manager().GetDataSetAt(0));
   ASSERT_TRUE(drop);
-  EXPECT_TRUE(drop->IsAirLaunched());
+  EXPECT_FALSE(drop->IsAirLaunched());
+  EXPECT_EQ(drop->GetXCTDConfiguration().GetProbeTypeId(), CXCTDTSK01ProbeConfiguration().GetProbeTypeId());
   EXPECT_EQ(drop->GetName(), "bay_17.raw_xctd");
   EXPECT_EQ(drop->GetInformation().GetFileName(), path);
   EXPECT_EQ(drop->GetInformation().GetProbeSerialNumber(), "87654321");
@@ -447,17 +447,18 @@ TEST(XCTDStoredDrop, ARawXCTDFileOpensAsAnAirLaunchedDrop) {
   EXPECT_EQ(processing.GetRawWords(), words);
   EXPECT_TRUE(processing.HasProbeCoefficients());
   EXPECT_EQ(drop->GetXCTDConfiguration().GetDepthCoefficient(1), 3.5);
-  // Every data frame but the last two (still in the synchroniser when the words end) is a record, in order.
+  // Every data frame is a record, in order.
   const auto& records = processing.GetRecordList();
-  ASSERT_EQ(records.size(), 198u);
+  ASSERT_EQ(records.size(), 200u);
   for (std::size_t i = 0; i < records.size(); ++i) {
     SCOPED_TRACE(i);
     EXPECT_EQ(records[i].GetRawFrame(), Frame(2048 + i % 3, 1024 + static_cast<std::uint32_t>(i)));
   }
   EXPECT_NEAR(records[0].GetConductivity(), 30.0, 1e-9);
   EXPECT_NEAR(records[100].GetConductivity(), 30.0 + 15.0 / 1024, 1e-9);
-  // No launch was signalled in the file: the operator sets it, and the depths follow the probe's fall rate.
-  EXPECT_EQ(processing.GetLaunchIndex(), -1);
+  // The first record's conductivity is above the sea model's launch level; the operator may move the launch,
+  // and the depths follow the probe's fall rate.
+  EXPECT_EQ(processing.GetLaunchIndex(), 0);
   drop->GetProcessing().SetLaunchRecord(50);
   EXPECT_EQ(processing.GetLaunchIndex(), 50);
   EXPECT_NEAR(processing.GetRecordList()[75].GetDepth(), 3.5 * 1.0 - 0.0004703, 1e-9);

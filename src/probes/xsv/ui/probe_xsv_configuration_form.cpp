@@ -6,6 +6,7 @@
 #include <QMessageBox>
 #include <QPalette>
 #include <algorithm>
+#include <initializer_list>
 #include <cmath>
 #include <optional>
 
@@ -117,8 +118,8 @@ TXSVProbeConfigurationForm::TXSVProbeConfigurationForm(CXSVProbeConfiguration& c
     this->configuration.SetDefaults();
     LoadFromConfiguration();
   });
-  connect(CheckBoxCustomDepth, &QCheckBox::toggled, this, [this] { UpdateEnabled(); });
-  connect(CheckBoxCalculateCustom, &QCheckBox::toggled, this, [this] { UpdateEnabled(); });
+  connect(CheckBoxCustomDepth, &QCheckBox::toggled, this, [this] { CheckBoxCustomDepthClick(); });
+  connect(CheckBoxCalculateCustom, &QCheckBox::toggled, this, [this] { CheckBoxCalculateCustomClick(); });
 }
 
 QString TXSVProbeConfigurationForm::ComposeCaption(bool readOnly) const {
@@ -149,14 +150,14 @@ void TXSVProbeConfigurationForm::SelectDepth(double depth) {
   ComboBoxCustomTerminalDepth->setCurrentIndex(index);
 }
 
-void TXSVProbeConfigurationForm::UpdateEnabled() {
-  const bool readOnly = mode == Mode::ReadOnly;
-  CheckBoxCustomDepth->setEnabled(mode == Mode::Full);
+void TXSVProbeConfigurationForm::CheckBoxCustomDepthClick() {
   const bool customDepth = CheckBoxCustomDepth->isChecked();
   LabelCustomTerminalDepthLabel->setEnabled(customDepth);
   ComboBoxCustomTerminalDepth->setEnabled(customDepth);
-  CheckBoxCalculateCustom->setEnabled(!readOnly);
-  ButtonSetDefault->setEnabled(!readOnly);
+}
+
+void TXSVProbeConfigurationForm::CheckBoxCalculateCustomClick() {
+  const bool readOnly = mode == Mode::ReadOnly;
   const bool custom = CheckBoxCalculateCustom->isChecked();
   for (int i = 0; i < 3; ++i) {
     LabelCustomDepthCoefficientLabel[i]->setEnabled(custom);
@@ -187,30 +188,27 @@ void TXSVProbeConfigurationForm::MarkRefused(QLineEdit* edit) {
 }
 
 // The full edit works on a working copy, which takes each coefficient as it is typed; in the drop's own
-// configuration (the coefficients-only edit) a typed coefficient is only checked here and stored on OK.
+// configuration (the coefficients-only edit) an accepted coefficient waits for OK.
 void TXSVProbeConfigurationForm::CustomCoefficientChange(int index) {
   if (loading) return;
   double value = 0.0;
-  bool accepted = ReadNumber(EditCustomDepthCoefficient[index], value);
-  if (accepted && mode == Mode::Full) {
-    accepted = index == 0   ? configuration.SetCustomCoefficientA(value)
-               : index == 1 ? configuration.SetCustomCoefficientB(value)
-                            : configuration.SetCustomCoefficientC(value);
-  } else if (accepted) {
-    accepted = CXSVProbeConfiguration::IsValidCoefficient(value);
+  bool taken = ReadNumber(EditCustomDepthCoefficient[index], value);
+  if (taken && mode == Mode::Full) {
+    taken = index == 0   ? configuration.SetCustomCoefficientA(value)
+            : index == 1 ? configuration.SetCustomCoefficientB(value)
+                         : configuration.SetCustomCoefficientC(value);
+  } else if (taken) {
+    taken = CXSVProbeConfiguration::IsValidCoefficient(value);
   }
-  if (!accepted) {
+  if (!taken) {
     MarkRefused(EditCustomDepthCoefficient[index]);
     return;
   }
+  if (mode != Mode::Full) accepted[index] = value;
   double shown[] = {configuration.GetFallRateCoefficientA(), configuration.GetFallRateCoefficientB(),
                     configuration.GetFallRateCoefficientC()};
-  if (mode != Mode::Full)
-    for (int i = 0; i < 3; ++i) {
-      double typed = 0.0;
-      if (ReadNumber(EditCustomDepthCoefficient[i], typed) && CXSVProbeConfiguration::IsValidCoefficient(typed))
-        shown[i] = typed;
-    }
+  for (int i = 0; i < 3; ++i)
+    if (accepted[i]) shown[i] = *accepted[i];
   shown[index] = value;
   ShowXsvValue(LabelCustomEquation, FormatEquation(shown[0], shown[1], shown[2]), 150, 13);
   PaintEdit(EditCustomDepthCoefficient[index], QPalette::Base);
@@ -235,48 +233,31 @@ void TXSVProbeConfigurationForm::LoadFromConfiguration() {
   CheckBoxCalculateCustom->setChecked(!configuration.UsesStandardCoefficients());
   ShowCoefficients(configuration.GetFallRateCoefficientA(), configuration.GetFallRateCoefficientB(),
                    configuration.GetFallRateCoefficientC());
-  for (int i = 0; i < 3; ++i) loadedText[i] = EditCustomDepthCoefficient[i]->text();
-  UpdateEnabled();
+  for (std::optional<double>& value : accepted) value.reset();
+  CheckBoxCustomDepthClick();
+  CheckBoxCalculateCustomClick();
   loading = false;
 }
 
-bool TXSVProbeConfigurationForm::StoreToConfiguration() {
-  const bool custom = CheckBoxCalculateCustom->isChecked();
-  double values[3] = {0, 0, 0};
-  bool changed[3] = {false, false, false};
-  // The full edit's working copy took every accepted coefficient as it was typed.
-  if (custom && mode != Mode::Full) {
-    for (int i = 0; i < 3; ++i) {
-      changed[i] = EditCustomDepthCoefficient[i]->text() != loadedText[i];
-      if (!changed[i]) continue;
-      if (!ReadTypedNumber(EditCustomDepthCoefficient[i], kXsvCoefficientCaptions[i], -100, 100, values[i])) return false;
-      // The range excludes -100 itself.
-      if (!CXSVProbeConfiguration::IsValidCoefficient(values[i]))
-        return RefuseTypedField(EditCustomDepthCoefficient[i],
-                                std::string(kXsvCoefficientCaptions[i]) + " must be greater than -100 and at most 100.");
+void TXSVProbeConfigurationForm::StoreToConfiguration() {
+  if (CheckBoxCustomDepth->isChecked()) {
+    const QVariant item = ComboBoxCustomTerminalDepth->currentData();
+    if (item.isValid()) {
+      const double depth = item.typeId() == QMetaType::Int && item.toInt() == kXsvNoTerminationItem ? kNoTerminationDepth
+                                                                                                 : item.toDouble();
+      configuration.SetCustomTerminalDepth(depth);
     }
+  } else {
+    configuration.UseStandardTerminalDepth();
   }
-  // Every value is known to be accepted now, so the configuration never holds a part of them.
-  if (mode == Mode::Full) {
-    if (CheckBoxCustomDepth->isChecked()) {
-      const QVariant item = ComboBoxCustomTerminalDepth->currentData();
-      if (item.isValid()) {
-        const double depth = item.typeId() == QMetaType::Int && item.toInt() == kXsvNoTerminationItem ? kNoTerminationDepth
-                                                                                                   : item.toDouble();
-        configuration.SetCustomTerminalDepth(depth);
-      }
-    } else {
-      configuration.UseStandardTerminalDepth();
-    }
-  }
-  if (!custom) {
-    configuration.UseStandardCoefficients();
-    return true;
-  }
-  if (changed[0]) configuration.SetCustomCoefficientA(values[0]);
-  if (changed[1]) configuration.SetCustomCoefficientB(values[1]);
-  if (changed[2]) configuration.SetCustomCoefficientC(values[2]);
-  return true;
+  // When checked, the working copy took every accepted coefficient as it was typed.
+  if (!CheckBoxCalculateCustom->isChecked()) configuration.UseStandardCoefficients();
+}
+
+void TXSVProbeConfigurationForm::StoreAcceptedCoefficients() {
+  if (accepted[0]) configuration.SetCustomCoefficientA(*accepted[0]);
+  if (accepted[1]) configuration.SetCustomCoefficientB(*accepted[1]);
+  if (accepted[2]) configuration.SetCustomCoefficientC(*accepted[2]);
 }
 
 QString TXSVProbeConfigurationForm::FormatEquation(double a, double b, double c) {
@@ -308,10 +289,12 @@ bool TXSVProbeConfigurationForm::Validate() {
 }
 
 void TXSVProbeConfigurationForm::accept() {
-  // Texts that are no number are listed together. In the coefficients-only edit, which stores on OK, a number
-  // out of its range is then refused by name and the dialog stays open: closed with OK, the drop would keep
-  // its old coefficient while the operator's accepted dialog said otherwise.
-  if (mode != Mode::ReadOnly && (!Validate() || !StoreToConfiguration())) return;
+  if (mode == Mode::Full) {
+    if (!Validate()) return;
+    StoreToConfiguration();
+  } else if (mode == Mode::CoefficientsOnly) {
+    StoreAcceptedCoefficients();
+  }
   QDialog::accept();
 }
 
@@ -319,7 +302,13 @@ bool TXSVProbeConfigurationForm::Execute(CXSVProbeConfiguration::EditMode editMo
   mode = editMode;
   setWindowTitle(ComposeCaption(mode == Mode::ReadOnly));
   LoadFromConfiguration();
-  return exec() == QDialog::Accepted;
+  CheckBoxCustomDepth->setEnabled(mode == Mode::Full);
+  CheckBoxCalculateCustom->setEnabled(mode != Mode::ReadOnly);
+  ButtonSetDefault->setEnabled(mode != Mode::ReadOnly);
+  const bool ok = exec() == QDialog::Accepted;
+  for (QWidget* control : std::initializer_list<QWidget*>{CheckBoxCustomDepth, CheckBoxCalculateCustom, ButtonSetDefault})
+    control->setEnabled(true);
+  return ok;
 }
 
 void RegisterXSVProbeConfigurationScreens() {

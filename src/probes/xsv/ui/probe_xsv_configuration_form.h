@@ -1,4 +1,5 @@
 #pragma once
+#include <optional>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDialog>
@@ -35,8 +36,8 @@ class TXSVProbeConfigurationForm : public QDialog {
 
   QString ComposeCaption(bool readOnly) const;
   void LoadFromConfiguration();
-  // False, with the field named in a message and nothing stored, when a typed value is refused.
-  bool StoreToConfiguration();
+  // The full edit's step at OK: the terminal depth and the standard-coefficient choice.
+  void StoreToConfiguration();
 
   QLabel* LabelDefaultTerminalDepth;
   QCheckBox* CheckBoxCustomDepth;
@@ -57,15 +58,20 @@ class TXSVProbeConfigurationForm : public QDialog {
 
  private:
   void SelectDepth(double depth);
-  void UpdateEnabled();
+  void CheckBoxCustomDepthClick();
+  void CheckBoxCalculateCustomClick();
   void CustomCoefficientChange(int index);
+  // The coefficients-only edit's step at OK: the last accepted coefficient of each edit into the drop's own
+  // configuration, which (a live setting) takes no half-typed number.
+  void StoreAcceptedCoefficients();
   static void PaintEdit(QLineEdit* edit, QPalette::ColorRole role);
   static void MarkRefused(QLineEdit* edit);
   void ShowCoefficients(double a, double b, double c);
 
   CXSVProbeConfiguration& configuration;
   CXSVProbeConfiguration::EditMode mode = CXSVProbeConfiguration::EditMode::Full;
-  QString loadedText[3];
+  // The last coefficient each edit accepted in the coefficients-only edit, not yet stored.
+  std::optional<double> accepted[3];
   bool loading = false;  // while LoadFromConfiguration fills the controls
 };
 

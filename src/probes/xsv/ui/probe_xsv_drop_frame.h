@@ -38,8 +38,9 @@ class TXSVProbeDropFrame : public TFrequencyProbeDropFrame<CXSVDropColumns> {
   using TFrequencyProbeDropFrame::TFrequencyProbeDropFrame;
 };
 
-// The live view takes the stored view's table and menu through the shared CXSVDropColumns rather than by
-// deriving from TXSVProbeDropFrame: its base must be the acquisition frame, with the state bar and exit button.
+// Stands for the XSV drop frame (TXSVProbeDropFrame) with the live parts added: its table and menu are the XSV
+// drop frame's, taken through the CXSVDropColumns both share, and the state caption and exit button it adds
+// are those every live drop frame of the program shares, so it derives from that shared live frame instead.
 class TXSVProbeDropAcquisitionFrame : public TFrequencyProbeDropAcquisitionFrame<CXSVDropColumns> {
  public:
   using TFrequencyProbeDropAcquisitionFrame::TFrequencyProbeDropAcquisitionFrame;

@@ -2,11 +2,14 @@
 
 #include <QLabel>
 #include <QLineEdit>
+#include <QLocale>
 #include <QMessageBox>
 #include <QPushButton>
+#include <clocale>
 #include <cstdlib>
 #include <fstream>
 #include <iterator>
+#include <string>
 #include <type_traits>
 #include <utility>
 
@@ -14,6 +17,7 @@
 #include "probes/xcp/ui/probe_xcp_calibration_frame.h"
 #include "support/test_home.h"
 #include "support/ui/form_design_check.h"
+
 namespace xcp_calibration_frame_test {
 
 namespace {
@@ -51,6 +55,28 @@ TEST(XCPCalibrationFrame, OKWithoutChangesStoresTheShownDigits) {
                {"Gefp 2", 9.759010754}, {"Gcora 3", 0.0717425016}};
   const double got[] = {calibration.Gefa1, calibration.Gefa2, calibration.Gcca1, calibration.Gefp2, calibration.Gcora3};
   for (std::size_t i = 0; i < std::size(cases); ++i) EXPECT_EQ(got[i], cases[i].stored) << cases[i].name;
+}
+
+// The values are shown in the C form and read in it: in a decimal-comma locale OK takes every shown value, where
+// read by the locale each would be refused.
+TEST(XCPCalibrationFrame, ShownValuesReadBackInADecimalCommaLocale) {
+  const QLocale before;
+  const std::string numericBefore = std::setlocale(LC_NUMERIC, nullptr);
+  QLocale::setDefault(QLocale(QLocale::German, QLocale::Germany));
+  const bool german = std::setlocale(LC_NUMERIC, "de_DE.utf8") != nullptr;
+  CXCPCalibration calibration;
+  calibration.SetUWAPLDefaults();
+  TXCPCalibrationForm form(&calibration);
+  form.Frame->ShowCalibration();
+  QString list;
+  const bool valid = form.Frame->ListInvalidFields(list);
+  form.accept();
+  std::setlocale(LC_NUMERIC, numericBefore.c_str());
+  QLocale::setDefault(before);
+  EXPECT_TRUE(german) << "the de_DE.utf8 locale is installed";
+  EXPECT_TRUE(valid) << list.toStdString();
+  EXPECT_EQ(form.result(), QDialog::Accepted);
+  EXPECT_EQ(calibration.Gefa2, 107.991112729);
 }
 
 TEST(XCPCalibrationFrame, SizesAndEveryCaptionShowsWhole) {
