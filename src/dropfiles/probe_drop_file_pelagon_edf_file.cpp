@@ -350,7 +350,10 @@ bool CPelagonEDFFile::ReadDataTable(std::string_view line, std::uint64_t offset,
     }
   }
   // A line of blanks is no row: as one, the empty line a file ends with would be a point that measured nothing.
-  if (line.find_first_not_of(" \t\v\f\r") == std::string_view::npos) {
+  // (Searched inline: find_first_not_of is a call and a search of the set for every row.)
+  if (std::find_if(line.begin(), line.end(), [](char c) {
+        return c != ' ' && c != '\t' && c != '\v' && c != '\f' && c != '\r';
+      }) == line.end()) {
     last.isRow = false;
     return true;
   }
