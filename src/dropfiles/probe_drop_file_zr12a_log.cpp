@@ -742,8 +742,9 @@ void CZR12aDataFile::GetPointValues(int point, std::span<double> values) {
     std::fill(values.begin(), values.begin() + static_cast<std::ptrdiff_t>(count), InvalidValue);
     return;
   }
+  // A missing field holds the invalid value itself, so the row's fields are copied as they stand.
   const double* row = table.values.data() + std::size_t{record} * ColumnCount;
-  for (std::size_t c = 0; c < count; ++c) values[c] = IsMissingValue(row[c]) ? InvalidValue : row[c];
+  std::copy(row, row + count, values.begin());
 }
 
 // ---- Writing frame and listing
