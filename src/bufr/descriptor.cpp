@@ -5,8 +5,6 @@
 #include <string>
 
 namespace {
-// Descriptors are built on one thread at a time; the counter is never reset.
-DescriptorId g_descriptorCounter = 0;
 
 std::string CutWithEllipsis(const std::string& text, std::size_t width) {
   if (text.size() <= width) return text;
@@ -21,9 +19,7 @@ void WritePadded(std::ostream& out, const std::string& text, std::size_t width) 
 }
 }  // namespace
 
-CDescriptor::CDescriptor() : id_(++g_descriptorCounter) {}
-
-void SetDescriptorCounterForTesting(DescriptorId last) { g_descriptorCounter = last; }
+void SetDescriptorCounterForTesting(DescriptorId last) { CDescriptor::counter_ = last; }
 
 void CDescriptor::Decode(CDescriptorBitImage& image) {
   const std::int32_t width = GetWidth();

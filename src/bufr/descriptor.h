@@ -1,9 +1,9 @@
 #pragma once
 #include <cstdint>
-#include <list>
 #include <memory>
 #include <ostream>
 #include <string>
+#include <vector>
 
 #include "bufr/descriptor_bit_image.h"
 #include "bufr/descriptor_interfaces.h"
@@ -63,12 +63,16 @@ class CDescriptor {
   virtual const CDescriptorGroup* GetSecondaryChildrenConst() const { return nullptr; }
 
  protected:
-  CDescriptor();
+  // Inline: a message makes thousands of descriptors.
+  CDescriptor() : id_(++counter_) {}
   // Copies keep the serial id and do not count.
   CDescriptor(const CDescriptor&) = default;
   CDescriptor& operator=(const CDescriptor&) = default;
 
  private:
+  friend void SetDescriptorCounterForTesting(DescriptorId last);
+  // Descriptors are built on one thread at a time; the counter is never reset.
+  static inline DescriptorId counter_ = 0;
   DescriptorId id_;
 };
 
@@ -76,15 +80,19 @@ class CDescriptor {
 void SetDescriptorCounterForTesting(DescriptorId last);
 
 // Ordered collection of shared descriptors with the filtered lists of editable and configurable members,
-// taken once when a member is added. Copying clones every member (same ids).
+// taken once when a member is added. Copying clones every member (same ids). The lists are arrays, not linked
+// lists: a profile's group holds thousands of points, a node each was a heap block per point and a walk per
+// GetAt.
 class CDescriptorGroup {
  public:
-  using List = std::list<CDescriptorPtr>;
+  using List = std::vector<CDescriptorPtr>;
 
   CDescriptorGroup() = default;
   CDescriptorGroup(const CDescriptorGroup& other);
   CDescriptorGroup& operator=(const CDescriptorGroup& other) { return Assign(other); }
-  ~CDescriptorGroup() { Clear(); }
+  ~CDescriptorGroup() {
+    if (!all_.empty()) Clear();
+  }
 
   CDescriptorGroup& Assign(const CDescriptorGroup& other);
   void Clear();

@@ -19,7 +19,11 @@ void StoreHighOctets(std::uint8_t* out, std::uint64_t word, std::uint32_t count)
 // Eight octets as one word, the first most significant; octets past the end read as zeros.
 std::uint64_t LoadOctets(const std::vector<std::uint8_t>& bytes, std::size_t first) {
   std::uint64_t octets = 0;
-  if (first < bytes.size()) std::memcpy(&octets, bytes.data() + first, std::min<std::size_t>(8, bytes.size() - first));
+  // Eight whole octets in one load where the image has them (all but the last few).
+  if (first + 8 <= bytes.size())
+    std::memcpy(&octets, bytes.data() + first, 8);
+  else if (first < bytes.size())
+    std::memcpy(&octets, bytes.data() + first, bytes.size() - first);
   return BigEndian(octets);
 }
 }  // namespace
@@ -172,11 +176,6 @@ void CDescriptorBitImage::PadToOctet() {
   bitsUsed_ = 0;
 }
 
-std::uint32_t CDescriptorBitImage::GetBitCount() const {
-  if (bytes_.empty()) return 0;
-  return static_cast<std::uint32_t>(8 * (bytes_.size() - 1) + bitsUsed_);
-}
-
 bool CDescriptorBitImage::GetBit(std::uint32_t position, int& bit) const {
   if (position >= GetBitCount()) return false;
   bit = (bytes_[position / 8] >> (7 - position % 8)) & 1;
@@ -198,7 +197,7 @@ bool CDescriptorBitImage::ReadBitsAt(std::uint64_t& value, std::uint32_t positio
   return true;
 }
 
-bool CDescriptorBitImage::ReadBits(std::uint64_t& value, std::uint32_t n) {
+bool CDescriptorBitImage::ReadBitsFrom(std::uint64_t& value, std::uint32_t n) {
   if (!ReadBitsAt(value, readPosition_, n)) return false;
   readPosition_ += n;
   return true;
@@ -215,4 +214,32 @@ void CDescriptorBitImage::SkipBits(std::uint32_t n) {
   const std::uint32_t count = GetBitCount();
   const std::uint64_t target = static_cast<std::uint64_t>(readPosition_) + n;
   readPosition_ = target > count ? count : static_cast<std::uint32_t>(target);
+}
+
+CDescriptorBitWriter::CDescriptorBitWriter(CDescriptorBitImage& image, std::uint64_t bits) : image_(&image) {
+  std::vector<std::uint8_t>& bytes = image.bytes_;
+  at_ = bytes.size() - 1;
+  held_ = image.bitsUsed_;
+  word_ = static_cast<std::uint64_t>(bytes[at_]) << 56;
+  // Eight octets past the last one written, for the last store.
+  bytes.resize(at_ + static_cast<std::size_t>((held_ + bits) / 8) + 9);
+}
+
+void CDescriptorBitWriter::Store() {
+  std::vector<std::uint8_t>& bytes = image_->bytes_;
+  if (at_ + 8 > bytes.size()) bytes.resize(std::max<std::size_t>(at_ + 8, bytes.size() + bytes.size() / 2));
+  StoreHighOctets(bytes.data() + at_, word_, 8);
+  const std::uint32_t whole = held_ / 8;
+  at_ += whole;
+  word_ = whole == 8 ? 0 : word_ << (8 * whole);
+  held_ -= 8 * whole;
+}
+
+void CDescriptorBitWriter::Finish() {
+  if (!image_) return;
+  std::vector<std::uint8_t>& bytes = image_->bytes_;
+  bytes.resize(at_ + 1);
+  bytes[at_] = static_cast<std::uint8_t>(word_ >> 56);
+  image_->bitsUsed_ = held_;
+  image_ = nullptr;
 }

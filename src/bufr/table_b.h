@@ -190,12 +190,45 @@ class CTableBCode : public CTableBElement<CCodeTableDescriptor, FXY, Variant> {
 
 template <class Base, std::int32_t FXY, std::int32_t Variant>
 class CTableBReal : public CTableBElement<Base, FXY, Variant> {
+  static constexpr const TableBEntry& Row = TableBRow<FXY, Variant>;
+  static constexpr std::uint64_t kMaximumRaw = Row.maximumRaw != 0 ? Row.maximumRaw : MissingOfWidth(Row.width) - 1;
+  static constexpr bool kWholeScale = Row.scale >= 0 && Row.scale <= 22;
 
  public:
-  std::int32_t GetScale() const override { return TableBRow<FXY, Variant>.scale; }
-  double GetReference() const override { return TableBRow<FXY, Variant>.reference; }
+  std::int32_t GetScale() const override { return Row.scale; }
+  double GetReference() const override { return Row.reference; }
   std::uint64_t GetMaximumRaw() const override {
-    return TableBRow<FXY, Variant>.maximumRaw != 0 ? TableBRow<FXY, Variant>.maximumRaw : CFloatValueDescriptor::GetMaximumRaw();
+    return Row.maximumRaw != 0 ? Row.maximumRaw : CFloatValueDescriptor::GetMaximumRaw();
+  }
+  // What the base's SetValue, SetRawValue and GetValue do, with the row's range and scale worked out at compile
+  // time (the same arithmetic, so the same bits): a profile stores and reads thousands of values, and the base
+  // asks for each of them again through virtual calls (four and two divisions a SetValue). Classes below this
+  // one keep the row's range, scale and missing value.
+  bool SetValue(double value) {
+    if constexpr (!kWholeScale) {
+      return CFloatValueDescriptor::SetValue(value);
+    } else {
+      constexpr double kFactor = PowerOfTen(Row.scale);
+      constexpr double kHighest = (static_cast<double>(kMaximumRaw) - Row.reference) / kFactor;
+      constexpr double kLowest = (0.0 - Row.reference) / kFactor;
+      if (std::isnan(value) || value > kHighest || value < kLowest) return false;
+      const double scaled = value * kFactor + Row.reference;
+      const double slack = 1e-9 * std::max(1.0, std::fabs(scaled));
+      this->raw_ = static_cast<std::uint64_t>(static_cast<std::int64_t>(std::floor(scaled + slack)));
+      return true;
+    }
+  }
+  void SetRawValue(std::uint64_t raw) {
+    if (raw <= kMaximumRaw) this->raw_ = raw;
+  }
+  bool GetValue(double& value) const {
+    if constexpr (!kWholeScale) {
+      return CFloatValueDescriptor::GetValue(value);
+    } else {
+      if (this->raw_ == AllBitsSet || this->raw_ == MissingOfWidth(Row.width)) return false;
+      value = (static_cast<double>(this->raw_) - Row.reference) / PowerOfTen(Row.scale);
+      return true;
+    }
   }
 };
 

@@ -85,35 +85,7 @@ std::string CFloatValueDescriptor::FormatValue(double value) const {
   return FixedText(value);
 }
 
-bool CFloatValueDescriptor::SetValue(double value) {
-  // A NaN passes both range tests: taken, its raw value would be undefined and told as stored.
-  if (std::isnan(value)) return false;
-  if (value > RawToReal(GetMaximumRaw())) return false;
-  if (value < RawToReal(GetMinimumRaw())) return false;
-  raw_ = static_cast<std::uint64_t>(RealToRaw(value));
-  return true;
-}
-
-void CFloatValueDescriptor::SetRawValue(std::uint64_t raw) {
-  if (raw >= GetMinimumRaw() && raw <= GetMaximumRaw()) raw_ = raw;
-}
-
-bool CFloatValueDescriptor::GetValue(double& value) const {
-  if (IsMissing()) return false;
-  value = RawToReal(raw_);
-  return true;
-}
-
-std::int64_t CFloatValueDescriptor::RealToRaw(double value) const {
-  const double scaled = value * std::pow(10.0, GetScale()) + GetReference();
-  // A few units of the double's last place, far below one step of any scale.
-  const double slack = 1e-9 * std::max(1.0, std::fabs(scaled));
-  return static_cast<std::int64_t>(std::floor(scaled + slack));
-}
-
-double CFloatValueDescriptor::RawToReal(std::uint64_t raw) const {
-  return (static_cast<double>(raw) - GetReference()) / std::pow(10.0, GetScale());
-}
+double PowerOfTenOtherScale(std::int32_t scale) { return std::pow(10.0, scale); }
 
 bool CTextDescriptor::IsMissing() const {
   return std::all_of(text_.begin(), text_.end(), [](char c) { return static_cast<unsigned char>(c) == 0xFF; });

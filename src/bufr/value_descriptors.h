@@ -1,5 +1,8 @@
 #pragma once
+#include <algorithm>
+#include <cmath>
 #include <cstdint>
+#include <iterator>
 #include <string>
 
 #include "bufr/descriptor.h"
@@ -63,8 +66,20 @@ class CCodeTableDescriptor : public CDescriptor {
   std::uint64_t code_;
 };
 
+// 10^scale as std::pow gives it. Inline for the whole powers a double holds exactly (which std::pow gives
+// exactly): a value is scaled three times on its way into a message, and the call cost more than the rest of
+// the member's work.
+double PowerOfTenOtherScale(std::int32_t scale);
+constexpr double PowerOfTen(std::int32_t scale) {
+  constexpr double kExact[] = {1e0,  1e1,  1e2,  1e3,  1e4,  1e5,  1e6,  1e7,  1e8,  1e9,  1e10, 1e11,
+                               1e12, 1e13, 1e14, 1e15, 1e16, 1e17, 1e18, 1e19, 1e20, 1e21, 1e22};
+  if (scale >= 0 && scale < static_cast<std::int32_t>(std::size(kExact))) return kExact[scale];
+  return PowerOfTenOtherScale(scale);
+}
+
 // A real value held as an unsigned raw value: real = (raw - reference) / 10^scale. The reference is the
-// amount added on encoding (the negative of the printed WMO reference value).
+// amount added on encoding (the negative of the printed WMO reference value). The value operations are inline,
+// so that on a member of known type (a profile point's) the scale and range are read without calls.
 class CFloatValueDescriptor : public CDescriptor {
  public:
   void Reset() override { raw_ = GetMissingRaw(); }
@@ -83,15 +98,35 @@ class CFloatValueDescriptor : public CDescriptor {
   virtual std::uint64_t GetMissingRaw() const { return MissingOfWidth(GetWidth()); }
 
   // Refuses (false, value kept) a real outside the valid range or not a number.
-  bool SetValue(double value);
+  bool SetValue(double value) {
+    // A NaN passes both range tests: taken, its raw value would be undefined and told as stored.
+    if (std::isnan(value)) return false;
+    if (value > RawToReal(GetMaximumRaw())) return false;
+    if (value < RawToReal(GetMinimumRaw())) return false;
+    raw_ = static_cast<std::uint64_t>(RealToRaw(value));
+    return true;
+  }
   // Stores a raw value inside the valid range; ignores any other.
-  void SetRawValue(std::uint64_t raw);
-  bool GetValue(double& value) const;
+  void SetRawValue(std::uint64_t raw) {
+    if (raw >= GetMinimumRaw() && raw <= GetMaximumRaw()) raw_ = raw;
+  }
+  bool GetValue(double& value) const {
+    if (IsMissing()) return false;
+    value = RawToReal(raw_);
+    return true;
+  }
   void GetRawValue(std::uint64_t& raw) const { raw = raw_; }
   // floor(value x 10^scale + reference), allowing for the last bits of a double: cut bare, 0.29 m (28.999...
   // once scaled, as binary doubles hold it) would be sent as 0.28, a value changed on its way out.
-  std::int64_t RealToRaw(double value) const;
-  double RawToReal(std::uint64_t raw) const;
+  std::int64_t RealToRaw(double value) const {
+    const double scaled = value * PowerOfTen(GetScale()) + GetReference();
+    // A few units of the double's last place, far below one step of any scale.
+    const double slack = 1e-9 * std::max(1.0, std::fabs(scaled));
+    return static_cast<std::int64_t>(std::floor(scaled + slack));
+  }
+  double RawToReal(std::uint64_t raw) const {
+    return (static_cast<double>(raw) - GetReference()) / PowerOfTen(GetScale());
+  }
 
  protected:
   std::string FixedText(double value) const;

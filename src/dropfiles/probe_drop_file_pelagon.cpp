@@ -25,23 +25,6 @@ std::optional<std::uint32_t> ReadGroup(const std::string& group) {
 
 }  // namespace
 
-std::size_t ReadLeadingNumber(const char* begin, const char* end, double& value) {
-  const char* p = begin;
-  while (p < end && IsSpace(*p)) ++p;
-  const char* start = p;
-  if (p < end && (*p == '+' || *p == '-')) ++p;
-  // A number begins with a digit or a point and a digit; from_chars would take "inf" and "nan" too. What
-  // it takes from there (digits, a point, digits, an exponent only when digits follow it) is the number.
-  if (!(p < end && (IsDigit(*p) || (*p == '.' && p + 1 < end && IsDigit(p[1]))))) return 0;
-  // from_chars takes no leading "+".
-  const char* number = *start == '+' ? start + 1 : start;
-  double parsed = 0.0;
-  const auto [stop, error] = std::from_chars(number, end, parsed, std::chars_format::general);
-  if (error != std::errc() || !std::isfinite(parsed)) return 0;
-  value = parsed;
-  return static_cast<std::size_t>(stop - begin);
-}
-
 void SplitDigitGroups(const std::string& text, std::string& first, std::string& second, std::string& third) {
   std::string* groups[3] = {&first, &second, &third};
   int current = 0;

@@ -1,4 +1,7 @@
 #pragma once
+#include <charconv>
+#include <cmath>
+#include <system_error>
 #include <cstdint>
 #include <string>
 
@@ -32,4 +35,23 @@ bool ParseTimeGroups(const std::string& hourGroup, const std::string& minuteGrou
 // digits with an optional "." and fraction, an optional exponent. Returns the characters used (0: none,
 // value untouched); a number too large for a double counts as none (extraction would give the largest double,
 // and a damaged cell would stand as a depth of 1.8e308 m).
-std::size_t ReadLeadingNumber(const char* begin, const char* end, double& value);
+// Inline: the stored-drop readers read every cell of a table through it.
+inline std::size_t ReadLeadingNumber(const char* begin, const char* end, double& value) {
+  const auto digit = [](char c) { return c >= '0' && c <= '9'; };
+  // Blank, tab, line feed, vertical tab, form feed, carriage return: the last five are '\t' to '\r' in a row.
+  const auto space = [](char c) { return c == ' ' || static_cast<unsigned char>(c - '\t') <= '\r' - '\t'; };
+  const char* p = begin;
+  while (p < end && space(*p)) ++p;
+  const char* start = p;
+  if (p < end && (*p == '+' || *p == '-')) ++p;
+  // A number begins with a digit or a point and a digit; from_chars would take "inf" and "nan" too. What
+  // it takes from there (digits, a point, digits, an exponent only when digits follow it) is the number.
+  if (!(p < end && (digit(*p) || (*p == '.' && p + 1 < end && digit(p[1]))))) return 0;
+  // from_chars takes no leading "+".
+  const char* number = *start == '+' ? start + 1 : start;
+  double parsed = 0.0;
+  const auto [stop, error] = std::from_chars(number, end, parsed, std::chars_format::general);
+  if (error != std::errc() || !std::isfinite(parsed)) return 0;
+  value = parsed;
+  return static_cast<std::size_t>(stop - begin);
+}

@@ -3,6 +3,9 @@
 #include <algorithm>
 #include <charconv>
 #include <cstring>
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 #include <cmath>
 #include <fstream>
 #include <iomanip>
@@ -132,6 +135,29 @@ bool IsRowOfNumbers(std::string_view line) {
   });
   // A comment line ("//") holds no value.
   return number && value;
+}
+
+// Whether the line holds a ':', a 'C' or an 'F': sixteen bytes at a time in one pass (the last sixteen read
+// again where the line is no multiple of them), where three searches of every line were a tenth of a file's
+// reading.
+bool HoldsColonCOrF(std::string_view line) {
+#if defined(__SSE2__)
+  if (line.size() >= 16) {
+    const __m128i colon = _mm_set1_epi8(':'), c = _mm_set1_epi8('C'), f = _mm_set1_epi8('F');
+    const auto holds = [&](std::size_t at) {
+      const __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i*>(line.data() + at));
+      const __m128i hits =
+          _mm_or_si128(_mm_or_si128(_mm_cmpeq_epi8(bytes, colon), _mm_cmpeq_epi8(bytes, c)), _mm_cmpeq_epi8(bytes, f));
+      return _mm_movemask_epi8(hits) != 0;
+    };
+    for (std::size_t at = 0; at + 16 <= line.size(); at += 16)
+      if (holds(at)) return true;
+    return line.size() % 16 != 0 && holds(line.size() - 16);
+  }
+#endif
+  for (char ch : line)
+    if (ch == ':' || ch == 'C' || ch == 'F') return true;
+  return false;
 }
 
 // A text file larger than this is no export data file.
@@ -399,9 +425,7 @@ void CPelagonEDFFile::ParseLines(CProgressDisplay&, const std::vector<std::strin
 void CPelagonEDFFile::TestLine(std::string_view line) {
   // Only a line with a colon, a capital C or F or a "Depth (" heading can say anything here: the table's rows
   // are passed over at the speed of memchr.
-  if (!std::memchr(line.data(), ':', line.size()) && !std::memchr(line.data(), 'C', line.size()) &&
-      !std::memchr(line.data(), 'F', line.size()) && !LineBeginsWith(line, "Depth ("))
-    return;
+  if (!HoldsColonCOrF(line) && !LineBeginsWith(line, "Depth (")) return;
   if (std::string units; EDFUnitsText(line, units) && units != "Metric" && units != "English" &&
                          unknownUnits.empty())
     unknownUnits = units.empty() ? std::string("(none)") : units;

@@ -20,7 +20,8 @@ namespace {
 // a real -99.
 constexpr const char* kWrittenInvalidText = "-99";
 
-bool IsSpace(char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\v' || c == '\f' || c == '\r'; }
+// Blank, tab, line feed, vertical tab, form feed, carriage return: the last five are '\t' to '\r' in a row.
+bool IsSpace(char c) { return c == ' ' || static_cast<unsigned char>(c - '\t') <= '\r' - '\t'; }
 
 bool BeginsWith(const std::string& line, const char* label) {
   const std::size_t n = std::strlen(label);
@@ -131,10 +132,24 @@ bool CLineSource::ReadLine(std::string_view& line) {
   return true;
 }
 
+namespace {
+// Line ends from line end to line end with memchr: byte by byte, counting them took as long as reading the
+// lines.
+std::uint64_t CountLineEnds(const char* p, const char* end) {
+  std::uint64_t count = 0;
+  while (p < end) {
+    const void* found = std::memchr(p, '\n', static_cast<std::size_t>(end - p));
+    if (!found) break;
+    ++count;
+    p = static_cast<const char*>(found) + 1;
+  }
+  return count;
+}
+}  // namespace
+
 std::uint64_t CLineSource::CountLineEndsLeft() {
   const std::size_t from = static_cast<std::size_t>(lineStart - windowAt);
-  auto count = static_cast<std::uint64_t>(
-      std::count(window.begin() + static_cast<std::ptrdiff_t>(std::min(from, window.size())), window.end(), '\n'));
+  auto count = CountLineEnds(window.data() + std::min(from, window.size()), window.data() + window.size());
   if (!fromFile || !error.empty()) return count;
   std::string block;
   for (std::uint64_t next = windowAt + window.size(); next < size;) {
@@ -149,7 +164,7 @@ std::uint64_t CLineSource::CountLineEndsLeft() {
     file->seekg(static_cast<std::streamoff>(next));
     file->read(block.data(), static_cast<std::streamsize>(n));
     const auto read = static_cast<std::size_t>(file->gcount());
-    count += static_cast<std::uint64_t>(std::count(block.begin(), block.begin() + static_cast<std::ptrdiff_t>(read), '\n'));
+    count += CountLineEnds(block.data(), block.data() + read);
     if (read != n) break;
     next += n;
   }
@@ -719,10 +734,15 @@ int CZR12aDataFile::GetXCPSampleAt(int point) {
 void CZR12aDataFile::GetPointValues(int point, std::span<double> values) {
   if (point < 0 || ColumnCount == 0) return;
   const std::size_t count = std::min<std::size_t>(values.size(), ColumnCount);
-  for (std::size_t c = 0; c < count; ++c) {
-    values[c] = InvalidValue;
-    GetFieldValue(static_cast<std::uint32_t>(point), static_cast<std::uint32_t>(c), values[c]);
+  const auto record = static_cast<std::uint32_t>(point);
+  // The row is checked once, not once a field (GetFieldValue's checks, for every cell of the table).
+  if (record >= table.rowStarts.size()) {
+    std::fill(values.begin(), values.begin() + static_cast<std::ptrdiff_t>(count), InvalidValue);
+    return;
   }
+  // A missing field holds the invalid value itself, so the row's fields are copied as they stand.
+  const double* row = table.values.data() + std::size_t{record} * ColumnCount;
+  std::copy(row, row + count, values.begin());
 }
 
 // ---- Writing frame and listing

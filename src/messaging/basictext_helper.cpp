@@ -1,5 +1,6 @@
 #include "messaging/basictext_helper.h"
 
+#include <algorithm>
 #include <charconv>
 #include <cstddef>
 
@@ -136,6 +137,54 @@ void CBasicTextHelper::WriteLabelBoolFieldLine(const char* label, int attribute)
   AppendBoolField(attribute);
   AppendLineTerminator();
   FlushLine();
+}
+
+void CBasicTextHelper::WriteFixedValuesLine(std::string_view separator,
+                                            std::initializer_list<std::pair<double, int>> values, const char* tail) {
+  ClearLine();
+  // A width still set, a point always shown or a precision past the usual buffer: piece by piece.
+  bool plain = width == 0 && !showPoint;
+  for (const auto& value : values) plain = plain && value.second <= 64;
+  if (!plain) {
+    bool first = true;
+    for (const auto& [value, decimals] : values) {
+      if (!first) AppendString(separator);
+      first = false;
+      AppendDoubleFixed(value, decimals);
+    }
+    if (tail) {
+      AppendString(separator);
+      AppendText(tail);
+    }
+    AppendLineTerminator();
+    FlushLine();
+    return;
+  }
+  const std::string_view tailText = tail ? std::string_view(tail) : std::string_view();
+  // Room for every piece: a fixed notation of up to 64 decimals of any double takes at most 309 + 66 characters.
+  std::size_t room = lineTerminator.size() + separator.size() + tailText.size();
+  room += values.size() * (separator.size() + std::max<std::size_t>(invalidDataText.size(), 380));
+  if (dataLine.size() < room) dataLine.resize(room);
+  char* const start = dataLine.data();
+  char* at = start;
+  const auto put = [&at](std::string_view text) { at = std::copy(text.begin(), text.end(), at); };
+  bool first = true;
+  for (const auto& [value, decimals] : values) {
+    if (!first) put(separator);
+    first = false;
+    precision = decimals;
+    if (messaging.IsInvalidDouble(value))
+      put(invalidDataText);
+    else
+      at += FormatStreamDouble(at, static_cast<std::size_t>(start + room - at), value, 'f', decimals, false, upperCase);
+  }
+  if (values.size() > 0) notation = 'f';
+  if (tail) {
+    put(separator);
+    put(tailText);
+  }
+  put(lineTerminator);
+  OutputLine(std::string_view(start, static_cast<std::size_t>(at - start)));
 }
 
 void CBasicTextHelper::AppendStringWidth(std::string_view text, int width) {

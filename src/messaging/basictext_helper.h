@@ -1,5 +1,6 @@
 #pragma once
 #include <cstdint>
+#include <initializer_list>
 #include <ostream>
 #include <string>
 #include <string_view>
@@ -68,6 +69,14 @@ class CBasicTextHelper {
   virtual void OutputLine(std::string_view text) = 0;
 
  private:
+  // The ASCII family's sessions write their data lines through WriteFixedValuesLine.
+  friend class CPelagonASCIISession;
+  // A data line: the values in fixed notation, each with its decimals, joined by the separator, then the
+  // separator and the tail when there is one, and the line terminator, as those pieces appended one by one
+  // make it (the number format left as they leave it). Made in one buffer: a drop writes a line a record, and
+  // the pieces appended one by one were a fifth of a file's writing.
+  void WriteFixedValuesLine(std::string_view separator, std::initializer_list<std::pair<double, int>> values,
+                            const char* tail);
   double DoubleAttribute(int attribute);
   // The piece, right-aligned in the width set before it (which it uses up).
   void Put(std::string_view text) {
@@ -81,6 +90,7 @@ class CBasicTextHelper {
   std::string invalidDataText;
   std::string textField;
   std::string line;
+  std::vector<char> dataLine;  // WriteFixedValuesLine's buffer, kept from line to line
   // The stream's number format: 'g' when neither fixed nor scientific.
   char notation = 'g';
   bool showPoint = false;

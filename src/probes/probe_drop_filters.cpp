@@ -54,6 +54,47 @@ double CMedianCalculator::Compute() {
   return work_[work_.size() / 2];
 }
 
+void CMedianCalculator::Reset() {
+  CAveragingBasic::Reset();
+  sorted_.clear();
+  unordered_ = 0;
+}
+
+void CMedianCalculator::AddValue(const double& value) {
+  if (Window().empty()) return;
+  const auto unordered = [](double v) { return !(v < 0.0 || v > 0.0); };
+  const double old = Window()[NextSlot()];
+  const bool oldKept = !IsInvalidValue(old) && !unordered(old);
+  const bool newKept = !IsInvalidValue(value) && !unordered(value);
+  if (!IsInvalidValue(old) && unordered(old)) --unordered_;
+  if (!IsInvalidValue(value) && unordered(value)) ++unordered_;
+  // The value taken out and the one put in, in one move through the few sorted values.
+  std::size_t at = sorted_.size();
+  if (oldKept) {
+    at = static_cast<std::size_t>(std::lower_bound(sorted_.begin(), sorted_.end(), old) - sorted_.begin());
+    if (!newKept) sorted_.erase(sorted_.begin() + static_cast<std::ptrdiff_t>(at));
+  } else if (newKept) {
+    sorted_.push_back(value);
+  }
+  if (newKept) {
+    sorted_[at] = value;
+    while (at > 0 && value < sorted_[at - 1]) {
+      sorted_[at] = sorted_[at - 1];
+      --at;
+    }
+    while (at + 1 < sorted_.size() && sorted_[at + 1] < value) {
+      sorted_[at] = sorted_[at + 1];
+      ++at;
+    }
+    sorted_[at] = value;
+  }
+  if (unordered_ != 0) {
+    CAveragingBasic::AddValue(value);
+    return;
+  }
+  Store(value, sorted_.empty() ? InvalidValue : sorted_[sorted_.size() / 2]);
+}
+
 CStatistics::CStatistics() { Clear(); }
 
 void CStatistics::SetWindowSize(unsigned n) {

@@ -34,6 +34,14 @@ class CAveragingBasic : public CAveraging {
 
  protected:
   const std::vector<double>& Window() const { return window_; }
+  // The slot the next value goes into (the window holds slots); its value is the one that value replaces.
+  std::size_t NextSlot() const { return count_ % window_.size(); }
+  // What AddValue does with the result already known.
+  void Store(double value, double result) {
+    window_[NextSlot()] = value;
+    value_ = result;
+    ++count_;
+  }
 
  private:
   std::uint32_t count_ = 0;
@@ -41,14 +49,22 @@ class CAveragingBasic : public CAveraging {
   std::vector<double> window_;
 };
 
-// The median of the valid values in the window; of an even number of them, the upper middle one.
+// The median of the valid values in the window; of an even number of them, the upper middle one. Compute
+// sorts the window as it stands; AddValue keeps the valid values sorted as they come and go instead (one
+// insertion and one removal a value: sorting the window anew for every record was a third of a drop's
+// processing), and leaves the median to Compute while the window holds a zero or a NaN (zeros of either sign
+// compare equal, so which one stands in the middle depends on the order the sort meets them in).
 class CMedianCalculator : public CAveragingBasic {
  public:
   CMedianCalculator() = default;
+  void Reset() override;
+  void AddValue(const double& value) override;
   double Compute() override;
 
  private:
   std::vector<double> work_;
+  std::vector<double> sorted_;  // the window's valid values other than zeros and NaN, ascending
+  std::size_t unordered_ = 0;   // the window's zeros and NaN
 };
 
 // A window that answers both the median and the mean of the values added since the last SetWindowSize.

@@ -118,19 +118,7 @@ void CPelagonASCIISession::WriteHeader() {
 void CPelagonASCIISession::WriteSeparatedValues(CBasicTextHelper& helper, const std::string& separator,
                                                 std::initializer_list<std::pair<double, int>> values,
                                                 const char* tail) {
-  helper.ClearLine();
-  bool first = true;
-  for (const auto& [value, decimals] : values) {
-    if (!first) helper.AppendString(separator);
-    first = false;
-    helper.AppendDoubleFixed(value, decimals);
-  }
-  if (tail) {
-    helper.AppendString(separator);
-    helper.AppendText(tail);
-  }
-  helper.AppendLineTerminator();
-  helper.EmitLine();
+  helper.WriteFixedValuesLine(separator, values, tail);
 }
 
 void CPelagonASCIISession::WriteHeaderOnce() {
@@ -167,10 +155,8 @@ class CPelagonASCIISession::CPass {
   CPelagonASCIISession& session;
 };
 
-CDataWrapper* CPelagonASCIISession::Column(int channel) {
+CDataWrapper* CPelagonASCIISession::NewPassColumn(int channel) {
   if (!inPass) return dataSet->GetDataWrapper(channel);
-  for (const PassColumn& known : passColumns)
-    if (known.channel == channel) return known.column;
   CDataWrapper* column = dataSet->GetDataWrapper(channel);
   passColumns.push_back({channel, column});
   return column;

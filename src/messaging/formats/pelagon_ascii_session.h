@@ -136,7 +136,14 @@ class CPelagonASCIISession : public CBasicTextDataSetSession {
   class CPass;
   std::vector<PassColumn> passColumns;
   bool inPass = false;
-  CDataWrapper* Column(int channel);
+  // Inline for the columns a pass has already looked up: a line reads several a record.
+  CDataWrapper* Column(int channel) {
+    if (inPass)
+      for (const PassColumn& known : passColumns)
+        if (known.channel == channel) return known.column;
+    return NewPassColumn(channel);
+  }
+  CDataWrapper* NewPassColumn(int channel);
   bool headerWritten = false;
   bool reducedWritten = false;
   std::int64_t nextLine = -1;

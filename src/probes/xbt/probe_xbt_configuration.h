@@ -140,6 +140,8 @@ class CXBTProbeConfiguration : public CProbeConfiguration {
   void ResetToDefaults();
 
  private:
+  // Reads the settings below directly, for every sample of a pass.
+  friend class CXBTRecordSettings;
   bool SetCoefficient(double& member, double value);
   double Effective(int i);
   static double Override(double value, double fallback) { return IsInvalidValue(value) ? fallback : value; }

@@ -9,7 +9,7 @@
 #include "units/units_length.h"
 
 CXBTProcessing::CXBTProcessing(CXBTProbeConfiguration* configuration)
-    : configuration(configuration) {
+    : configuration(configuration), settings(*configuration) {
   Clear();
 }
 
@@ -73,7 +73,7 @@ void CXBTProcessing::Add(CXBTRecord& record) {
     double nominal = 0.0;
     calibratedChain = CXBTRecord::GetCalibrationNominal(*configuration, &nominal) || keepsStoredDepth;
   }
-  record.SetAcquisitionIndex(sampleCount, *configuration);
+  record.SetAcquisitionIndex(sampleCount, settings);
   ++sampleCount;
   switch (GetState()) {
     case PhaseAwaitingLaunch:
@@ -97,7 +97,7 @@ void CXBTProcessing::Add(CXBTRecord& record) {
 }
 
 void CXBTProcessing::ProcessWaitingForData(CXBTRecord& record) {
-  if (!record.IsLost() && record.IsValidSample(*configuration)) {
+  if (!record.IsLost() && record.IsValidSample(settings)) {
     dataStartIndex = static_cast<std::int32_t>(record.GetAcquisitionIndex());
     VerifyLaunch(record);
   } else {
@@ -117,7 +117,7 @@ void CXBTProcessing::VerifyLaunch(CXBTRecord& record) {
     launchCandidates.push_back(record);
     return;
   }
-  if (record.IsValidSample(*configuration)) {
+  if (record.IsValidSample(settings)) {
     ++launchRunCount;
     if (launchRunCount < configuration->GetLaunchRecordCount()) {
       launchCandidates.push_back(record);
@@ -150,11 +150,11 @@ void CXBTProcessing::ProcessVerifiedRecord(CXBTRecord& record) {
 
 void CXBTProcessing::ProcessLaunchedRecord(CXBTRecord& record) {
   if (static_cast<std::int64_t>(record.GetAcquisitionIndex()) < launchIndex) return;
-  record.SetDropIndex(static_cast<std::int32_t>(record.GetAcquisitionIndex()) - launchIndex, *configuration);
-  record.ComputeTemperature(*configuration);
+  record.SetDropIndex(static_cast<std::int32_t>(record.GetAcquisitionIndex()) - launchIndex, settings);
+  record.ComputeTemperature(settings);
   temperatureMedian.AddValue(record.GetTemperature());
   if (calibratedChain) {
-    record.ComputeCalibratedValues(*configuration);
+    record.ComputeCalibratedValues(settings);
     temperatureCalMedian.AddValue(record.GetTemperatureCal());
   }
   pending.push_back(record);
@@ -166,10 +166,10 @@ void CXBTProcessing::ProcessLaunchedRecord(CXBTRecord& record) {
 
 void CXBTProcessing::NoiseReduceOldest() {
   CXBTRecord& r = pending[noiseReduced++];
-  r.ApplyNoiseReduction(temperatureMedian.GetValue(), *configuration);
+  r.ApplyNoiseReduction(temperatureMedian.GetValue(), settings);
   temperatureAverager.AddValue(r.GetTemperatureNoiseReduced());
   if (!calibratedChain) return;
-  r.ApplyNoiseReductionCal(temperatureCalMedian.GetValue(), *configuration);
+  r.ApplyNoiseReductionCal(temperatureCalMedian.GetValue(), settings);
   temperatureCalAverager.AddValue(r.GetTemperatureCalNoiseReduced());
 }
 
@@ -180,7 +180,7 @@ void CXBTProcessing::AverageOldest() {
     r.SetTemperatureAveraged(temperatureAverager);
     if (calibratedChain) r.SetTemperatureCalAveraged(temperatureCalAverager);
   }
-  r.ComputeSoundVelocityAndDensity(*configuration);
+  r.ComputeSoundVelocityAndDensity(settings);
   records.push_back(r);
   pending.pop_front();
   --noiseReduced;

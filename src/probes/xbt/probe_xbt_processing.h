@@ -126,6 +126,8 @@ class CXBTProcessing final : public CProbeDropProcessing {
   bool EndsAtTerminalDepth(const CXBTRecord& record);
 
   CXBTProbeConfiguration* configuration;
+  // The configuration as every sample reads it (its defaults taken when the processing is made).
+  CXBTRecordSettings settings;
   std::uint32_t sampleCount = 0;
   std::int32_t launchIndex = -1;
   std::int32_t terminationIndex = -1;

@@ -4,7 +4,52 @@
 
 #include "foundation/invalid_value.h"
 #include "probes/probe_drop_filters.h"
+#include "probes/seawater.h"
 #include "probes/xbt/probe_xbt_configuration.h"
+
+// The configuration as every sample of a pass reads it: its settings (overrides, custom coefficients,
+// salinity, calibration) read as they stand, without a call; the defaults of its class and model, constants
+// of the configuration, taken once. Read through the configuration's virtual getters for every sample, they
+// were a fifth of a drop's processing. It answers by the configuration's getter names, so that the record's
+// operations take either.
+class CXBTRecordSettings {
+ public:
+  explicit CXBTRecordSettings(CXBTProbeConfiguration& c)
+      : c(&c),
+        limits{c.GetDefaultMinimumResistance(), c.GetDefaultMaximumResistance()},
+        thermistor{c.GetDefaultThermistorCoefficientA(), c.GetDefaultThermistorCoefficientB(),
+                   c.GetDefaultThermistorCoefficientC(), c.GetDefaultThermistorCoefficientD()},
+        standard{c.GetStandardCoefficientA(), c.GetStandardCoefficientB(), c.GetStandardCoefficientC()},
+        igoss{c.GetIGOSSCoefficientA(), c.GetIGOSSCoefficientB(), c.GetIGOSSCoefficientC()} {}
+
+  static constexpr double GetSampleRate() { return CXBTProbeConfiguration::GetSampleRate(); }
+  double GetMinimumResistance() const { return Pick(c->limitOverride[0], limits[0]); }
+  double GetMaximumResistance() const { return Pick(c->limitOverride[1], limits[1]); }
+  double GetThermistorCoefficientA() const { return Pick(c->thermistorOverride[0], thermistor[0]); }
+  double GetThermistorCoefficientB() const { return Pick(c->thermistorOverride[1], thermistor[1]); }
+  double GetThermistorCoefficientC() const { return Pick(c->thermistorOverride[2], thermistor[2]); }
+  double GetThermistorCoefficientD() const { return Pick(c->thermistorOverride[3], thermistor[3]); }
+  double GetStandardCoefficientA() const { return standard[0]; }
+  double GetStandardCoefficientB() const { return standard[1]; }
+  double GetStandardCoefficientC() const { return standard[2]; }
+  double GetIGOSSCoefficientA() const { return igoss[0]; }
+  double GetIGOSSCoefficientB() const { return igoss[1]; }
+  double GetIGOSSCoefficientC() const { return igoss[2]; }
+  double GetFallRateCoefficientA() const { return Pick(c->custom[0], standard[0]); }
+  double GetFallRateCoefficientB() const { return Pick(c->custom[1], standard[1]); }
+  double GetFallRateCoefficientC() const { return Pick(c->custom[2], standard[2]); }
+  double GetNoiseThreshold() const { return c->GetNoiseThreshold(); }
+  double GetSalinity() const { return c->GetSalinity(); }
+  double GetTemperatureCalibrationB() const { return c->GetTemperatureCalibrationB(); }
+  double GetResistanceCalibrationB() const { return c->GetResistanceCalibrationB(); }
+
+ private:
+  // A setting where one is set, else the default, as the configuration's getters answer.
+  static double Pick(double setting, double fallback) { return CXBTProbeConfiguration::Override(setting, fallback); }
+
+  CXBTProbeConfiguration* c;
+  double limits[2], thermistor[4], standard[3], igoss[3];
+};
 
 // One XBT sample with every value derived from it. A plain value; a double not computed holds the invalid
 // value, an index not set holds -1. Beside the sample's own values it keeps two fields: the depth a stored
@@ -48,44 +93,92 @@ class CXBTRecord {
   void SetTemperatureAveraged(const CAveragingBasic& filter) { temperatureAveraged = filter.GetValue(); }
   void SetTemperatureCalAveraged(const CAveragingBasic& filter) { temperatureCalAveraged = filter.GetValue(); }
 
-  void SetAcquisitionIndex(std::uint32_t n, CXBTProbeConfiguration& configuration) {
+  // The operations every sample goes through take the configuration or the settings a pass reads of it
+  // (CXBTRecordSettings), and are defined here, to be inlined: the calls cost as much as the work.
+  template <class Configuration>
+  void SetAcquisitionIndex(std::uint32_t n, Configuration& configuration) {
     acquisitionIndex = n;
     acquisitionTime = static_cast<double>(n) / configuration.GetSampleRate();
   }
-  void SetDropIndex(std::int32_t n, CXBTProbeConfiguration& configuration);
-  // What every sample of a drop goes through is defined here, to be inlined: the calls cost as much as the work.
-  void ComputeTemperature(const CXBTProbeConfiguration& configuration) {
+  template <class Configuration>
+  void SetDropIndex(std::int32_t n, Configuration& c) {
+    dropIndex = n;
+    dropTime = static_cast<double>(n) / c.GetSampleRate();
+    const double t = dropTime;
+    depth = Depth(c.GetStandardCoefficientA(), c.GetStandardCoefficientB(), c.GetStandardCoefficientC(), t);
+    depthIGOSS = Depth(c.GetIGOSSCoefficientA(), c.GetIGOSSCoefficientB(), c.GetIGOSSCoefficientC(), t);
+    depthCustom = Depth(c.GetFallRateCoefficientA(), c.GetFallRateCoefficientB(), c.GetFallRateCoefficientC(), t);
+    if (!IsInvalidValue(storedDepth)) depth = depthCustom = storedDepth;
+  }
+  template <class Configuration>
+  void ComputeTemperature(const Configuration& configuration) {
     if (IsValidSample(configuration)) temperature = Thermistor(resistance, configuration);
   }
   // Calibrated values are made only with a calibration point in range: the resistance is scaled by the
   // nominal resistance at the calibration temperature over the resistance measured there.
-  void ComputeCalibratedValues(const CXBTProbeConfiguration& configuration) {
+  template <class Configuration>
+  void ComputeCalibratedValues(const Configuration& configuration) {
     double nominal = 0.0;
     if (!GetCalibrationNominal(configuration, &nominal) || !IsResistanceValueInRange(resistance, configuration)) return;
     resistanceCal = resistance * nominal / configuration.GetResistanceCalibrationB();
     temperatureCal = Thermistor(resistanceCal, configuration);
   }
   // Whether the configuration's calibration point B is one the table holds, and its nominal resistance.
-  static bool GetCalibrationNominal(const CXBTProbeConfiguration& configuration, double* nominal);
+  template <class Configuration>
+  static bool GetCalibrationNominal(const Configuration& c, double* nominal) {
+    const double tcal = c.GetTemperatureCalibrationB();
+    if (!IsResistanceValueInRange(c.GetResistanceCalibrationB(), c) || ::IsInvalidValue(tcal)) return false;
+    const double k = std::floor(tcal * 100.0 + 0.5);
+    if (!(k >= kFirstCalibrationRow && k <= kFirstCalibrationRow + 10)) return false;
+    *nominal = kNominalResistance[static_cast<int>(k) - kFirstCalibrationRow];
+    return true;
+  }
   // A temperature that fails the median test leaves what the record holds: invalid unless an earlier pass
   // took it.
-  void ApplyNoiseReduction(double median, const CXBTProbeConfiguration& configuration) {
+  template <class Configuration>
+  void ApplyNoiseReduction(double median, const Configuration& configuration) {
     if (IsInvalidValue(temperature)) return;
     if (std::fabs(median - temperature) < configuration.GetNoiseThreshold()) temperatureNoiseReduced = temperature;
   }
-  void ApplyNoiseReductionCal(double median, const CXBTProbeConfiguration& configuration) {
+  template <class Configuration>
+  void ApplyNoiseReductionCal(double median, const Configuration& configuration) {
     if (IsInvalidValue(temperatureCal)) return;
     if (std::fabs(median - temperatureCal) < configuration.GetNoiseThreshold())
       temperatureCalNoiseReduced = temperatureCal;
   }
-  void ComputeSoundVelocityAndDensity(const CXBTProbeConfiguration& configuration);
+  template <class Configuration>
+  void ComputeSoundVelocityAndDensity(const Configuration& c) {
+    // Read once into locals: each call could otherwise change them for all the compiler knows.
+    const double d = depthCustom;
+    if (IsInvalidValue(d)) return;
+    const double noiseReduced = GetTemperatureNoiseReduced(), averaged = temperatureAveraged, k = c.GetSalinity();
+    const bool kept = !IsInvalidValue(noiseReduced), hasAverage = !IsInvalidValue(averaged);
+    if (kept || hasAverage) salinity = k;
+    if (kept) {
+      soundVelocity = ComputeSoundVelocityChenMillero(noiseReduced, d, k);
+      density = ComputeDensityEOS80(noiseReduced, d, k);
+    }
+    if (hasAverage) {
+      soundVelocityAveraged = ComputeSoundVelocityChenMillero(averaged, d, k);
+      densityAveraged = ComputeDensityEOS80(averaged, d, k);
+    }
+  }
 
   bool HasDropIndex() const { return dropIndex != -1; }
   void MarkLost() { flags |= kLostSample; }
   bool IsLost() const { return (flags & kLostSample) != 0; }
-  bool IsValidSample(const CXBTProbeConfiguration& configuration) const { return IsResistanceInRange(configuration); }
-  bool IsResistanceInRange(const CXBTProbeConfiguration& configuration) const;
-  static bool IsResistanceValueInRange(double value, const CXBTProbeConfiguration& configuration);
+  template <class Configuration>
+  bool IsValidSample(const Configuration& configuration) const {
+    return IsResistanceInRange(configuration);
+  }
+  template <class Configuration>
+  bool IsResistanceInRange(const Configuration& configuration) const {
+    return !IsInvalidValue(resistance) && IsResistanceValueInRange(resistance, configuration);
+  }
+  template <class Configuration>
+  static bool IsResistanceValueInRange(double value, const Configuration& c) {
+    return !::IsInvalidValue(value) && c.GetMinimumResistance() <= value && value <= c.GetMaximumResistance();
+  }
   bool IsAtTerminalDepth(CXBTProbeConfiguration& configuration) const {
     return !IsInvalidValue(depth) && configuration.GetTerminalDepth() <= depth;
   }
@@ -125,7 +218,14 @@ class CXBTRecord {
 
  private:
   static constexpr std::uint32_t kNoAcquisitionIndex = 0xFFFFFFFFu;
-  static double Thermistor(double ohms, const CXBTProbeConfiguration& c) {
+  // Nominal thermistor resistance at calibration temperatures 14.95 to 15.05 °C, by hundredths.
+  static constexpr int kFirstCalibrationRow = 1495;
+  static constexpr double kNominalResistance[] = {7873.46797,  7869.802672, 7866.139302, 7862.477861,
+                                                  7858.818346, 7855.160757, 7851.505093, 7847.851352,
+                                                  7844.199533, 7840.549636, 7836.901659};
+  static double Depth(double a, double b, double c, double t) { return a + b * t + c * t * t; }
+  template <class Configuration>
+  static double Thermistor(double ohms, const Configuration& c) {
     return ThermistorEquation(ohms, c.GetThermistorCoefficientA(), c.GetThermistorCoefficientB(),
                               c.GetThermistorCoefficientC(), c.GetThermistorCoefficientD());
   }
