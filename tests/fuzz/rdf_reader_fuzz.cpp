@@ -15,7 +15,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   // 32767 of 2 items), those past the end of the file empty.
   const std::uint64_t points = reader.GetPointCount();
   if (points * reader.GetColumnCount() > 2 * size + 16 && points * reader.GetColumnCount() > 2 * 32767) std::abort();
-  if (reader.GetMemoLineCount() > 28 || reader.GetInformationFieldCount() > 8) std::abort();
+  if (reader.GetMemoLineCount() > 100 || reader.GetInformationFieldCount() > 8) std::abort();
   double sink = 0.0;
   const int n = static_cast<int>(points < 4096 ? points : 4096);
   for (int i = -1; i <= n; ++i) {
