@@ -23,7 +23,8 @@ std::string CSEAS2000BinaryXBTProbeDropFile::GetReadError() {
     return "The file ends before its message: it holds " + std::to_string(file.GetBytesRead()) +
            " bytes, a type " + std::to_string(file.GetMessageType()) + " message " +
            std::to_string(SEAS2000Binary::BytesOf(file.GetMessageType())) + ".";
-  return file.GetError();
+  // A file that did not read leaves no probe type, which refuses it already.
+  return {};
 }
 
 std::uint32_t CSEAS2000BinaryXBTProbeDropFile::GetPointCount() {

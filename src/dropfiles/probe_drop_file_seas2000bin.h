@@ -6,8 +6,9 @@
 #include "seas2000/seas2000_binary_file.h"
 
 // ".bin": one SEAS 2000 binary XBT message (type 1 or 2) opened as a drop. Besides the identification items
-// it lists the message type ("SEAS2000 Message Type"). A file that is not a whole message of its type gives
-// no probe type, no points and no items, and its reason (GetReadError).
+// it lists the message type ("SEAS2000 Message Type"). A file that does not read gives no probe type, no
+// points and no items; one that reads but is no whole message of type 1 or 2 also gives its reason
+// (GetReadError), since its probe type alone would let it open.
 class CSEAS2000BinaryXBTProbeDropFile : public CPelagonWMOBUFRFile {
  public:
   static std::string FileExtension() { return ".bin"; }

@@ -303,7 +303,8 @@ TEST(SEAS2000BinaryService, BinFilesOpenAsDrops) {
   }
   EXPECT_TRUE(IsInvalidValue(reader->GetTemperatureAt(1200)));
 
-  // A message type above 2 is no SEAS 2000 binary message.
+  // A message type above 2 is no SEAS 2000 binary message: it does not read, and is refused for the probe
+  // type it cannot name, with no reason of the reader's own.
   const std::string damaged = folder + "/type3.bin";
   std::string typeThree = bytes;
   typeThree[10] = 3;
@@ -313,7 +314,7 @@ TEST(SEAS2000BinaryService, BinFilesOpenAsDrops) {
   EXPECT_EQ(refused->GetProbeTypeName(), "");
   EXPECT_EQ(refused->GetPointCount(), 0u);
   EXPECT_EQ(refused->GetInformationFieldCount(), 0);
-  EXPECT_NE(refused->GetReadError().find("its message type is 3"), std::string::npos) << refused->GetReadError();
+  EXPECT_EQ(refused->GetReadError(), "");
 }
 
 // Which fields the descriptor page offers for editing and for defaults, by the layout's table.
