@@ -126,13 +126,7 @@ void CHostRemoteMessaging::ConfigurationChanged() {
 void CHostRemoteMessaging::Log(const std::string& text) { LogLine(text); }
 
 void CHostRemoteMessaging::LogLine(std::string_view text) {
-  if (TakeLogTurn()) {
-    // Sentences sent and received end in their CR LF, and the log ends every entry with its own: kept, each
-    // would write an empty line after it, not one line.
-    std::size_t length = text.size();
-    while (length > 0 && (text[length - 1] == '\n' || text[length - 1] == '\r')) --length;
-    log_.Write(std::string(text.substr(0, length)));
-  }
+  if (TakeLogTurn()) log_.Write(std::string(text));
   ++loggedLines_;
   NotifyFrameUpdated();
 }

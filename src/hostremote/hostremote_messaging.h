@@ -138,7 +138,7 @@ class CHostRemoteMessaging : public CMessaging,
   // Leaves the disabled state when the link is already up, as the next tick would.
   void CatchUpWithLink();
   void LogLines(const CError& error);
-  // One counted log line (its line end left out).
+  // One counted log line.
   void LogLine(std::string_view text);
   // True while this second's log entries last; else the entry is counted for ReportHeldLogLines.
   bool TakeLogTurn();
