@@ -101,7 +101,8 @@ class CDescriptorDataSource {
   virtual void SetRecorderZR40() {}
 };
 
-// The editor visitor: a descriptor's Show calls the one operation of its value kind with itself.
+// The editor visitor: a descriptor's Show calls the one operation of its value kind with itself;
+// ShowNotConfigurable alone takes none, since what it tells ("not configurable") is the same for any.
 class CDescriptorDisplay {
  public:
   static constexpr const char* NotConfigurableText = "This descriptor is not configurable";

@@ -148,7 +148,8 @@ class CWMOBUFRXBTFile : public CWMOBUFRMessageFile {
 
   bool ReadFile(std::string path, CDescriptorGroup& message) override;
   bool ReadMessageFile(std::string path) override;
-  // The same from octets in memory.
+  // ReadFile's decoding of the octets it read, public so that the tests and the fuzz target can hand it
+  // octets without a file; the program reads only through ReadFile.
   bool ReadBytes(const std::uint8_t* data, std::size_t size, CDescriptorGroup& message);
   // Why the last read failed; empty after a successful one. Only the tests read it, to tell which check
   // refused a message: the program's callers report a refused file by its path alone.

@@ -17,17 +17,16 @@ bool CSEAS2000BinaryXBTProbeDropFile::IsCutShort() const {
 }
 
 std::string CSEAS2000BinaryXBTProbeDropFile::GetReadError() {
-  if (file.GetMessageType() == 0)
-    return "The file holds no SEAS 2000 binary XBT message: its message type is 0, not 1 or 2.";
   if (IsCutShort())
     return "The file ends before its message: it holds " + std::to_string(file.GetBytesRead()) +
            " bytes, a type " + std::to_string(file.GetMessageType()) + " message " +
            std::to_string(SEAS2000Binary::BytesOf(file.GetMessageType())) + ".";
-  return file.GetError();
+  // A file that did not read leaves no probe type, which refuses it already.
+  return {};
 }
 
 std::uint32_t CSEAS2000BinaryXBTProbeDropFile::GetPointCount() {
-  if (file.GetMessageType() <= 0 || IsCutShort()) return 0;
+  if (file.GetMessageType() < 0 || IsCutShort()) return 0;
   std::uint32_t count = CPelagonWMOBUFRFile::GetPointCount();
   while (count > 0 && IsMissingValue(file.GetTemperatureValue(count - 1))) --count;
   return count;

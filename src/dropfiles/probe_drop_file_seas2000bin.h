@@ -5,9 +5,10 @@
 #include "dropfiles/probe_drop_file_wmobufrmsg.h"
 #include "seas2000/seas2000_binary_file.h"
 
-// ".bin": one SEAS 2000 binary XBT message (type 1 or 2) opened as a drop. Besides the identification items
-// it lists the message type ("SEAS2000 Message Type"). A file that is not a whole message of its type gives
-// no probe type, no points and no items, and its reason (GetReadError).
+// ".bin": one SEAS 2000 binary XBT message (type 1 or 2; a type 0 reads as type 2) opened as a drop. Besides
+// the identification items it lists the message type ("SEAS2000 Message Type"). A file that does not read
+// gives no probe type, no points and no items; one that reads but is cut short of its type's message also
+// gives its reason (GetReadError), since its probe type alone would let it open.
 class CSEAS2000BinaryXBTProbeDropFile : public CPelagonWMOBUFRFile {
  public:
   static std::string FileExtension() { return ".bin"; }
@@ -15,8 +16,8 @@ class CSEAS2000BinaryXBTProbeDropFile : public CPelagonWMOBUFRFile {
 
   std::string GetKindExtension() override { return FileExtension(); }
   std::string GetKindDescription() override { return FileDescription(); }
-  // A message of type 0 reads (the display frame names its type to the operator), but it is no XBT message:
-  // opened as a drop it would be one without points, so it is refused here with its reason.
+  // Only a message cut short is refused here: the others that read open, and those that do not give no
+  // probe type.
   std::string GetReadError() override;
   // The message always carries 1579 temperature slots; a drop that ended sooner leaves the slots after its
   // last temperature empty. The drop ends at its last temperature (none when the read failed or the message

@@ -32,7 +32,10 @@ class CPelagonWMOBUFRFile : public CProbeDropFile {
   double GetValue(int point, int) override { return GetTemperatureAt(point); }
   double GetLatitude() override;
   double GetLongitude() override;
-  // The message's total water depth is the sea's depth, not the probe's terminal depth.
+  // The total water depth (0 22 063) is answered as the sea's depth and the terminal depth stays invalid: the
+  // session writes the sea's depth there, never the probe's terminal depth, so read back as the terminal
+  // depth it would lose on reopening the sea depth the file holds, and a message made again from that drop
+  // would go out without its total water depth.
   double GetOceanDepth() override;
   bool HasResistanceData() override { return false; }
   double GetTemperatureAt(int point) override;

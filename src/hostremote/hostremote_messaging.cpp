@@ -126,11 +126,7 @@ void CHostRemoteMessaging::ConfigurationChanged() {
 void CHostRemoteMessaging::Log(const std::string& text) { LogLine(text); }
 
 void CHostRemoteMessaging::LogLine(std::string_view text) {
-  if (TakeLogTurn()) {
-    std::size_t length = text.size();
-    while (length > 0 && (text[length - 1] == '\n' || text[length - 1] == '\r')) --length;
-    log_.Write(std::string(text.substr(0, length)));
-  }
+  if (TakeLogTurn()) log_.Write(std::string(text));
   ++loggedLines_;
   NotifyFrameUpdated();
 }
@@ -310,6 +306,11 @@ void CHostRemoteMessaging::EnableCommunication() {
   std::unique_ptr<CHostRemoteCommandSet> commandSet =
       CreateHostRemoteCommandSet(configuration_.GetProtocolVersion(), *this);
   auto parser = std::make_unique<CHostRemoteParser>(*this, commandSet.get());
+  // The socket devices are made here, not by their configuration: the TCP host and UDP ones are given the
+  // operator's allowed hosts, since a link open to the network would otherwise take IHR, IPD, TPD and the
+  // probe settings from any machine that reaches its port (empty, the default, lets every peer in, as the
+  // configuration's own device does); both TCP ones keep their peer alive, since a host that vanished
+  // without closing would otherwise hold the only session for good.
   std::unique_ptr<CDevice> device;
   const std::vector<std::string>& allowed = configuration_.GetAllowedHosts();
   auto* socket = dynamic_cast<CSocketConfiguration*>(deviceConfiguration);

@@ -127,10 +127,10 @@ class CHostRemoteMessaging : public CMessaging,
   // Installs a device that is already open, with a new command set and parser as enabling makes them; the
   // caller feeds the parser. For tests that play the link themselves.
   void AttachDevice(std::unique_ptr<CDevice> device);
+  // For tests: the parser of the link in place, which they feed a host's sentences as its device would.
   CHostRemoteParser* GetParser() const { return parser_.get(); }
   // For tests: the state machine's current state.
   CHostRemoteState* GetState() const { return state_.get(); }
-  bool IsStarted() const { return timer_.IsRunning(); }
   // For tests: the write queue limit given to the devices that later enables make.
   void SetWriteQueueLimit(std::size_t bytes) { writeQueueLimit_ = bytes; }
 
@@ -138,7 +138,7 @@ class CHostRemoteMessaging : public CMessaging,
   // Leaves the disabled state when the link is already up, as the next tick would.
   void CatchUpWithLink();
   void LogLines(const CError& error);
-  // One counted log line (its line end left out).
+  // One counted log line.
   void LogLine(std::string_view text);
   // True while this second's log entries last; else the entry is counted for ReportHeldLogLines.
   bool TakeLogTurn();

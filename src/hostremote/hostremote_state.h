@@ -30,7 +30,6 @@ class CHostRemoteState {
   virtual std::uint32_t GetPeriod() = 0;
 
   void CountTick();
-  std::uint32_t GetTickCount() const { return ticks_; }
 
  protected:
   [[noreturn]] static void OutOfSequence();
@@ -116,7 +115,8 @@ class CHostRemoteIdleState : public CHostRemoteState {
   CHostRemoteSession& session_;
 };
 
-// The states that follow one drop by its stage: each holds the drop's id and hands it on.
+// The states that follow one drop by its stage: each holds the drop's id and hands it on. GetDropId is for
+// the tests, which find the drop a state follows by it.
 #define HOSTREMOTE_DROP_STATE_COMMON(Name)                                                        \
  public:                                                                                          \
   Name(CHostRemoteSession& session, std::int32_t dropId);                                         \

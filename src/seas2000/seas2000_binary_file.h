@@ -22,6 +22,8 @@ class CSEAS2000BinaryXBTFile : public CWMOBUFRMessageFile {
   bool ReadFile(std::string path, CDescriptorGroup& group) override;
   // ReadFile into a group of its own, which is then dropped: only the values and the type stay.
   bool ReadMessageFile(std::string path) override { return BuildMessage(path); }
+  // ReadFile's decoding of the bytes it read, public so that the tests and the fuzz target can hand it
+  // bytes without a file; the program reads only through ReadFile.
   bool ReadBytes(const std::vector<std::uint8_t>& bytes, CDescriptorGroup& group);
   bool BuildMessage(const std::string& path);
   int GetMessageType() const { return messageType; }

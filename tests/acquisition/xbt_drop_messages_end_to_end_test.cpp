@@ -250,6 +250,11 @@ TEST_F(XBTDropMessagesEndToEnd, PolarDropMessagesReadBackAndReopen) {
   double latitude = 0.0;
   opened->GetAttributeDouble(1018, &latitude);
   EXPECT_NEAR(latitude, -65.4321, 1e-5);
+  // The message's total water depth comes back as the drop's sea depth: a message made again from the
+  // reopened drop carries it too.
+  double seaDepth = 0.0;
+  opened->GetAttributeDouble(2119, &seaDepth);
+  EXPECT_EQ(seaDepth, 3850.0);
   std::unique_ptr<CDataWrapper> reopened(opened->NewDataWrapper(9));
   ASSERT_TRUE(reopened);
   ASSERT_GE(reopened->GetRecordCount(), 1000u);

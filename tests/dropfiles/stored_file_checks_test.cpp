@@ -71,7 +71,8 @@ TEST(StoredFileChecks, AFileTooLargeIsRefusedByItsSize) {
       {"big.rdf", "268435457 bytes long; a Pelagon Ocean Probe Raw Data File holds at most 268435456 bytes."},
       // The BUFR reader gives no reason: it is refused for the probe type it cannot name.
       {"big.bufr", ""},
-      {"big.bin", "its message type is 0, not 1 or 2."},
+      // Read as type 0, its zeros name no instrument: refused for the probe type it cannot name.
+      {"big.bin", ""},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);

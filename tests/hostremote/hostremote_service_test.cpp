@@ -240,6 +240,9 @@ TEST(HostRemoteService, StartingADropForTheHost) {
   ASSERT_EQ(lines.size(), 3u);
   EXPECT_NE(lines[0].find("op error -> error code:120 error id:0"), std::string::npos);
   EXPECT_NE(lines[1].find("$ZR40REMOTE,OER,0078,0000"), std::string::npos);
+  // The sentence is logged whole, its CR LF with it: the log keeps it one line, showing the line end as blanks.
+  ASSERT_GE(lines[1].size(), 2u);
+  EXPECT_EQ(lines[1].substr(lines[1].size() - 2), "  ") << lines[1];
   EXPECT_NE(lines[2].find("op error -> error code:120 error id:0"), std::string::npos);
 }
 

@@ -261,8 +261,8 @@ TEST(SEAS2000BinaryService, ServiceValuesAreTheDropsStartAndAreSaved) {
   EXPECT_NE(ServiceBytes(loaded), ServiceBytes(CSEAS2000BinaryType2Messaging(&f.drops)));
 }
 
-// A drop's message saved as ".bin" opens again as a drop of its probe type; a damaged file gives its reason
-// and nothing else.
+// A drop's message saved as ".bin" opens again as a drop of its probe type, also with its type field 0; a
+// file of a type above 2 gives nothing.
 TEST(SEAS2000BinaryService, BinFilesOpenAsDrops) {
   Fixture<CSEAS2000BinaryType2Messaging> f;
   auto drop = f.Add(Drop(2000, 1200));
@@ -303,7 +303,8 @@ TEST(SEAS2000BinaryService, BinFilesOpenAsDrops) {
   }
   EXPECT_TRUE(IsInvalidValue(reader->GetTemperatureAt(1200)));
 
-  // A message type above 2 is no SEAS 2000 binary message.
+  // A message type above 2 is no SEAS 2000 binary message: it does not read, and is refused for the probe
+  // type it cannot name, with no reason of the reader's own.
   const std::string damaged = folder + "/type3.bin";
   std::string typeThree = bytes;
   typeThree[10] = 3;
@@ -313,7 +314,20 @@ TEST(SEAS2000BinaryService, BinFilesOpenAsDrops) {
   EXPECT_EQ(refused->GetProbeTypeName(), "");
   EXPECT_EQ(refused->GetPointCount(), 0u);
   EXPECT_EQ(refused->GetInformationFieldCount(), 0);
-  EXPECT_NE(refused->GetReadError().find("its message type is 3"), std::string::npos) << refused->GetReadError();
+  EXPECT_EQ(refused->GetReadError(), "");
+
+  // Type 0 reads with the type 2 layout and opens with what it holds, its type listed as 0.
+  const std::string zero = folder + "/type0.bin";
+  std::string typeZero = bytes;
+  typeZero[10] = 0;
+  std::ofstream(zero, std::ios::binary) << typeZero;
+  std::unique_ptr<CProbeDropFile> opened = MakeProbeDropFileReader(zero);
+  opened->Read(progress, zero);
+  EXPECT_EQ(opened->GetReadError(), "");
+  EXPECT_EQ(opened->GetProbeTypeName(), "T-7");
+  EXPECT_EQ(opened->GetPointCount(), 1200u);
+  ASSERT_EQ(opened->GetInformationFieldCount(), 4);
+  EXPECT_EQ(opened->GetInformationFieldValue(3), "0");
 }
 
 // Which fields the descriptor page offers for editing and for defaults, by the layout's table.

@@ -15,7 +15,8 @@ class TFrameLocationElement;
 
 // The descriptor display of the screens: each value kind opens its editor in a modal OK/Cancel dialog
 // captioned with the descriptor's name and writes the result into that same descriptor on OK; a sequence
-// makes the attached group frame step into it.
+// makes the attached group frame step into it. ShowNotConfigurable takes no descriptor: it overrides the
+// display's operation of that form, and its box names no descriptor, so none is passed.
 class CVCLDescriptorDisplay : public CDescriptorDisplay {
  public:
   CVCLDescriptorDisplay() = default;

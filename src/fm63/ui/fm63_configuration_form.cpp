@@ -187,7 +187,10 @@ void TWMOFM63MessagingConfigurationForm::StoreSettings() {
   service.SetSignificantLevelListingIncluded(CheckBoxIncludeSignificantLevelListing->isChecked());
   // A field is stored only when the operator changed it and it holds an accepted value: stored as it stands,
   // a call sign longer than its field's ten characters (a settings file holds any length), which the field
-  // shows cut, would lose its end at every close. Nothing is reported: the tolerance and groups fields showed red.
+  // shows cut, would lose its end at every close, and a tolerance of more than one decimal (0.25 typed
+  // earlier, shown "0.2") would become its shown form at every close, so the messages would keep other
+  // inflection points though nobody changed the setting. Nothing is reported: the tolerance and groups
+  // fields showed red.
   std::string text;
   if (EditShipCallSign->text() != loadedCallSign && ReadCallSign(EditShipCallSign, text)) service.SetShipCallSign(text);
   std::uint32_t count;
