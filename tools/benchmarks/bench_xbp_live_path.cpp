@@ -2,8 +2,9 @@
 // host ring and the GUI-thread queue (driven headless) to the drop's processing, at 16,000 samples a second:
 // - Paced: the unit's clock moves only as far as keeps it at most half its FIFO ahead of what the drop has
 //   taken, so nothing can be lost; the figure is the rate the path sustains without loss, as a multiple of
-//   real time ("x_real_time"). Beside it the bare program: one socket, the same FIFO reads on the same
-//   pacing, the samples decoded into a vector, checked sample for sample against the drop's records.
+//   real time ("x_real_time"). Beside it the bare program: one socket, the launch lamp lit where the drop's
+//   unit had it lit (the probe leaves a delay after it), the same FIFO reads on the same pacing, the samples
+//   decoded into a vector, checked sample for sample against the drop's records.
 // - Real clock: the unit runs at `range(0)` times real time whatever the host does, as the operator's
 //   simulated unit does; the figure is the share of the unit's samples the drop kept ("kept"); with
 //   `range(1)` the drop is in a drop list with the export data file service a new installation has, which
@@ -18,6 +19,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cmath>
 #include <cstdint>
 #include <cstring>
 #include <memory>
@@ -99,8 +101,11 @@ void Pace(unitsim::UnitSimulator& sim, std::uint64_t taken) {
   if (produced < limit) sim.AdvanceClock(static_cast<double>(std::min<std::uint64_t>(limit - produced, 1024)) / kRate);
 }
 
-// The bare program: a socket to the unit, DSP code 34 and FIFO reads back to back, the words decoded.
-std::vector<double> BareSamples(unitsim::UnitSimulator& sim, std::uint16_t port, std::uint64_t count, double& seconds) {
+// The bare program: a socket to the unit, DSP code 34, the launch lamp `lampSeconds` into the unit's samples
+// (the probe stays in its launcher until then, so the drop's samples follow only from the same moment), then
+// FIFO reads back to back, the words decoded.
+std::vector<double> BareSamples(unitsim::UnitSimulator& sim, std::uint16_t port, std::uint64_t count, double lampSeconds,
+                                double& seconds) {
   const int fd = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
   sockaddr_in a{};
   a.sin_family = AF_INET;
@@ -124,7 +129,14 @@ std::vector<double> BareSamples(unitsim::UnitSimulator& sim, std::uint16_t port,
   };
   std::uint8_t reply[512];
   samples.reserve(count);
-  if (exchange(ZR40Protocol::DSPCommand(34), reply, 1)) {
+  bool started = exchange(ZR40Protocol::DSPCommand(34), reply, 1);
+  if (started) {
+    // The unit's clock stands at its acquisition's start: moved on by the lamp's offset, it stands where the
+    // drop's unit stood when the program lit the lamp. The lamp's byte keeps the DSP released.
+    sim.AdvanceClock(lampSeconds);
+    started = exchange(ZR40Protocol::ControlByteCommand(ZR40Protocol::LaunchLampOn(ZR40Protocol::Release(0))), reply, 1);
+  }
+  if (started) {
     const ZR40Protocol::Command read = ZR40Protocol::ReadFIFOCommand();
     std::uint32_t words[256];
     CXBPRawRecord packet;
@@ -145,7 +157,7 @@ std::vector<double> BareSamples(unitsim::UnitSimulator& sim, std::uint16_t port,
 
 void BM_XBPLivePathPaced(benchmark::State& state) {
   for (auto _ : state) {
-    double drop = 0, bare = 0;
+    double drop = 0, bare = 0, launch = 0;
     std::vector<double> voltages;
     {
       LivePath path(0);
@@ -165,6 +177,8 @@ void BM_XBPLivePathPaced(benchmark::State& state) {
         state.SkipWithError("the paced drop lost samples");
         return;
       }
+      // Seconds into the unit's samples at which the program lit the lamp: the probe left the delay after.
+      launch = path.sim.LaunchSeconds();
       const auto& records = path.drop->GetXBPProcessing().GetRecordList();
       for (std::size_t i = 0; i < first + kSamples; ++i) voltages.push_back(records[i].GetVoltage());
     }
@@ -172,7 +186,12 @@ void BM_XBPLivePathPaced(benchmark::State& state) {
       unitsim::UnitSimulator sim(Options(0));
       sim.SetScenario(Scenario());
       const std::uint16_t port = sim.Start();
-      const std::vector<double> samples = BareSamples(sim, port, voltages.size(), bare);
+      const double delay = std::max(0.0, Scenario().launch_delay_seconds);
+      const std::vector<double> samples = BareSamples(sim, port, voltages.size(), launch - delay, bare);
+      if (!std::isfinite(launch) || sim.LaunchSeconds() != launch) {
+        state.SkipWithError("the bare program's probe did not leave when the drop's did");
+        return;
+      }
       std::size_t differ = samples.size() == voltages.size() ? 0 : 1;
       for (std::size_t i = 0; i < std::min(samples.size(), voltages.size()); ++i)
         differ += samples[i] == voltages[i] || (samples[i] == InvalidValue && voltages[i] == AlternateInvalidValue) ? 0 : 1;
