@@ -152,13 +152,16 @@ bool CDropFileLines::NextBlock(CProbeDropFile::CProgressDisplay& progress, std::
   }
   file->clear();
   file->seekg(static_cast<std::streamoff>(at));
-  buffer.resize(n);
-  file->read(buffer.data(), static_cast<std::streamsize>(n));
+  if (bufferSize < n) {
+    buffer = std::make_unique_for_overwrite<char[]>(n);
+    bufferSize = n;
+  }
+  file->read(buffer.get(), static_cast<std::streamsize>(n));
   if (!*file || static_cast<std::size_t>(file->gcount()) != n) {
     error = kFileChangedText;
     return false;
   }
-  block = buffer;
+  block = std::string_view(buffer.get(), n);
   return true;
 }
 

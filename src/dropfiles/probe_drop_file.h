@@ -291,7 +291,9 @@ class CDropFileLines {
   bool inMemory = false;
   std::uint64_t size = 0;
   bool endsWithLineEnd = true;
-  std::string buffer;
+  // Taken once without being cleared: each block is read over it whole.
+  std::unique_ptr<char[]> buffer;
+  std::size_t bufferSize = 0;
 };
 
 template <class Line>

@@ -57,20 +57,10 @@ std::size_t TokenCount(std::string_view line) {
 // white-space separated token: none for the invalid-data texts and for a token that does not begin with a
 // number. A number never spans white space, so it is read straight from the row and the scan for the token's
 // end goes on from where the number stopped: each byte of the row is looked at once.
-// The cells of a row that a row's checks look at once its values are read: the second (a version 3 row's
-// frame word) and the row's last white-space separated cell, also when the row holds more cells than were read.
-struct CRowCells {
-  std::string_view second, last;
-};
-
-std::string_view LastEDFToken(std::string_view line);
-
-std::size_t ReadRowValues(std::string_view line, std::size_t most, std::vector<double>& values,
-                          CRowCells& cells) {
+std::size_t ReadRowValues(std::string_view line, std::size_t most, std::vector<double>& values) {
   std::size_t count = 0;
   const char* p = line.data();
   const char* const end = p + line.size();
-  std::string_view cell;
   while (p < end && count < most) {
     while (p < end && IsWhiteSpace(*p)) ++p;
     if (p == end) break;
@@ -78,15 +68,13 @@ std::size_t ReadRowValues(std::string_view line, std::size_t most, std::vector<d
     double value = GetMissingValue();
     p += ReadLeadingNumber(start, end, value);
     while (p < end && !IsWhiteSpace(*p)) ++p;
-    cell = std::string_view(start, static_cast<std::size_t>(p - start));
+    const std::string_view cell(start, static_cast<std::size_t>(p - start));
     // A token holds no blanks, so these are the invalid-data texts as IsInvalidDataText knows them: the
     // writer marks a value it lacks so; read as a number, a missing temperature would stand as -99 degrees.
     if (cell == "-99" || cell == "//") value = GetMissingValue();
     values.push_back(value);
-    if (++count == 2) cells.second = cell;
+    ++count;
   }
-  while (p < end && IsWhiteSpace(*p)) ++p;
-  cells.last = p == end ? cell : LastEDFToken(line);
   return count;
 }
 
@@ -118,6 +106,35 @@ std::string_view LastEDFToken(std::string_view line) {
   std::size_t start = end;
   while (start > 0 && !IsWhiteSpace(line[start - 1])) --start;
   return line.substr(start, end - start);
+}
+
+constexpr std::size_t kRowLacksCells = static_cast<std::size_t>(-1), kLastCellNoValue = static_cast<std::size_t>(-2);
+
+// The form of a row's last cell (EDFCellForm); kRowLacksCells for a row with fewer than `columns` cells,
+// kLastCellNoValue for one whose last cell is an invalid-data text.
+std::size_t LastCellForm(std::string_view row, std::size_t columns) {
+  if (ForEachToken(row, columns, [](std::string_view) {}) < columns) return kRowLacksCells;
+  const std::string_view last = LastEDFToken(row);
+  return IsEDFInvalidText(last) ? kLastCellNoValue : EDFCellForm(last);
+}
+
+// Whether the last row of `table` (rows each ending with a line feed, those of this read from `begin` on, the
+// last from `lastAt`) is whole by its format: every cell, the last in the form of the last value cell of the
+// nearest row before it that holds every cell and a value there; with no such row a lone row is judged cut.
+// Only the last row of a file can be cut, so the rows before it are looked at only when it lacks its line end.
+bool IsLastRowWhole(std::string_view table, std::size_t begin, std::size_t lastAt, std::size_t columns) {
+  const std::size_t form = LastCellForm(table.substr(lastAt, table.size() - 1 - lastAt), columns);
+  if (form == kRowLacksCells) return false;
+  if (form == kLastCellNoValue) return true;
+  for (std::size_t end = lastAt; end > begin;) {
+    // The row before ends with the line feed at end - 1.
+    const std::size_t feed = end - 1 > begin ? table.rfind('\n', end - 2) : std::string_view::npos;
+    const std::size_t start = feed == std::string_view::npos || feed < begin ? begin : feed + 1;
+    const std::size_t before = LastCellForm(table.substr(start, end - 1 - start), columns);
+    if (before != kRowLacksCells && before != kLastCellNoValue) return before == form;
+    end = start;
+  }
+  return false;
 }
 
 // A line of numbers, frame words and invalid-data texts only, as a row of the table is.
@@ -238,6 +255,15 @@ void CPelagonEDFFile::ReadLines(CProgressDisplay& progress, const std::string& p
     }
     progress.Advance(static_cast<std::uint32_t>(line.size()));
     if (line.empty()) return true;
+    // Every line that tells anything here begins with "//" or "D", or holds a ':', a 'C' or an 'F' (the field
+    // lines and the count in version 3's field list, "Field" lines): the table's rows only end the runs of
+    // comment and "Field" lines, one test of each row.
+    const bool mayTell = HoldsColonCOrF(line);
+    if (!mayTell && line[0] != '/' && line[0] != 'D') {
+      previousComment = previousAnchor = false;
+      ++count;
+      return true;
+    }
     TestLine(line);
     const bool comment = LineBeginsWith(line, "//"), depth = LineBeginsWith(line, "Depth");
     const bool dataLine = LineBeginsWith(line, "// Data");
@@ -308,6 +334,7 @@ bool CPelagonEDFFile::ReadSections(CProgressDisplay& progress, CDropFileLines& s
   bool counting = false, cancelled = false;
   bool firstLine = true;
   CLastRow last;
+  last.tableAt = tableText.size();
   std::vector<std::pair<std::size_t, std::size_t>> headerSpans;
   const bool read = source.ForEach(progress, 0, readError, [&](std::string_view line, std::uint64_t offset) {
     if (firstLine) {
@@ -326,6 +353,8 @@ bool CPelagonEDFFile::ReadSections(CProgressDisplay& progress, CDropFileLines& s
       cancelled = true;
       return false;
     }
+    // The rows' texts take at most the rest of the file (a line end for the last too): one allocation.
+    if (first) tableText.reserve(tableText.size() + static_cast<std::size_t>(source.Size() - offset) + 1);
     if (!ReadDataTable(line, offset, first, rows, last)) return false;
     if (first) {
       counting = true;
@@ -347,14 +376,11 @@ bool CPelagonEDFFile::ReadSections(CProgressDisplay& progress, CDropFileLines& s
   // A file cut off in its last row: the line lacks its line end, and its last cell may be cut too, so the
   // row is not kept unless every cell is there and the last one has its column's form (a writer of another
   // program may leave the last line end out).
-  if (last.isRow && !source.EndsWithLineEnd() && rowCount > 0 && !last.whole) {
+  if (last.isRow && !source.EndsWithLineEnd() && rowCount > 0 &&
+      !IsLastRowWhole(tableText, last.tableAt, last.textAt, columnCount)) {
     --rowCount;
     tableText.resize(last.textAt);
     values.resize(std::size_t{rowCount} * columnCount);
-    if (formatGeneration == 3) {
-      frameWords.resize(rowCount);
-      frameKnown.resize(rowCount);
-    }
     readWarning = "The file stops short in its last row: " + DropFileRowsText(rowCount) + " read.";
   }
   return true;
@@ -369,27 +395,10 @@ bool CPelagonEDFFile::ReadDataTable(std::string_view line, std::uint64_t offset,
     if (columnCount == 0) return false;
     firstRowOffset = offset;
     values.reserve(rows * columnCount);
-    if (formatGeneration == 3) {
-      frameWords.reserve(rows);
-      frameKnown.reserve(rows);
-    }
   }
   // Each cell is read as a number once, here; a row shorter than the first has no more.
-  CRowCells rowCells;
-  const std::size_t cells = ReadRowValues(line, columnCount, values, rowCells);
-  // The form of the last cell against its column's in the rows before: only the last row of a file can
-  // be cut, and it is judged by it.
-  const std::string_view lastCell = rowCells.last;
-  const bool lastCellValue = cells == columnCount && !IsEDFInvalidText(lastCell);
-  const std::size_t lastForm = lastCellValue ? EDFCellForm(lastCell) : 0;
-  last.whole = cells == columnCount && (!lastCellValue || lastForm == last.columnForm);
-  if (lastCellValue) last.columnForm = lastForm;
-  values.resize((std::size_t{rowCount} + 1) * columnCount, GetMissingValue());
-  if (formatGeneration == 3) {
-    const std::int64_t word = ReadFrameWord(rowCells.second);
-    frameWords.push_back(static_cast<std::uint32_t>(word < 0 ? 0 : word));
-    frameKnown.push_back(word >= 0);
-  }
+  if (ReadRowValues(line, columnCount, values) < columnCount)
+    values.resize((std::size_t{rowCount} + 1) * columnCount, GetMissingValue());
   ++rowCount;
   last.isRow = true;
   last.textAt = tableText.size();
@@ -601,9 +610,27 @@ double CPelagonEDFFile::XCTDColumn(int r, int offset) {
 // The frame word of version 3 XCTD rows, written in hexadecimal; 0, the empty word, where a row has none. It
 // is the row's own second cell: in a table of one column, the cell after the row's first is the next row's.
 std::int64_t CPelagonEDFFile::GetXCTDFrameAt(int r) {
-  if (formatGeneration != 3 || r < 0 || static_cast<std::uint32_t>(r) >= rowCount ||
-      !frameKnown[static_cast<std::size_t>(r)])
-    return 0;
+  if (formatGeneration != 3 || r < 0 || static_cast<std::uint32_t>(r) >= rowCount) return 0;
+  if (frameKnown.size() != rowCount) {
+    frameWords.clear();
+    frameKnown.clear();
+    frameWords.reserve(rowCount);
+    frameKnown.reserve(rowCount);
+    const std::string_view table = tableText;
+    for (std::size_t at = 0; at < table.size();) {
+      const std::size_t end = table.find('\n', at);
+      std::string_view second;
+      std::size_t cells = 0;
+      ForEachToken(table.substr(at, end - at), std::min<std::size_t>(columnCount, 2), [&](std::string_view cell) {
+        if (++cells == 2) second = cell;
+      });
+      const std::int64_t word = ReadFrameWord(second);
+      frameWords.push_back(static_cast<std::uint32_t>(word < 0 ? 0 : word));
+      frameKnown.push_back(word >= 0);
+      at = end + 1;
+    }
+  }
+  if (static_cast<std::size_t>(r) >= frameKnown.size() || !frameKnown[static_cast<std::size_t>(r)]) return 0;
   return frameWords[static_cast<std::size_t>(r)];
 }
 

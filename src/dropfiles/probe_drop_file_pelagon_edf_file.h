@@ -224,12 +224,12 @@ class CPelagonEDFFile : public CProbeDropFile {
   // The header lines and the rows from the given line of the line list on; false when the read was cancelled
   // or the file changed.
   bool ReadSections(CProgressDisplay& progress, CDropFileLines& source, std::size_t firstRow, std::size_t rows);
-  // What the rows so far say of the last line: whether it was a row, and whole by its format (every cell, the
-  // last in the form of its column's cells before it: none seen yet, a lone row is judged cut).
+  // Whether the last line was a row, and where the rows' lines begin in tableText: those of this read, and the
+  // last one (whether it is whole by its format is told from them, for a last line without its line end).
   struct CLastRow {
-    bool isRow = false, whole = false;
-    std::size_t columnForm = static_cast<std::size_t>(-1);
-    std::size_t textAt = 0;  // where the row's line begins in tableText
+    bool isRow = false;
+    std::size_t tableAt = 0;
+    std::size_t textAt = 0;
   };
   bool ReadDataTable(std::string_view line, std::uint64_t offset, bool first, std::size_t rows, CLastRow& last);
   void TestLine(std::string_view line);
@@ -255,7 +255,8 @@ class CPelagonEDFFile : public CProbeDropFile {
   std::uint32_t rowCount = 0;
   std::uint64_t firstRowOffset = 0;
   std::vector<double> values;
-  // Version 3: the second cell of each row as a hexadecimal frame word, where it is one.
+  // Version 3: the second cell of each row as a hexadecimal frame word, where it is one; read from tableText
+  // when first asked for (only an XCTD drop has frame words, and the rows' texts are kept anyway).
   std::vector<std::uint32_t> frameWords;
   std::vector<bool> frameKnown;
   std::string tableText;

@@ -228,6 +228,38 @@ TEST(StoredFileChecks, ACutLastValueIsNotKept) {
   }
 }
 
+// A last row without its line end is judged by the nearest row before it that holds every cell and a value in
+// its last: rows between whose last cell is "-99" or missing say nothing of the column's form, and with no such
+// row before it a row with a value in its last cell is taken as cut.
+TEST(StoredFileChecks, ACutLastRowIsJudgedByTheLastValueCellBeforeIt) {
+  struct Case {
+    const char* name;
+    const char* rows;
+    std::uint32_t kept;
+    bool told;
+  };
+  const Case cases[] = {
+      {"fewer decimals", "0.1 1.5 10.25\r\n0.2 1.6 -99\r\n0.3 1.7\r\n0.4 1.8 10.3", 3, true},
+      {"as many decimals", "0.1 1.5 10.25\r\n0.2 1.6 -99\r\n0.3 1.7\r\n0.4 1.8 10.30", 4, false},
+      {"last cell missing", "0.1 1.5 10.25\r\n0.2 1.6 -99\r\n0.4 1.8 -99", 3, false},
+      {"a cell short", "0.1 1.5 10.25\r\n0.2 1.6 10.26\r\n0.4 1.8", 2, true},
+      {"no value before it", "0.1 1.5 -99\r\n0.2 1.6\r\n0.4 1.8 10.30", 2, true},
+  };
+  const std::string edf3 = FixtureText("edf3_xbt.edf");
+  const std::string header = edf3.substr(0, edf3.find("// Data\r\n") + 9);
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    CPelagonEDFFile reader;
+    CProbeDropFile::CProgressDisplay progress;
+    reader.ReadText(progress, "cut.edf", header + c.rows);
+    EXPECT_EQ(reader.GetReadError(), "");
+    EXPECT_EQ(reader.GetColumnCount(), 3u);
+    EXPECT_EQ(reader.GetPointCount(), c.kept);
+    EXPECT_EQ(reader.GetReadWarning(),
+              c.told ? "The file stops short in its last row: " + std::to_string(c.kept) + " rows were read." : "");
+  }
+}
+
 // The frame word of an XCTD row of version 3 is its second cell, in hexadecimal: a row of one cell, or one
 // whose cell is no hexadecimal number, has none and answers the empty word, as a row past the table does.
 TEST(StoredFileChecks, AnExportDataFileRowsFrameWordIsItsSecondCell) {
