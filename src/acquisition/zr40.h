@@ -208,6 +208,8 @@ class CZR40Impl : public CZR40, public CZR40TaskControllerEventHandler {
   void EndIdleForForegroundTask();
   void OpenLog();
 
+  // Read by the tests alone: they wait for the unit's task state and check what enabling and loading set,
+  // which nothing of the program shows.
   bool IsSelfTestOnConnect() const { return selfTestsAtConnect_; }
   int GetTaskMode() const { return taskMode_; }
   int GetSwitchMode() const { return switchMode_; }

@@ -175,7 +175,8 @@ class CZR40TaskIsEndingError : public CError {
   std::string taskName_;
 };
 
-// The unit's controller stopped (communication disabled, the unit removed) before or while the task ran.
+// The unit's controller stopped (communication disabled, the unit removed) before or while the task ran. A
+// record loop that ended normally then would leave its drop waiting for ever for records, told nothing.
 class CZR40CommunicationStoppedError : public CError {
  protected:
   void AddOwnMessages() const override;

@@ -42,6 +42,8 @@ class CZR40FirmwareUpdateTask : public CZR40Task,
 
   explicit CZR40FirmwareUpdateTask(CZR40Impl* unit) : unit_(unit) {}
   bool Succeeded() override { return succeeded_; }
+  // The update's own answers to a task not completed and to the two refusals: each outcome ends its
+  // procedure through OnTaskEnded, and a refusal is told through OnCancelled or OnError first.
   void OnAborted() override { OnTaskEnded(); }
   void OnRefused(const std::string& reason) override;
   void OnRefusedWithError(std::shared_ptr<CError> error) override;

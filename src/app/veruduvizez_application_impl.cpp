@@ -122,7 +122,13 @@ std::vector<std::string> CVerudUvizezApplicationImpl::WriteOwedDropFiles() {
   return unsaved;
 }
 
-bool CVerudUvizezApplicationImpl::IsProbeDropInProgress() { return probeDropManager.AreProbeDropsInProgress(); }
+bool CVerudUvizezApplicationImpl::IsProbeDropInProgress() {
+  for (unsigned i = 0; i < probeDropManager.GetDataSetCount(); ++i) {
+    auto* live = dynamic_cast<CProbeDropAcquisition*>(probeDropManager.GetDataSetAt(i));
+    if (live && live->IsActive()) return true;
+  }
+  return false;
+}
 
 void CVerudUvizezApplicationImpl::RefreshNavigator() {
   navigator.AddChild(this, &probeDropManager);

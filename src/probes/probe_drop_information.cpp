@@ -115,12 +115,12 @@ void CProbeDropInformation::SetDropTimeNow() { dropTime = CurrentUTCTime(); }
 void CProbeDropInformation::SetLaunchTimeNow() { launchTime = CurrentUTCTime(); }
 
 void CProbeDropInformation::SetLaunchTimeFromOffset(double seconds) {
-  if (dropTime.is_special()) return;
+  // Beyond 32 bits, or not a number, the conversion is undefined (on this processor the lowest 32-bit value:
+  // a launch 68 years before the drop): the offset is held at the limit, and a NaN changes nothing.
+  if (dropTime.is_special() || std::isnan(seconds)) return;
   double whole = std::trunc(seconds);
-  // Beyond 32 bits the offset is held at the limit rather than wrapping to the other side.
   whole = std::fmax(whole, static_cast<double>(std::numeric_limits<std::int32_t>::min()));
   whole = std::fmin(whole, static_cast<double>(std::numeric_limits<std::int32_t>::max()));
-  if (std::isnan(whole)) return;
   launchTime = dropTime + pt::seconds(static_cast<long>(whole));
 }
 

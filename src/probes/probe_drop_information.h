@@ -29,6 +29,8 @@ enum ProbeDropTerminationReason : int {
 // Everything known about one drop apart from its samples: who, with which probe and unit, where, when, why
 // it ended, the memo and the custom fields. Each drop owns one for its whole life; GUI thread only.
 // A position that is not known (a missing or stale fix) is held as the invalid value in all four parts.
+// GetLaunchTime is for the tests alone: nothing shows, writes or sends the launch time, and only they can
+// see where the setters put it.
 class CProbeDropInformation {
  public:
   // No position until one is given: a drop that never had one must not read as lying at 0 N 0 E.

@@ -165,8 +165,6 @@ void CProbeDropManagerImpl::GuardedStart(const std::shared_ptr<CProbeDropAcquisi
     drop->Show();
   } catch (const std::shared_ptr<CError>& error) {
     ThrowError<VerudUvizez::CProbeDropNotStartedError>(*error);
-  } catch (const std::shared_ptr<CNonFatalError>& error) {
-    ThrowError<VerudUvizez::CProbeDropNotStartedError>(*error);
   } catch (...) {
     ThrowError<VerudUvizez::CProbeDropNotStartedUnknownError>();
   }
@@ -310,11 +308,3 @@ bool CProbeDropManagerImpl::GetProbeDropTime(std::int32_t id, std::int32_t& hour
 }
 
 CDataSet* CProbeDropManagerImpl::FindProbeDrop(std::int32_t id) { return FindById(id).get(); }
-
-bool CProbeDropManagerImpl::AreProbeDropsInProgress() {
-  for (unsigned i = 0; i < GetDataSetCount(); ++i) {
-    auto* live = dynamic_cast<CProbeDropAcquisition*>(GetDataSetAt(i));
-    if (live && live->IsActive()) return true;
-  }
-  return false;
-}

@@ -71,8 +71,6 @@ class CProbeDropManagerImpl : public CProbeDropManager, public CNavigableDataSet
   bool GetProbeDropDate(std::int32_t id, std::int32_t& year, std::int32_t& month, std::int32_t& day) override;
   bool GetProbeDropTime(std::int32_t id, std::int32_t& hour, std::int32_t& minute, std::int32_t& second) override;
   CDataSet* FindProbeDrop(std::int32_t id) override;
-  // Whether any open drop is still acquiring (the application's question at exit).
-  bool AreProbeDropsInProgress();
 
   void HandleMessage(std::uint32_t message, std::uint32_t wParam, std::int32_t lParam) override;
   void ShowChildPopupMenu(CSystemNavigatorElement*) override {}

@@ -53,7 +53,6 @@ TEST(LiveDrop, InProgressFollowsTheActiveStates) {
     ((*drop).*c.set)();
     ASSERT_TRUE(drop->IsTimerRunning());
     EXPECT_EQ(run.App().IsProbeDropInProgress(), c.inProgress);
-    EXPECT_EQ(run.Manager().AreProbeDropsInProgress(), c.inProgress);
   }
   CDropRun run;
   auto failed = run.StartedDrop();

@@ -88,6 +88,7 @@ struct UnitScript {
   bool connects = true;
   int connections = 0;
   int disconnections = 0;
+  bool raisesRecoverable = false;  // a start on a named unit throws the recoverable kind of error
   std::vector<std::string> namedUnits;  // the names it was asked to connect to; "" for the operator's choice
 };
 
@@ -110,6 +111,7 @@ class CFakeLiveDrop : public CFakeDrop, public CProbeDropAcquisition {
   void ConnectNamedDeviceOrThrow(std::string name) override {
     if (!GetApplication()->GetDataAcquisitionDeviceList()->DeviceExists(name))
       ThrowError<CProbeDropDeviceNotFoundError>(name);
+    if (unit->raisesRecoverable) ThrowError<CNonFatalError>();
     Connect(name);
   }
   void DisconnectDevice() override { ++unit->disconnections; }

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <limits>
 #include <sstream>
 #include <stdexcept>
 #include <string>
@@ -144,6 +145,36 @@ TEST(ProbeDropNames, DropNamesReachFileNamesOnlyInTheirSafeForm) {
 }
 
 // ---- Times
+
+// A duration beyond what 32 bits hold is held at the limit, never turned into a launch decades before the
+// drop; a NaN leaves the launch where it was.
+TEST(DropTimes, AnOffsetIsTruncatedAndHeldWithin32Bits) {
+  const double nan = std::numeric_limits<double>::quiet_NaN();
+  const double inf = std::numeric_limits<double>::infinity();
+  struct Case {
+    double offset;
+    long long seconds;  // launch minus drop
+  };
+  const Case cases[] = {{12.9, 12},
+                        {-0.5, 0},
+                        {-3.7, -3},
+                        {2147483647.9, 2147483647},
+                        {1e12, 2147483647},
+                        {inf, 2147483647},
+                        {-2147483648.9, -2147483648LL},
+                        {-1e12, -2147483648LL},
+                        {-inf, -2147483648LL},
+                        {nan, 5}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.offset);
+    CProbeDropInformation info;
+    info.SetDropDate(2019, 3, 5);
+    info.SetDropTime(7, 8, 9);
+    info.SetLaunchTimeFromOffset(5);
+    info.SetLaunchTimeFromOffset(c.offset);
+    EXPECT_EQ((info.GetLaunchTime() - info.GetDropTime()).total_seconds(), c.seconds);
+  }
+}
 
 TEST(DropTimes, CalendarPartsKeepTheLaunchOffsetAndRefuseBadDates) {
   CProbeDropInformation info;

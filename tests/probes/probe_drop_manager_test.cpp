@@ -62,7 +62,7 @@ TEST(ProbeDropManager, AStartedDropIsOpenedRegisteredStoppedAndClosedOnRequest) 
   EXPECT_EQ(manager.FindProbeDrop(id), drop.lock().get());
   EXPECT_EQ(manager.FindProbeDrop(id)->GetName(), "XBT T-7 20240307142509");  // serial number empty: mode 0 falls back
   EXPECT_EQ(run.receiver.events, (std::vector<std::string>{"added " + std::to_string(id)}));
-  EXPECT_TRUE(manager.AreProbeDropsInProgress());
+  EXPECT_TRUE(run.App().IsProbeDropInProgress());
 
   std::int32_t year = 0, month = 0, day = 0, hour = 0, minute = 0, second = 0;
   EXPECT_TRUE(manager.GetProbeDropDate(id, year, month, day));
@@ -78,7 +78,7 @@ TEST(ProbeDropManager, AStartedDropIsOpenedRegisteredStoppedAndClosedOnRequest) 
 
   manager.StopProbeDrop(id);
   EXPECT_EQ(drop.lock()->information.GetTerminationReason(), TerminationByOperator);
-  EXPECT_FALSE(manager.AreProbeDropsInProgress());
+  EXPECT_FALSE(run.App().IsProbeDropInProgress());
   EXPECT_EQ(manager.GetDataSetCount(), 1u);  // an ended drop stays open
 
   // The operator says no, then yes; the close happens when the message is handled.
@@ -187,6 +187,12 @@ TEST(ProbeDropManager, FailedStartsLeaveNoDrop) {
        "Unknown error "},
       {"configured start on a missing unit", addConfiguration("Remote", "Gone"), configured("Remote"),
        "probe device not found; device name: Gone the probe drop failed to start "},
+      {"configured start whose unit raises a recoverable error",
+       [=](CDropRun& r) {
+         addConfiguration("Remote", "Unit 1")(r);
+         r.Unit().raisesRecoverable = true;
+       },
+       configured("Remote"), "the probe drop failed to start unknown error "},
       {"configured start, no live drop made",
        [=](CDropRun& r) {
          addConfiguration("Remote", "Unit 1")(r);

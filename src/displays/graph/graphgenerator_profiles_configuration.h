@@ -145,8 +145,6 @@ class CProfileConfiguration {
   void SetName(const std::string& name) { Name = name; }
   std::string GetName() const { return Name; }
 
-  CGraphGeneratorProfileFactory* GetProfileFactory() const { return ProfileFactory; }
-
  private:
   // One axis' members, so that the twin operations share one body; its scale is the configuration's
   // HorizontalScale or VerticalScale.

@@ -90,6 +90,7 @@ class TDataTabulatorConfigurationForm : public QWidget {
 
  public:
   explicit TDataTabulatorConfigurationForm(CDataTabulatorConfiguration& configuration, QWidget* parent = nullptr);
+  // The working copy, for the tests alone: they check what each control wrote into it before OK.
   CDataTabulatorConfiguration& WorkingCopy() { return copy; }
   // The dialog over a working copy made afresh from the edited configuration; true when OK replaced the
   // configuration with it.
@@ -98,7 +99,6 @@ class TDataTabulatorConfigurationForm : public QWidget {
   virtual void LoadFromConfiguration();
   // The working copy into the edited configuration.
   virtual void StoreToConfiguration();
-  void FillAvailableData();
 
   QComboBox* ComboBasis;
   // The basis column's settings, written to the working copy as they change.
@@ -143,6 +143,7 @@ class TDataTabulatorConfigurationForm : public QWidget {
   void FillBasisUnits();
   void ShowBasisHeader();
   void FillDataColumns();
+  void FillAvailableData();
   void FillDataSelector();
   // The selected data column's settings, the column controls enabled while one is selected.
   void ShowActiveColumn();

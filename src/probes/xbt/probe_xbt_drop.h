@@ -49,6 +49,7 @@ class CXBTModelProbeDrop : public virtual CProbeDrop {
   CProbeConfiguration& GetProbeConfiguration() override { return *modelConfiguration; }
   CProbeDropProcessing& GetProcessing() override { return processing; }
   CProbeDropInformation& GetInformation() override { return information; }
+  const CXBTModelProbeConfiguration& GetXBTConfiguration() const { return *modelConfiguration; }
   CXBTModelProbeConfiguration& GetXBTConfiguration() { return *modelConfiguration; }
   CProbeDropInformation& GetXBTInformation() { return information; }
   const CProbeDropInformation& GetXBTInformation() const { return information; }
@@ -82,10 +83,11 @@ class CXBTModelProbeDrop : public virtual CProbeDrop {
   bool CommitWorkingCopy(bool accepted, CXBTModelProbeConfiguration& workingCopy);
   void EndProcessingAgain();
 
+  // The columns go last, after the processing, the information and the configuration they read.
+  CProbeDropColumnCache columns;
   std::unique_ptr<CXBTModelProbeConfiguration> modelConfiguration;
   CProbeDropInformation information;
   CXBTProcessing processing;
-  CProbeDropColumnCache columns;
 };
 
 using CXBTProbeDrop = CXBTModelProbeDrop;

@@ -101,6 +101,10 @@ TEST(XBTDrop, EachModelsStoredDropIsItsNamedClass) {
     auto* xbt = dynamic_cast<CXBTModelProbeDrop*>(drop.get());
     ASSERT_NE(xbt, nullptr);
     EXPECT_EQ(&xbt->GetXBTConfiguration().GetModel(), &c.model);
+    // The read-only drop answers with the same configuration, typed as the family's and as the base's.
+    const CXBTModelProbeDrop& readOnly = *xbt;
+    EXPECT_EQ(&readOnly.GetXBTConfiguration(), &xbt->GetXBTConfiguration());
+    EXPECT_EQ(static_cast<const CProbeConfiguration*>(&readOnly.GetXBTConfiguration()), &readOnly.GetProbeConfiguration());
     EXPECT_EQ(xbt->GetProbeConfiguration().GetProbeTypeId(), std::stoi(std::string(c.model.partNumber)));
     for (const auto& other : cases) {
       bool value = &other.model != &c.model;
