@@ -11,11 +11,9 @@ class CXCTDTSKRawXCTDFile {
  public:
   // Reads the file; one that cannot be opened or is larger than a raw XCTD file can be leaves both
   // sequences as they were and answers false with the reason.
-  bool Read(const std::string& path, std::string& error,
-            CProbeDropFile::CProgressDisplay* progress = nullptr);
-  // With a progress display the bytes read are counted on it and the read stops when the operator cancels.
-  // The window already shown when `shown` (by the read of the file).
-  void ReadBytes(const std::string& bytes, CProbeDropFile::CProgressDisplay* progress = nullptr, bool shown = false);
+  bool Read(const std::string& path, std::string& error);
+  // The lines of a file already read (both sequences emptied first).
+  void ReadBytes(const std::string& bytes);
   const std::deque<std::uint32_t>& FirstWords() const { return first; }
   const std::deque<std::uint32_t>& SecondWords() const { return second; }
 
@@ -36,6 +34,7 @@ class CPelagonRawXCTDTSKFile : public CProbeDropFile {
   static constexpr const char* kProbeName = "XCTD-01 TSK Air-launched";
 
   void Read(CProgressDisplay& progress, const std::string& path) override;
+  // Read's parse on bytes held in memory, for the tests and the fuzz target, which have no file to open.
   void ReadBytes(const std::string& path, const std::string& bytes);
   void WriteDebugDump(CProgressDisplay&, const std::string&) override {}
   std::string GetKindExtension() override { return FileExtension(); }

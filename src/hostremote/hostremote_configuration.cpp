@@ -57,55 +57,48 @@ CDeviceConfiguration* CHostRemoteConfiguration::GetCommunicationDeviceConfigurat
   return GetDeviceConfiguration(communicationType_);
 }
 
-bool CHostRemoteConfiguration::SetCommunicationType(std::uint32_t type) {
-  if (type != kNone && !GetDeviceConfiguration(type)) return false;
+void CHostRemoteConfiguration::SetCommunicationType(std::uint32_t type) {
+  if (type != kNone && !GetDeviceConfiguration(type)) return;
   communicationType_ = type;
-  return true;
 }
 
-bool CHostRemoteConfiguration::SetProtocolVersion(std::uint32_t version) {
+void CHostRemoteConfiguration::SetProtocolVersion(std::uint32_t version) {
   static const std::uint32_t kVersions[] = {15, 16, 17, 20, 30, 31};
-  if (std::find(std::begin(kVersions), std::end(kVersions), version) == std::end(kVersions)) return false;
+  if (std::find(std::begin(kVersions), std::end(kVersions), version) == std::end(kVersions)) return;
   protocolVersion_ = version;
-  return true;
 }
 
 void CHostRemoteConfiguration::SetChecksumEnabled(bool on) { checksumEnabled_ = on; }
 void CHostRemoteConfiguration::SetCommunicationEnabledAtStartup(bool on) { enableAtStartup_ = on; }
 void CHostRemoteConfiguration::SetMinimizeMainWindowAtStartup(bool on) { minimizeAtStartup_ = on; }
 
-bool CHostRemoteConfiguration::SetLaunchInterval(std::uint32_t seconds) {
-  if (seconds > 9999) return false;
+void CHostRemoteConfiguration::SetLaunchInterval(std::uint32_t seconds) {
+  if (seconds > 9999) return;
   launchInterval_ = seconds;
   Changed();
-  return true;
 }
 
-bool CHostRemoteConfiguration::SetWaitInterval(std::uint32_t seconds) {
-  if (seconds > 9999) return false;
+void CHostRemoteConfiguration::SetWaitInterval(std::uint32_t seconds) {
+  if (seconds > 9999) return;
   waitInterval_ = seconds;
   Changed();
-  return true;
 }
 
-bool CHostRemoteConfiguration::SetTransferDelay(std::uint32_t value) {
-  if (value > 9999) return false;
+void CHostRemoteConfiguration::SetTransferDelay(std::uint32_t value) {
+  if (value > 9999) return;
   transferDelay_ = value;
   Changed();
-  return true;
 }
 
-bool CHostRemoteConfiguration::SetRCAInterval(std::uint32_t seconds) {
-  if (seconds >= 300) return false;
+void CHostRemoteConfiguration::SetRCAInterval(std::uint32_t seconds) {
+  if (seconds >= 300) return;
   rcaInterval_ = seconds;
-  return true;
 }
 
-bool CHostRemoteConfiguration::SetDepthInterval(double metres) {
-  if (!(metres < 10000.0)) return false;
+void CHostRemoteConfiguration::SetDepthInterval(double metres) {
+  if (!(metres < 10000.0)) return;
   depthInterval_ = metres;
   Changed();
-  return true;
 }
 
 void CHostRemoteConfiguration::SetEnglishUnits() {

@@ -32,7 +32,7 @@ class CHostRemoteConfiguration {
   CHostRemoteConfiguration& operator=(const CHostRemoteConfiguration&) = delete;
 
   std::uint32_t GetCommunicationType() const { return communicationType_; }
-  bool SetCommunicationType(std::uint32_t type);
+  void SetCommunicationType(std::uint32_t type);
   // The device configuration of the current type; null for type 0.
   CDeviceConfiguration* GetCommunicationDeviceConfiguration() const;
   // The device configuration of a type; null for one that is none of the four.
@@ -40,7 +40,7 @@ class CHostRemoteConfiguration {
 
   std::uint32_t GetProtocolVersion() const { return protocolVersion_; }
   // Takes 15, 16, 17, 20, 30 and 31 only.
-  bool SetProtocolVersion(std::uint32_t version);
+  void SetProtocolVersion(std::uint32_t version);
   bool IsChecksumEnabled() const { return checksumEnabled_; }
   void SetChecksumEnabled(bool on);
   bool IsCommunicationEnabledAtStartup() const { return enableAtStartup_; }
@@ -50,17 +50,17 @@ class CHostRemoteConfiguration {
 
   // Seconds; each setter takes 0 to 9999 and refuses the rest.
   std::uint32_t GetLaunchInterval() const { return launchInterval_; }
-  bool SetLaunchInterval(std::uint32_t seconds);
+  void SetLaunchInterval(std::uint32_t seconds);
   std::int32_t GetWaitInterval() const { return static_cast<std::int32_t>(waitInterval_); }
-  bool SetWaitInterval(std::uint32_t seconds);
+  void SetWaitInterval(std::uint32_t seconds);
   std::uint32_t GetTransferDelay() const { return transferDelay_; }
-  bool SetTransferDelay(std::uint32_t value);
+  void SetTransferDelay(std::uint32_t value);
   // The RCA period while waiting for the host, 0 to 299 seconds.
   std::uint32_t GetRCAInterval() const { return rcaInterval_; }
-  bool SetRCAInterval(std::uint32_t seconds);
+  void SetRCAInterval(std::uint32_t seconds);
   // Metres between two real-time records; 0 sends none. Takes any number below 10000.
   double GetDepthInterval() const { return depthInterval_; }
-  bool SetDepthInterval(double metres);
+  void SetDepthInterval(double metres);
   bool IsEnglishUnits() const { return englishUnits_; }
   // What the older protocol's full status shows after the probe type: ALL (0), OPTIONS (1) or NONE (2).
   // No host command changes it and it is not saved.
@@ -122,8 +122,9 @@ class CHostRemoteConfiguration {
   CDeviceConfiguration* GetTCPClientDeviceConfiguration() const { return tcpClient_.get(); }
   CDeviceConfiguration* GetSerialDeviceConfiguration() const { return comPort_.get(); }
 
-  // Host addresses (dotted IPv4) that may drive the service over TCP or UDP; empty lets every peer in.
-  // Without the list any machine that reaches the port could start and stop probe drops.
+  // Host addresses (dotted IPv4) that may drive the service over TCP or UDP: a link open to the network would
+  // otherwise take drop starts and probe settings from any machine that reaches its port. Empty, the default,
+  // lets every peer in.
   const std::vector<std::string>& GetAllowedHosts() const { return allowedHosts_; }
   void SetAllowedHosts(std::vector<std::string> hosts);
   bool IsHostAllowed(const std::string& address) const;

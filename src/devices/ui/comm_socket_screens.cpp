@@ -1,6 +1,7 @@
 #include "devices/ui/comm_socket_screens.h"
 
 #include <algorithm>
+#include <stdexcept>
 
 #include <QEvent>
 #include <QFont>
@@ -50,6 +51,14 @@ void PlaceLabel(QLabel* label, int left, int top, int width, bool rightAligned) 
 
 // The whole number an edit holds, or InvalidIntegerInput.
 int NumberIn(const QLineEdit* edit) { return GetIntFromControl(edit); }
+
+// The whole number an edit holds; text that is none raises the conversion error.
+int ConvertedNumberIn(const QLineEdit* edit) {
+  bool ok = false;
+  const int value = edit->text().toInt(&ok, 10);
+  if (!ok) throw std::invalid_argument("'" + ToAnsiString(edit->text()) + "' is not a valid integer value");
+  return value;
+}
 
 }  // namespace
 
@@ -168,9 +177,8 @@ void TUDPInSocketConfigurationFrame::FillFromConfiguration() {
 bool TUDPInSocketConfigurationFrame::StoreToConfiguration() {
   // An invalid address text leaves the address as it was; so does an empty port edit.
   configuration_->ParseIPAddress(ToAnsiString(EditIPAddress->text()));
-  // Pasted text that is no number reaches the setter as a value it refuses, not as a conversion failure that
-  // would end the dialog's caller.
-  if (!EditPort->text().isEmpty()) configuration_->SetPort(static_cast<std::uint32_t>(NumberIn(EditPort)));
+  // The edit takes at most five digits, so what is typed always converts; other text raises to the caller.
+  if (!EditPort->text().isEmpty()) configuration_->SetPort(static_cast<std::uint32_t>(ConvertedNumberIn(EditPort)));
   return true;
 }
 

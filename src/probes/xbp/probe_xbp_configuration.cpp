@@ -212,7 +212,7 @@ bool CXBPProbeConfiguration::HasCalibrationEditor() { return calibrationEditor !
 
 bool CXBPProbeConfiguration::Configure() {
   auto working = CloneXBP();
-  if (!working->Edit()) return false;
+  if (!working->EditSettings()) return false;
   SetName(working->GetName());
   CopySettings(*working);
   return true;
@@ -224,7 +224,7 @@ int CXBPProbeConfiguration::ShowReadOnly() {
   return xbpEditor(*copy, FormMode::ReadOnly) ? 1 : 0;
 }
 
-bool CXBPProbeConfiguration::Edit() { return xbpEditor != nullptr && xbpEditor(*this, FormMode::Edit); }
+bool CXBPProbeConfiguration::EditSettings() { return xbpEditor != nullptr && xbpEditor(*this, FormMode::Edit); }
 bool CXBPProbeConfiguration::EditCalibration() { return calibrationEditor != nullptr && calibrationEditor(*this); }
 bool CXBPProbeConfiguration::EditFallRateEquation() {
   return xbpEditor != nullptr && xbpEditor(*this, FormMode::EquationOnly);

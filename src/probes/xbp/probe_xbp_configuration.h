@@ -146,12 +146,11 @@ class CXBPProbeConfiguration : public CProbeConfiguration {
 
   // The configuration dialog on a working copy, committed (name and values) only when accepted.
   bool Configure() override;
-  bool EditSettings() override { return Configure(); }
   int ShowReadOnly() override;
-  // The dialog on this very object; true when accepted and stored.
-  bool Edit();
-  bool EditCalibration();
-  bool EditFallRateEquation();
+  // The family's Edit under the base's name: the dialog on this very object; true when accepted and stored.
+  bool EditSettings() override;
+  virtual bool EditCalibration();
+  virtual bool EditFallRateEquation();
 
  private:
   static bool SetCoefficient(double& member, double value);

@@ -116,7 +116,9 @@ class CXBPProbeDropAcquisition
   // AddPacket is this class's own; the load phases and the end with a message are the live drop base's, which
   // every family's bridge reaches alike.
   virtual void AddPacket(const CXBPRawRecord& packet);
-  // The operator's launch at the newest record; true when it was set now (records had come, none launched).
+  // The operator's launch at the newest record. It answers whether the launch was set now, because the live
+  // frame may retire its button only then: an XBP drop has no other launch, so a press before the first data
+  // that retired it would leave the drop unable to launch and its profile never taken.
   bool StartDropManually();
 
   void GetAttributeInt(int id, int* out) override;

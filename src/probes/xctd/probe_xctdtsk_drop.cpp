@@ -208,7 +208,8 @@ void CXCTDTSKAirAcquisitionBridgeImpl::OnThresholdTransferFailed() { acquisition
 void CXCTDTSKAirAcquisitionBridgeImpl::SetStateAirWaitingForLaunch() { acquisition->SetWaitingForLaunchState(); }
 bool CXCTDTSKAirAcquisitionBridgeImpl::SetLaunchDetected() {
   CXCTDTSKAirProcessing& air = acquisition->GetAirProcessing();
-  return air.SignalLaunch() || air.IsLaunchSignalled();
+  air.SignalLaunch();
+  return air.IsLaunchSignalled();
 }
 bool CXCTDTSKAirAcquisitionBridgeImpl::HasCalibrationData() {
   return !acquisition->GetAirProcessing().IsEEPROMIncomplete();

@@ -76,7 +76,9 @@ void CXCTDTSKProcessing::DispatchFrame(std::uint32_t frame) {
       if (gap) frameState = WaitingForSignal;
       break;
     case WaitingForSignal:
-      // 0 is the synchroniser's "nothing yet" while it locks on, not the probe's first frame.
+      // 0 is the synchroniser's "nothing yet" while it locks on after the gap; taken as the probe's first frame
+      // it would count the last EEPROM frame into the data as a record of false values and leave the image
+      // without it, so that a complete EEPROM can read as incomplete and the drop fails.
       if (!gap && frame != 0) {
         frameState = ReadingEEPROM;
         stateCounter = 1;
@@ -353,8 +355,7 @@ bool CXCTDTSKAirProcessing::IsLaunchRecord(const CXCTDTSKRecord& record) const {
   return IsLaunchSignalled() && record.GetFrameIndex() >= signalledLaunchFrame;
 }
 
-bool CXCTDTSKAirProcessing::SignalLaunch() {
-  if (signalledLaunchFrame != -1 || GetState() != PhaseAwaitingLaunch || frameState != Data) return false;
+void CXCTDTSKAirProcessing::SignalLaunch() {
+  if (signalledLaunchFrame != -1 || GetState() != PhaseAwaitingLaunch || frameState != Data) return;
   signalledLaunchFrame = noiseQueue.empty() ? 0 : noiseQueue.back().GetFrameIndex();
-  return true;
 }

@@ -79,7 +79,8 @@ class CXCTDTSKProcessing : public CProbeDropProcessing {
   FrameState GetFrameState() const { return frameState; }
   bool IsEEPROMIncomplete() const { return image.IsIncomplete(); }
   const CXCTDTSKEEPROMImage& GetEEPROMImage() const { return image; }
-  // True once a complete EEPROM image has been taken and its coefficients passed the range check.
+  // For the tests, which nothing else tells: whether this drop's own EEPROM gave its coefficients (the
+  // configuration's probe tier looks the same when a stored file filled it).
   bool HasProbeCoefficients() const { return probeCoefficientsTaken; }
   const std::vector<std::uint32_t>& GetRawWords() const { return rawWords; }
   const std::vector<std::uint32_t>& GetSynchronisedFrames() const { return frames; }
@@ -146,9 +147,9 @@ class CXCTDTSKAirProcessing : public CXCTDTSKProcessing {
   bool IsLaunchSignalled() const override { return signalledLaunchFrame != -1; }
   bool IsLaunchRecord(const CXCTDTSKRecord& record) const override;
   void Initialize() override;
-  // Takes the newest record waiting in the noise filter as the launch; false when no launch can be set
+  // Takes the newest record waiting in the noise filter as the launch; nothing when no launch can be set
   // now (already signalled, no record yet or not in the data phase).
-  bool SignalLaunch();
+  void SignalLaunch();
 
  private:
   std::int32_t signalledLaunchFrame = -1;

@@ -20,6 +20,7 @@
 #include <QTimer>
 #include <cstring>
 #include <sstream>
+#include <stdexcept>
 
 #include "devices/comm_modem_configuration.h"
 #include "devices/comm_serial_configuration.h"
@@ -311,10 +312,13 @@ TEST(CommSocketScreens, EmptyOrPastedFieldsLeaveTheStoredValuesUntold) {
   in.SetPort(7000);
   TUDPInSocketConfigurationFrame inFrame(&in);
   inFrame.EditIPAddress->setText("10.0.0");
-  inFrame.EditPort->setText("x1");
-  EXPECT_TRUE(inFrame.StoreToConfiguration()) << "no conversion exception";
+  inFrame.EditPort->setText("x1");  // only set past the edit's digits-only check
+  EXPECT_THROW(inFrame.StoreToConfiguration(), std::invalid_argument) << "the conversion failure reaches the caller";
   EXPECT_EQ(in.GetIPAddressText(), "0.0.0.0");
   EXPECT_EQ(in.GetPort(), 7000u);
+  inFrame.EditPort->setText("");
+  EXPECT_TRUE(inFrame.StoreToConfiguration());
+  EXPECT_EQ(in.GetPort(), 7000u) << "an empty port edit leaves the port";
   inFrame.EditIPAddress->setText("10.0.0.5");
   inFrame.EditPort->setText("70000");
   EXPECT_TRUE(inFrame.StoreToConfiguration());

@@ -193,6 +193,56 @@ TEST(XBPConfiguration, StoredValuesWithoutASetterAreTakenUnchanged) {
   }
 }
 
+// The edit and the equation's edit open their dialog on the configuration itself; Configure opens it on a copy
+// and takes the copy back only when accepted.
+struct XBPEditorProbe {
+  static inline const CXBPProbeConfiguration* shownOn = nullptr;
+  static inline CXBPProbeConfiguration::FormMode mode = CXBPProbeConfiguration::FormMode::ReadOnly;
+  static inline bool accept = false;
+  static bool Show(CXBPProbeConfiguration& configuration, CXBPProbeConfiguration::FormMode m) {
+    shownOn = &configuration;
+    mode = m;
+    if (accept) configuration.SetCustomTerminalDepth(321.0);
+    return accept;
+  }
+};
+
+TEST(XBPConfiguration, EditsOpenTheirDialogOnTheConfigurationAndConfigureOnACopy) {
+  using Mode = CXBPProbeConfiguration::FormMode;
+  enum class Call { EditSettings, EditFallRateEquation, Configure };
+  struct Case {
+    Call call;
+    bool accept;
+    bool onItself;
+    Mode mode;
+    double depthAfter;
+  };
+  const Case cases[] = {
+      {Call::EditSettings, true, true, Mode::Edit, 321.0},
+      {Call::EditSettings, false, true, Mode::Edit, 200.0},
+      {Call::EditFallRateEquation, true, true, Mode::EquationOnly, 321.0},
+      {Call::Configure, true, false, Mode::Edit, 321.0},
+      {Call::Configure, false, false, Mode::Edit, 200.0},
+  };
+  CXBPProbeConfiguration::SetEditor(&XBPEditorProbe::Show);
+  for (const Case& k : cases) {
+    SCOPED_TRACE(static_cast<int>(k.call) * 2 + (k.accept ? 1 : 0));
+    CXBPProbeConfiguration c;
+    XBPEditorProbe::shownOn = nullptr;
+    XBPEditorProbe::accept = k.accept;
+    bool result = false;
+    if (k.call == Call::EditSettings) result = c.EditSettings();
+    if (k.call == Call::EditFallRateEquation) result = c.EditFallRateEquation();
+    if (k.call == Call::Configure) result = c.Configure();
+    EXPECT_EQ(result, k.accept);
+    ASSERT_NE(XBPEditorProbe::shownOn, nullptr);
+    EXPECT_EQ(XBPEditorProbe::shownOn == &c, k.onItself);
+    EXPECT_EQ(XBPEditorProbe::mode, k.mode);
+    EXPECT_EQ(c.GetTerminalDepth(), k.depthAfter);
+  }
+  CXBPProbeConfiguration::SetEditor(nullptr);
+}
+
 TEST(XBPRawRecord, FloatingScaleWords) {
   using xbp_test::SampleWord;
   struct Case {

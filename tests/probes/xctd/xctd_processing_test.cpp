@@ -262,12 +262,17 @@ TEST(XCTDAirProcessing, SynchronisedEEPROMAndSignalledLaunch) {
   EXPECT_EQ(processing.GetEEPROMImage().GetFrameCount(), 73);
   EXPECT_TRUE(processing.HasProbeCoefficients());
   EXPECT_EQ(processing.GetState(), CXCTDTSKProcessing::PhaseAwaitingLaunch);  // no launch without a signal
-  ASSERT_TRUE(processing.SignalLaunch());
-  EXPECT_FALSE(processing.SignalLaunch());
-  for (std::size_t i = words.size() - 100; i < words.size(); ++i) processing.AddFrameWord(words[i]);
+  processing.SignalLaunch();
+  ASSERT_TRUE(processing.IsLaunchSignalled());
+  // The first record made after the signal is the launch; a second signal later moves it nowhere.
+  const auto signalled = static_cast<std::int32_t>(processing.GetRecordCount());
+  for (std::size_t i = words.size() - 100; i < words.size() - 50; ++i) processing.AddFrameWord(words[i]);
+  processing.SignalLaunch();
+  for (std::size_t i = words.size() - 50; i < words.size(); ++i) processing.AddFrameWord(words[i]);
   processing.TerminateAtLastRecord();
   const std::int32_t launch = processing.GetLaunchIndex();
   EXPECT_GT(launch, 0);
+  EXPECT_EQ(launch, signalled);
   const auto& r = processing.GetRecordList();
   EXPECT_EQ(r[launch].GetDropFrame(), 0);
   // The frames came through whole: every record in water holds 15 °C and about 30 mS/cm.
