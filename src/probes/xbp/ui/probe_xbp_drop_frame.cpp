@@ -122,8 +122,8 @@ TXBPProbeDropAcquisitionFrame::TXBPProbeDropAcquisitionFrame(CXBPProbeDropAcquis
   PanelTop->setContentsMargins(5, 5, 330, 5);
   SpeedButtonStartDrop->move(ButtonExit->x() - 160, 5);
   ShowDefaultGraph();
-  ApplyDropConfiguration(acquisition.GetConfiguration());
   Refresh();
+  ApplyDropConfiguration(acquisition.GetConfiguration());
 }
 
 void TXBPProbeDropAcquisitionFrame::resizeEvent(QResizeEvent* event) {
