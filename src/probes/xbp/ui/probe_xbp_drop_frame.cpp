@@ -5,6 +5,7 @@
 #include <QFont>
 #include <QMenu>
 #include <QPushButton>
+#include <QScrollArea>
 #include <QVBoxLayout>
 #include <cstdio>
 

@@ -2,6 +2,7 @@
 
 #include <QAction>
 #include <QMenu>
+#include <QScrollArea>
 #include <QVBoxLayout>
 #include <cstdio>
 
