@@ -83,10 +83,10 @@ struct CFieldTableEnd {
   bool cutInBlanks = false;
 };
 
-// The first line is the source's last line read, not an argument: its place in the held bytes is its row's start.
-// Reads the last line read and every following line that holds a field into the table and answers the number
-// of rows read (a line of blanks is none); lastLineFields, when given, receives the number of fields the last
-// row held before it was cut or padded.
+// The first line is the source's last line read, not an argument: its place in the held bytes is its row's
+// start. Reads the last line read and every following line that holds a field into the table and answers the
+// number of rows read (a line of blanks is none); lastLineFields, when given, receives the number of fields
+// the last row held before it was cut or padded.
 std::uint32_t ReadFieldTable(CLineSource& in, CFieldTable& table, std::uint32_t fieldsPerLine,
                              std::uint32_t* lastLineFields = nullptr, CFieldTableEnd* tableEnd = nullptr);
 // The text of a row's field; empty for a field the row lacks.

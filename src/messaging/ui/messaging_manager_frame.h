@@ -12,8 +12,8 @@ class TMessagingManagerFrame : public TNavigableSystemComponentFrame {
                          QWidget* parent = nullptr);
 };
 
-// Its widget comes from CreateFrameWidget, the hook through which the shared list frame's GetFrame creates and
-// owns every manager's widget: it stands for creating the frame in the constructor and overriding GetFrame.
+// CreateFrameWidget, the hook through which the shared list frame's GetFrame creates and owns every
+// manager's widget, stands for creating the frame in the constructor and overriding GetFrame.
 class CMessagingManagerFrame : public CNavigableSystemComponentFrameImpl<CMessaging, CMessagingManager> {
   using Base = CNavigableSystemComponentFrameImpl<CMessaging, CMessagingManager>;
 
@@ -23,7 +23,9 @@ class CMessagingManagerFrame : public CNavigableSystemComponentFrameImpl<CMessag
   bool ConfirmReplaceWithDefaultSet() override;
 
  protected:
-  TNavigableSystemComponentFrame* CreateFrameWidget() override { return new TMessagingManagerFrame(this, this); }
+  TNavigableSystemComponentFrame* CreateFrameWidget() override {
+    return new TMessagingManagerFrame(this, this);
+  }
 };
 
 // Makes the messaging screens reachable from the core for the rest of the run.

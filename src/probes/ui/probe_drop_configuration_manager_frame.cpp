@@ -383,7 +383,8 @@ void CProbeDropConfigurationManagerFrame::SortByCaption() {
   if (selected != 0) frame->SelectId(selected);
 }
 
-void CProbeDropConfigurationManagerFrame::ShowElement(CProbeDropConfiguration& configuration, QTreeWidgetItem* item) {
+void CProbeDropConfigurationManagerFrame::ShowElement(CProbeDropConfiguration& configuration,
+                                                      QTreeWidgetItem* item) {
   if (!item) return;
   CSystemComponentListFrame::ShowElement(configuration, item);
   item->setText(1, ToQString(configuration.GetProbeConfigurationName()));

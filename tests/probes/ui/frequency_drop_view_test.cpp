@@ -312,7 +312,8 @@ TEST(FrequencyLiveView, TheDropConfigurationsChoicesHoldOnceTheViewIsMade) {
       EXPECT_EQ(view.frame.IsDataModeAveraged(), c.averaged);
       EXPECT_EQ(view.frame.MenuDisplayAveragedData->isChecked(), c.averaged);
       EXPECT_EQ(view.frame.IsEnglishUnits(), c.english);
-      EXPECT_EQ(view.depthHeading->text(), c.english ? QStringLiteral("Depth (ft)") : QStringLiteral("Depth (m)"));
+      EXPECT_EQ(view.depthHeading->text(),
+                c.english ? QStringLiteral("Depth (ft)") : QStringLiteral("Depth (m)"));
     }
   }
 }

@@ -2,10 +2,10 @@
 // reduced records, the live read-outs and "Start Probe Drop"; and a picture of the live view.
 #include <gtest/gtest.h>
 
-#include <QTableView>
 #include <QApplication>
 #include <QMessageBox>
 #include <QPushButton>
+#include <QTableView>
 #include <QTimer>
 #include <QWidget>
 #include <cmath>
