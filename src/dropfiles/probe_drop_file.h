@@ -33,7 +33,9 @@ class CProbeDropFile {
     virtual void Increment() {}
     virtual void Refresh() {}
     // Work that cannot stop half-way follows: Cancel is refused, and the operator reaches nothing else of the
-    // program until the display goes, so that its refreshes let nothing change under that work.
+    // program until the display goes. A stored drop's registration counts here while each messaging service
+    // writes the drop's rows, and its refreshes run the program: a service removed meanwhile (its manager's
+    // Remove) would be destroyed under its own loop, a use after free.
     virtual void SetUninterruptible(bool) {}
   };
 

@@ -66,7 +66,9 @@ bool FindLineByField(CLineSource& in, std::string& line, const std::string& key,
 // fieldsPerLine numbers to a row, each the number at the start of its field, or the invalid value for a
 // field that is missing, holds none or is the invalid-data text the program writes ("-99"). The second
 // field's text as a frame word where it begins with 32 binary digits (XCTD frames): kept as a number, since
-// the texts are not; both lists stay empty until a row holds one.
+// the texts are not; both lists stay empty until a row holds one. This table stands for the data fields'
+// texts: a text is the held bytes at its row's start (FieldText), and its number is read once here, because
+// holding a text a field and reading it anew on every request would take the reader past its speed bound.
 struct CFieldTable {
   std::vector<std::uint32_t> rowStarts;
   std::vector<double> values;
@@ -81,9 +83,10 @@ struct CFieldTableEnd {
   bool cutInBlanks = false;
 };
 
-// Reads the last line read and every following line that holds a field into the table and answers the number
-// of rows read (a line of blanks is none); lastLineFields, when given, receives the number of fields the last
-// row held before it was cut or padded.
+// The first line is the source's last line read, not an argument: its place in the held bytes is its row's
+// start. Reads the last line read and every following line that holds a field into the table and answers the
+// number of rows read (a line of blanks is none); lastLineFields, when given, receives the number of fields
+// the last row held before it was cut or padded.
 std::uint32_t ReadFieldTable(CLineSource& in, CFieldTable& table, std::uint32_t fieldsPerLine,
                              std::uint32_t* lastLineFields = nullptr, CFieldTableEnd* tableEnd = nullptr);
 // The text of a row's field; empty for a field the row lacks.

@@ -55,20 +55,34 @@ class CSystemComponentListFrame : public CSystemComponentFrame {
     return ok;
   }
 
+  // The new element's row is appended and selected; the rows are not sorted again.
   void OnAdd() override {
     if (auto element = manager->NewElementInteractive()) {
       UpdateItem(*element);
-      frame->SortRows();
       frame->SelectId(element->GetId());
+      frame->ListView->setFocus();
     }
   }
 
+  // The row below the removed one, else the one above, becomes the selected row.
   void OnRemove() override {
     const int id = GetFrame()->SelectedId();
     const std::string name = manager->GetElementName(id);
     if (name.empty()) return;
     if (!ConfirmYesNo("Remove " + name + "?")) return;
-    if (manager->RemoveWithFile(name)) frame->RemoveRow(id);
+    QTreeWidget* list = frame->ListView;
+    const int index = list->indexOfTopLevelItem(list->currentItem());
+    QTreeWidgetItem* neighbour = list->topLevelItem(index + 1);
+    if (!neighbour && index > 0) neighbour = list->topLevelItem(index - 1);
+    const int neighbourId = neighbour ? neighbour->data(0, Qt::UserRole).toInt() : 0;
+    if (manager->RemoveWithFile(name)) {
+      if (neighbourId != 0) {
+        frame->SelectId(neighbourId);
+        list->scrollToItem(list->currentItem());
+      }
+      frame->RemoveRow(id);
+    }
+    list->setFocus();
   }
 
   void OnConfigure() override {
@@ -76,13 +90,17 @@ class CSystemComponentListFrame : public CSystemComponentFrame {
     if (name.empty()) return;
     if (manager->ConfigureElement(name))
       if (auto element = manager->FindByName(name)) UpdateItem(*element);
+    frame->ListView->setFocus();
   }
 
   void OnRename() override {
     const int id = GetFrame()->SelectedId();
     const std::string name = manager->GetElementName(id);
     if (name.empty()) return;
-    if (auto element = manager->RenameInteractive(name)) UpdateItem(*element);
+    if (auto element = manager->RenameInteractive(name)) {
+      UpdateItem(*element);
+      frame->ListView->setFocus();
+    }
   }
 
   void OnMakeDefault() override {
@@ -108,14 +126,16 @@ class CSystemComponentListFrame : public CSystemComponentFrame {
 
   static QString ToQt(const std::string& text) { return QString::fromStdString(Cp1252ToUtf8(text)); }
 
-  // One row of an element: its caption with the default marker, its id; the row becomes the selected one, so
-  // after a fill the row filled last is selected. A manager's frame that shows more per row overrides this.
+  // One row of an element: its caption with the default marker, its type in the second cell (shown where the
+  // list has a "Type" column), its id; the row becomes the selected one, so after a fill the row filled last
+  // is selected. A manager's frame that shows more per row overrides this.
   virtual void ShowElement(T& element, QTreeWidgetItem* item) {
     if (!item) return;
     std::string caption = element.GetName();
     const std::string defaultName = manager->GetDefaultElementName();
     if (manager->MarksDefaultElement() && !defaultName.empty() && caption == defaultName) caption += " (default)";
     item->setText(0, ToQt(caption));
+    item->setText(1, ToQt(element.GetTypeName()));
     item->setData(0, Qt::UserRole, element.GetId());
     GetFrame()->ListView->setCurrentItem(item);
     item->setSelected(true);

@@ -24,60 +24,6 @@ TMessagingManagerFrame::TMessagingManagerFrame(CNavigableSystemComponentFrame* n
   FitButtons();
 }
 
-void CMessagingManagerFrame::FillTypes() {
-  for (int i = 0; i < frame->ListView->topLevelItemCount(); ++i) {
-    QTreeWidgetItem* row = frame->ListView->topLevelItem(i);
-    if (auto service = manager->FindById(row->data(0, Qt::UserRole).toInt()))
-      row->setText(1, ToQString(service->GetTypeName()));
-  }
-  KeepDesignedColumnWidths(*frame->ListView);
-}
-
-void CMessagingManagerFrame::FillList() {
-  Base::FillList();
-  FillTypes();
-  if (frame->ListView->topLevelItemCount() > 0) {
-    // The last service of the manager's list is the selected row after a fill.
-    auto last = std::prev(manager->End());
-    frame->SelectId((*last)->GetId());
-  }
-}
-
-void CMessagingManagerFrame::OnAdd() {
-  Base::OnAdd();
-  FillTypes();
-  frame->ListView->setFocus();
-}
-
-void CMessagingManagerFrame::OnRemove() {
-  QTreeWidget* list = GetFrame()->ListView;
-  QTreeWidgetItem* row = list->currentItem();
-  if (!row || !row->isSelected()) return;
-  const int index = list->indexOfTopLevelItem(row);
-  QTreeWidgetItem* neighbour = list->topLevelItem(index + 1);
-  if (!neighbour && index > 0) neighbour = list->topLevelItem(index - 1);
-  const int neighbourId = neighbour ? neighbour->data(0, Qt::UserRole).toInt() : 0;
-  const int count = list->topLevelItemCount();
-  Base::OnRemove();
-  if (list->topLevelItemCount() < count && neighbourId != 0) {
-    frame->SelectId(neighbourId);
-    list->scrollToItem(list->currentItem());
-  }
-  list->setFocus();
-}
-
-void CMessagingManagerFrame::OnConfigure() {
-  Base::OnConfigure();
-  FillTypes();
-  frame->ListView->setFocus();
-}
-
-void CMessagingManagerFrame::OnRename() {
-  Base::OnRename();
-  FillTypes();
-  frame->ListView->setFocus();
-}
-
 bool CMessagingManagerFrame::ConfirmReplaceWithDefaultSet() {
   return ::AskYesNo(MessagingManagerTexts::kReplaceQuestion);
 }

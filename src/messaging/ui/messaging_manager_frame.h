@@ -12,25 +12,20 @@ class TMessagingManagerFrame : public TNavigableSystemComponentFrame {
                          QWidget* parent = nullptr);
 };
 
+// CreateFrameWidget, the hook through which the shared list frame's GetFrame creates and owns every
+// manager's widget, stands for creating the frame in the constructor and overriding GetFrame.
 class CMessagingManagerFrame : public CNavigableSystemComponentFrameImpl<CMessaging, CMessagingManager> {
   using Base = CNavigableSystemComponentFrameImpl<CMessaging, CMessagingManager>;
 
  public:
   explicit CMessagingManagerFrame(CMessagingManager* manager) : Base(manager) { GetFrame(); }
 
-  void FillList() override;
-  void OnAdd() override;
-  // The row below the removed one, else the one above, becomes the selected row.
-  void OnRemove() override;
-  void OnConfigure() override;
-  void OnRename() override;
   bool ConfirmReplaceWithDefaultSet() override;
 
  protected:
-  TNavigableSystemComponentFrame* CreateFrameWidget() override { return new TMessagingManagerFrame(this, this); }
-
- private:
-  void FillTypes();
+  TNavigableSystemComponentFrame* CreateFrameWidget() override {
+    return new TMessagingManagerFrame(this, this);
+  }
 };
 
 // Makes the messaging screens reachable from the core for the rest of the run.

@@ -39,16 +39,16 @@ std::string CProbeConfigurationManagerFrame::TerminalDepthColumnText(CProbeConfi
   return FixedValueText(configuration.GetTerminalDepth(), 0);
 }
 
-void CProbeConfigurationManagerFrame::FillRow(CProbeConfiguration& configuration) {
-  UpdateItem(configuration);
-  QTreeWidgetItem* row = nullptr;
-  for (int i = 0; i < frame->ListView->topLevelItemCount() && !row; ++i)
-    if (frame->ListView->topLevelItem(i)->data(0, Qt::UserRole).toInt() == configuration.GetId())
-      row = frame->ListView->topLevelItem(i);
+void CProbeConfigurationManagerFrame::ShowElement(CProbeConfiguration& configuration, QTreeWidgetItem* row) {
   if (!row) return;
+  Base::ShowElement(configuration, row);
   row->setText(1, ToQString(configuration.GetProbeFamilyName()));
   row->setText(2, ToQString(TerminalDepthColumnText(configuration)));
   row->setText(3, ToQString(configuration.GetAvailableDataText()));
+}
+
+void CProbeConfigurationManagerFrame::FillRow(CProbeConfiguration& configuration) {
+  UpdateItem(configuration);
   KeepDesignedColumnWidths(*frame->ListView);
   frame->ListView->header()->setStretchLastSection(false);
 }

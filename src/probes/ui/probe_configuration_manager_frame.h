@@ -37,6 +37,11 @@ class CProbeConfigurationManagerFrame
   // "none" without termination, else the depth in whole metres.
   static std::string TerminalDepthColumnText(CProbeConfiguration& configuration);
 
+ protected:
+  // Its second to fourth cells are the probe class, the terminal depth and the data, where the shared row has
+  // the type.
+  void ShowElement(CProbeConfiguration& configuration, QTreeWidgetItem* row) override;
+
  private:
   void FillSelectedRow();
 };

@@ -383,6 +383,14 @@ void CProbeDropConfigurationManagerFrame::SortByCaption() {
   if (selected != 0) frame->SelectId(selected);
 }
 
+void CProbeDropConfigurationManagerFrame::ShowElement(CProbeDropConfiguration& configuration,
+                                                      QTreeWidgetItem* item) {
+  if (!item) return;
+  CSystemComponentListFrame::ShowElement(configuration, item);
+  item->setText(1, ToQString(configuration.GetProbeConfigurationName()));
+  item->setText(2, ToQString(configuration.GetDeviceName()));
+}
+
 void CProbeDropConfigurationManagerFrame::FillColumns() {
   QTreeWidget* list = GetFrame()->ListView;
   for (int i = 0; i < list->topLevelItemCount(); ++i) {

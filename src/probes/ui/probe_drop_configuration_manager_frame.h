@@ -95,6 +95,8 @@ class CProbeDropConfigurationManagerFrame
   void OnRename() override;
 
  protected:
+  // Its second and third cells are the probe configuration and the unit, where the shared row has the type.
+  void ShowElement(CProbeDropConfiguration& configuration, QTreeWidgetItem* item) override;
   TProbeDropConfigurationManagerFrame* CreateFrameWidget() override;
 
  private:

@@ -1129,7 +1129,6 @@ void CExitButtonHandler::OnClick() {
 
 TProbeDropAcquisitionFrame::TProbeDropAcquisitionFrame(CProbeDropAcquisition& acquisition, QWidget* parent)
     : TProbeDropFrame(acquisition, parent), acquisition(acquisition), exitButton(acquisition, ButtonExit) {
-  ApplyDropConfiguration(acquisition.GetConfiguration());
   ShowState();
 }
 
@@ -1154,11 +1153,13 @@ void TProbeDropAcquisitionFrame::Refresh() {
 void RegisterProbeDropScreens() {
   CScreenRegistry::RegisterFrame(CProbeDrop::kFrameKind, [](CSystemElement* element) -> CElementFrame* {
     TProbeDropFrame* frame = nullptr;
-    if (auto* acquisition = dynamic_cast<CProbeDropAcquisition*>(element))
+    if (auto* acquisition = dynamic_cast<CProbeDropAcquisition*>(element)) {
       frame = new TProbeDropAcquisitionFrame(*acquisition);
-    else if (auto* drop = dynamic_cast<CProbeDrop*>(element))
+      frame->ShowDefaultGraph();
+      frame->Refresh();
+      frame->ApplyDropConfiguration(acquisition->GetConfiguration());
+    } else if (auto* drop = dynamic_cast<CProbeDrop*>(element)) {
       frame = new TProbeDropFrame(*drop);
-    if (frame) {
       frame->ShowDefaultGraph();
       frame->Refresh();
     }

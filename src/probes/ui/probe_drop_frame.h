@@ -378,7 +378,9 @@ class CExitButtonHandler : public QObject {
 // button following the acquisition. It also stands for the live part that every family's acquisition frame
 // has alike (the acquisition, its CExitButtonHandler, the state bar with its loss notes): the XBT, XBP, XCP,
 // XSV and air-launched XBT live views derive from it and hold their stored view's columns and menus as a
-// member, so that the live part is written once for all families rather than again in each.
+// member, so that the live part is written once for all families rather than again in each. The drop
+// configuration's display choices are each family's last step, once its readouts are made, so this part
+// leaves them to the family (and to the registration for the view of its own).
 class TProbeDropAcquisitionFrame : public TProbeDropFrame {
   Q_OBJECT
  public:

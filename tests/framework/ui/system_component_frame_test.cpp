@@ -63,6 +63,13 @@ TEST(SystemComponentFrameUi, RowsFollowTheManagerAndItsDisplayOrder) {
   EXPECT_EQ(user.questions.back(), "Remove Cee?");
   EXPECT_EQ(Rows(frame), (QStringList{"B (default)", "A"}));
   EXPECT_FALSE(manager.NameExists("Cee"));
+  // The row below the removed one is selected; the last row's removal selects the one above.
+  EXPECT_EQ(frame->SelectedId(), manager.GetElementId("A"));
+  QTest::mouseClick(frame->ButtonRemove, Qt::LeftButton);
+  EXPECT_EQ(Rows(frame), (QStringList{"B (default)"}));
+  EXPECT_EQ(frame->SelectedId(), manager.GetElementId("B"));
+  // Each row's second cell is its element's type, for the lists that show a "Type" column.
+  EXPECT_EQ(frame->ListView->topLevelItem(0)->text(1).toStdString(), manager.FindByName("B")->GetTypeName());
 }
 
 // Every button caption shows whole at the desktop's font ("Set Up Default Set..." is the widest), and the

@@ -4,6 +4,7 @@
 
 #include <QApplication>
 #include <QMenu>
+#include <QTableView>
 #include <QTimer>
 #include <cstdlib>
 #include <memory>
@@ -271,6 +272,50 @@ TEST(FrequencyLiveView, ReadoutsAndTheInformationBelowThem) {
   QApplication::processEvents();
   ExpectReadoutDesign(xsvFrame, {"XSV", 19, true, true});
   ExpectReadoutDesign(airFrame, {"AXBT", 16, false, false});
+}
+
+// The drop configuration's display choices are the live view's last word: hidden graph or table, hidden
+// information, averaged data and English units hold once the view is made, readouts included.
+TEST(FrequencyLiveView, TheDropConfigurationsChoicesHoldOnceTheViewIsMade) {
+  app_test::CHeadlessRun run;
+  struct Case {
+    const char* what;
+    bool graph, table, information, averaged, english;
+  };
+  const Case cases[] = {{"graph hidden, English, averaged", false, true, false, true, true},
+                        {"table hidden, metric, original", true, false, true, false, false}};
+  for (const Case& c : cases) {
+    auto xsv = NewXSVPrototype(XSVModels::XSV01);
+    auto xsvDrop = NewLiveDrop<CXSVProbeDropAcquisition>(run, *xsv);
+    CXBTAirProbeConfiguration air;
+    auto airDrop = NewLiveDrop<CXBTAirProbeDropAcquisition>(run, air);
+    for (CProbeDropAcquisition* drop : {static_cast<CProbeDropAcquisition*>(xsvDrop.get()),
+                                        static_cast<CProbeDropAcquisition*>(airDrop.get())}) {
+      CProbeDropConfiguration& configuration = drop->GetConfiguration();
+      configuration.SetShowGraphicalDisplay(c.graph);
+      configuration.SetShowTabularDisplay(c.table);
+      configuration.SetShowInformation(c.information);
+      if (c.averaged) configuration.UseSecondDataFormat();
+      if (c.english) configuration.UseSecondDisplayUnits();
+    }
+    TXSVProbeDropAcquisitionFrame xsvFrame(*xsvDrop);
+    TXBTAirProbeDropAcquisitionFrame airFrame(*airDrop);
+    struct View {
+      TProbeDropFrame& frame;
+      QLabel* depthHeading;
+    } views[] = {{xsvFrame, xsvFrame.LabelDepthLabel}, {airFrame, airFrame.LabelDepthLabel}};
+    for (const View& view : views) {
+      SCOPED_TRACE(c.what);
+      EXPECT_EQ(view.frame.GraphView->isHidden(), !c.graph);
+      EXPECT_EQ(view.frame.ListView->isHidden(), !c.table);
+      EXPECT_EQ(view.frame.PanelLeft->isHidden(), !c.information);
+      EXPECT_EQ(view.frame.IsDataModeAveraged(), c.averaged);
+      EXPECT_EQ(view.frame.MenuDisplayAveragedData->isChecked(), c.averaged);
+      EXPECT_EQ(view.frame.IsEnglishUnits(), c.english);
+      EXPECT_EQ(view.depthHeading->text(),
+                c.english ? QStringLiteral("Depth (ft)") : QStringLiteral("Depth (m)"));
+    }
+  }
 }
 
 }  // namespace

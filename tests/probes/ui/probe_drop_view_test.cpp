@@ -494,7 +494,10 @@ TEST(ProbeDropView, TheFormHasItsDesignedPanelsControlsAndFonts) {
 // A family view with three columns over the fake processing's records, as the probe families build theirs.
 class TTableFrame : public TProbeDropAcquisitionFrame {
  public:
-  explicit TTableFrame(CFakeLiveDrop& drop) : TProbeDropAcquisitionFrame(drop), drop(drop) {}
+  // As a family's live view does, the drop configuration's choices come last.
+  explicit TTableFrame(CFakeLiveDrop& drop) : TProbeDropAcquisitionFrame(drop), drop(drop) {
+    ApplyDropConfiguration(drop.GetConfiguration());
+  }
   int GetRecordCount() override { return static_cast<int>(drop.processing.records); }
   int GetColumnCount() override { return columns; }
   QString GetColumnHeading(int column) override {

@@ -5,6 +5,7 @@
 #include <QApplication>
 #include <QMessageBox>
 #include <QPushButton>
+#include <QTableView>
 #include <QTimer>
 #include <QWidget>
 #include <cmath>
@@ -380,6 +381,23 @@ TEST(XBPDropView, AStoredDropsGraphDrawsTheRowsOfItsTable) {
     EXPECT_NEAR(ends.back(), shown.back(), 1);
   }
   std::filesystem::remove_all(folder);
+}
+
+// The drop configuration's display choices are the live view's last word, its readouts made.
+TEST(XBPDropView, TheLiveViewEndsOnTheDropConfigurationsChoices) {
+  app_test::CHeadlessRun run;
+  CProbeDropConfiguration configuration(&run.application);
+  auto drop = LiveDrop(run, configuration, 400, 161);
+  drop->GetConfiguration().SetShowGraphicalDisplay(false);
+  drop->GetConfiguration().SetShowInformation(false);
+  drop->GetConfiguration().UseSecondDisplayUnits();
+  TXBPProbeDropAcquisitionFrame frame(*drop);
+  EXPECT_TRUE(frame.GraphView->isHidden());
+  EXPECT_FALSE(frame.ListView->isHidden());
+  EXPECT_TRUE(frame.PanelLeft->isHidden());
+  EXPECT_TRUE(frame.IsEnglishUnits());
+  EXPECT_EQ(frame.LabelDepthLabel->text(), QStringLiteral("Depth (ft)"));
+  EXPECT_EQ(frame.LabelDepth->text(), frame.GetCellText(frame.GetRecordCount() - 1, 2));
 }
 
 }  // namespace

@@ -67,6 +67,7 @@ class TFrequencyProbeDropAcquisitionFrame : public TProbeDropAcquisitionFrame {
     LabelDepth->setText(missingText);
     LabelValue->setText(missingText);
     Refresh();
+    this->ApplyDropConfiguration(acquisition.GetConfiguration());
   }
   int GetRecordCount() override { return columns.GetRecordCount(); }
   int GetColumnCount() override { return columns.GetColumnCount(); }

@@ -1,5 +1,4 @@
 #include "probes/xbp/ui/probe_xbp_drop_frame.h"
-#include "probes/ui/probe_drop_live_label.h"
 
 #include <QAction>
 #include <QFont>
@@ -9,8 +8,8 @@
 #include <QVBoxLayout>
 #include <cstdio>
 
-
 #include "framework/screen_registry.h"
+#include "probes/ui/probe_drop_live_label.h"
 #include "probes/xbp/probe_xbp_drop.h"
 
 namespace {
@@ -123,8 +122,8 @@ TXBPProbeDropAcquisitionFrame::TXBPProbeDropAcquisitionFrame(CXBPProbeDropAcquis
   PanelTop->setContentsMargins(5, 5, 330, 5);
   SpeedButtonStartDrop->move(ButtonExit->x() - 160, 5);
   ShowDefaultGraph();
-  ApplyDropConfiguration(acquisition.GetConfiguration());
   Refresh();
+  ApplyDropConfiguration(acquisition.GetConfiguration());
 }
 
 void TXBPProbeDropAcquisitionFrame::resizeEvent(QResizeEvent* event) {

@@ -213,6 +213,7 @@ TXBTProbeDropAcquisitionFrame::TXBTProbeDropAcquisitionFrame(CXBTProbeDropAcquis
   LabelTemperature->setText(missingText);
   if (columns.IsEnhancedGreyKelp()) LabelTemperatureCal->setText(missingText);
   Refresh();
+  ApplyDropConfiguration(acquisition.GetConfiguration());
 }
 
 QString TXBTProbeDropAcquisitionFrame::GetVerifyingLaunchText(CProbeDropAcquisition&) {
