@@ -223,7 +223,6 @@ void CBasicTextDataSetSession::RewriteAutoSaveFile() {
   });
   if (written) {
     savedCount = static_cast<std::uint32_t>(count);
-    service->GetLog().Write("Wrote automatically saved data whole: " + autoSavePath);
     autoSaveFile.open(autoSavePath, std::ios::binary | std::ios::out | std::ios::app);
     if (autoSaveFile.is_open() && autoSaveFile.good()) return;
   }

@@ -118,6 +118,9 @@ TEST(DataSetSession, RebuiltRecordsNeverMixTwoBuilds) {
   const std::string ended = rebuilt + "3,4.000\r\n";
   EXPECT_EQ(ReadFile(firstFile), ended);
   EXPECT_EQ(messaging_test::LogText(f.format->GetLog()).find("were rebuilt"), std::string::npos);
+  // Nothing was owed or lost: the log has nothing to tell of the rewrite.
+  EXPECT_EQ(messaging_test::LogText(f.format->GetLog()).find("Wrote automatically saved data whole"),
+            std::string::npos);
 
   // Its end builds the same message: one file still.
   f.EndAcquisition(*drop);
