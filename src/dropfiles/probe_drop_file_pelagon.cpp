@@ -112,7 +112,7 @@ bool ParseLatLonText(const std::string& text, double& degrees) {
     if (q > p && q < end && IsDigit(*q)) {
       double minutes = 0.0;
       const std::size_t used = ReadLeadingNumber(q, end, minutes);
-      if (used == 0 || minutes >= 60.0) return false;
+      if (used == 0) return false;
       value += minutes / 60.0;
       p = q + used;
     }

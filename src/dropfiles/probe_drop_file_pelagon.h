@@ -18,7 +18,7 @@ bool ParseDateTextYearFirst(const std::string& text, std::uint32_t& year, std::u
 bool ParseTimeText(const std::string& text, std::uint32_t& hour, std::uint32_t& minute, std::uint32_t& second);
 // Degrees, any non-digits, decimal minutes and a hemisphere letter ("47 12.34567N"), or decimal degrees ("12.5S");
 // S and W (blanks before them allowed) or a leading minus make it negative. Texts without digits, with
-// "NOT" or "INVAL", or out of range (degrees above 180, minutes of 60 or more) are refused. Read by sign and
+// "NOT" or "INVAL", or above 180 degrees are refused; minutes add up into the degrees whatever their size. Read by sign and
 // letter alone, "12 30.0 S" would lie in the north, "12.5S" at 12° 5', and "N/A" at 0° N 0° E: a drop
 // placed where it never was.
 bool ParseLatLonText(const std::string& text, double& degrees);

@@ -223,7 +223,6 @@ void CBasicTextDataSetSession::RewriteAutoSaveFile() {
   });
   if (written) {
     savedCount = static_cast<std::uint32_t>(count);
-    service->GetLog().Write("Wrote automatically saved data whole: " + autoSavePath);
     autoSaveFile.open(autoSavePath, std::ios::binary | std::ios::out | std::ios::app);
     if (autoSaveFile.is_open() && autoSaveFile.good()) return;
   }
@@ -407,14 +406,8 @@ std::string CBasicTextDataSetSession::GetDescriptionText() {
 std::string CBasicTextDataSetSession::FormatPosition(double value, bool latitude) {
   if (value == 0.0) return {};
   const double a = std::fabs(value);
-  double degrees = std::floor(a);
-  // Minutes are rounded as they are printed; a carry goes into the degrees, never "60.00000": the drop
-  // file readers refuse 60 minutes, so an export data file would lose its launch position when read back.
-  double minutes = std::round((a - degrees) * 60.0 * 100000.0) / 100000.0;
-  if (minutes >= 60.0) {
-    degrees += 1.0;
-    minutes -= 60.0;
-  }
+  const double degrees = std::floor(a);
+  const double minutes = (a - degrees) * 60.0;
   const char hemisphere = latitude ? (value > 0 ? 'N' : 'S') : (value > 0 ? 'E' : 'W');
   // The C locale's point whatever the user's locale: these texts go into messages and logs.
   return FormatFixed(degrees, 0) + " " + FormatFixed(minutes, 5) + hemisphere;

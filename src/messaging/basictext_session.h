@@ -95,7 +95,10 @@ class CBasicTextSession {
 //
 // Records that a format rebuilds (Reset, then Update) are compared with those that already went out: when
 // they are the same, only the records beyond them go out; when the rebuild changed them, the whole new
-// message goes out again from its first record, so that no message ever mixes records of two builds. The
+// message goes out again from its first record. Sent only beyond the old counts, a changed rebuild (a drop
+// processed again with other fall-rate coefficients has other depths, another number format other rows)
+// would leave the receiver and the file one profile whose first rows are of the old build and the rest of
+// the new: corrupted data. The
 // drop's auto-save file then takes the new message whole in its place while the drop runs and as it ends; a
 // drop processed again after its end writes a new file, and its first file keeps the messages of its end. A
 // rebuild after the acquisition has ended that holds fewer records than went out, all of them the same, cuts

@@ -167,11 +167,14 @@ TEST_F(FinderTest, ADatagramThatIsNoAnswerEndsTheTicksReading) {
     const char* name;
     int ahead;              // datagrams that are no answer, queued before the answer
     int foundAtTick;        // 0: never found
+    std::size_t failedReads;  // the datagrams ahead that are longer than an answer
   };
-  const Case cases[] = {{"none ahead", 0, 1}, {"one ahead", 1, 2}, {"four ahead", 4, 5}, {"five ahead", 5, 0}};
+  const Case cases[] = {
+      {"none ahead", 0, 1, 0}, {"one ahead", 1, 2, 0}, {"four ahead", 4, 5, 2}, {"five ahead", 5, 0, 2}};
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     manager.found.clear();
+    manager.errors.clear();
     finder.SetTargetPort(9);  // the discard port on loopback: nobody answers the requests
     finder.Search({"127.0.0.1"});
     ASSERT_NE(finder.GetBoundPort(), 0);
@@ -194,6 +197,7 @@ TEST_F(FinderTest, ADatagramThatIsNoAnswerEndsTheTicksReading) {
     EXPECT_FALSE(finder.IsSearching());
     EXPECT_EQ(foundAt, c.foundAtTick);
     EXPECT_EQ(finder.GetDroppedCount(), static_cast<unsigned>(c.ahead));
+    EXPECT_EQ(manager.errors.size(), c.failedReads);
     if (c.foundAtTick != 0) {
       ASSERT_EQ(manager.found.size(), 1u);
       EXPECT_EQ(manager.found[0].first, "ZRC60");
@@ -267,13 +271,27 @@ TEST_F(FinderTest, AnAddressThatIsEmptyOrDoesNotConvertIsNeverATargetAndNothingB
   int broadcast = -1;
   socklen_t size = sizeof broadcast;
   ASSERT_EQ(::getsockopt(finder.GetSocketDescriptor(), SOL_SOCKET, SO_BROADCAST, &broadcast, &size), 0);
-  EXPECT_EQ(broadcast, 0);
+  EXPECT_NE(broadcast, 0);
   finder.StopSearch();
 
   manager.unitAddresses = {""};
   finder.SearchForUnits();
   EXPECT_FALSE(finder.IsSearching());
   EXPECT_EQ(manager.Count("ethernet daq search disabled"), 1);
+}
+
+// A broadcast address given by the caller alone (the discovery dialog's picked networks, a typed address)
+// is sent to like any other: loopback's own broadcast address stands for a network's.
+TEST_F(FinderTest, ABroadcastTargetNoStoredNetworkNamesIsSentTo) {
+  EXPECT_TRUE(finder.GetCheckedNetworks().empty());
+  finder.SetTargetPort(9);
+  for (int search = 0; search < 2; ++search) {
+    finder.Search({"127.255.255.255", "127.0.0.1"});
+    ASSERT_TRUE(finder.IsSearching());
+    clock.Tick(finder, false);  // sent again: no unit answers
+    finder.StopSearch();
+  }
+  EXPECT_EQ(manager.errors, std::vector<std::string>{});
 }
 
 TEST_F(FinderTest, WhatASearchIsGivenAndWhenItRefuses) {

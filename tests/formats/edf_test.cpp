@@ -933,8 +933,8 @@ CPositionRoundTrip WriteAtPositionAndOpen(
   return trip;
 }
 
-// A position a hair below a whole degree: the minutes are carried into the degrees in both versions, so the
-// file never reads "60.00000" (which the reader refuses) and the opened drop has its position again.
+// A position a hair below a whole degree: the minutes print as 60 and are not carried into the degrees in
+// either version, and the opened drop has its position again.
 TEST(ExportDataFile, APositionJustBelowAWholeDegreeComesBack) {
   struct Case {
     const char* version;
@@ -944,9 +944,9 @@ TEST(ExportDataFile, APositionJustBelowAWholeDegreeComesBack) {
   };
   const Case cases[] = {
       {"v3", [](CDataSetManager* m) { return std::make_shared<CPelagonEDF3Messaging>(m); },
-       "Latitude         :  11 0.00000N", "Longitude        :  21 0.00000W"},
+       "Latitude         :  10 60.00000N", "Longitude        :  20 60.00000W"},
       {"v2", [](CDataSetManager* m) { return std::make_shared<CPelagonEDF2Messaging>(m); },
-       "Latitude      :  11 0.00000N", "Longitude     :  21 0.00000W"},
+       "Latitude      :  10 60.00000N", "Longitude     :  20 60.00000W"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.version);

@@ -169,14 +169,11 @@ void CZR40EthernetFinder::OpenSocket() {
   if (socket >= 0) return;
   CZR40EthernetFinderSocketSentinel sentinel;
   if (const int error = sentinel.Create(); error != 0 || !sentinel.IsValid()) ThrowSocketError<CSocketCreateError>(error);
-  // platform sockets are non-blocking from their creation; only the broadcast address of a network the
-  // operator checked needs the permission to broadcast.
-  const std::list<std::string> broadcasts = CheckedNetworkBroadcastAddresses();
-  const bool broadcast = std::any_of(targets.begin(), targets.end(), [&broadcasts](const std::string& target) {
-    return std::find(broadcasts.begin(), broadcasts.end(), target) != broadcasts.end();
-  });
+  // platform sockets are non-blocking from their creation. Any target may be a network's broadcast address
+  // (a checked network, one picked in the discovery dialog, one typed in), and Linux refuses such a send
+  // without the permission to broadcast.
   const int on = 1;
-  if (broadcast && ::setsockopt(sentinel.Get(), SOL_SOCKET, SO_BROADCAST, &on, sizeof on) != 0)
+  if (::setsockopt(sentinel.Get(), SOL_SOCKET, SO_BROADCAST, &on, sizeof on) != 0)
     ThrowSocketError<CSocketSetNonBlockingError>(errno);
   if (const int error = platform::BindSocket(sentinel.Get(), platform::MakeAddress(localAddress, localPort)); error != 0)
     ThrowSocketError<CSocketBindError>(error);
@@ -245,6 +242,11 @@ bool CZR40EthernetFinder::ReceiveResponse() {
     throw std::shared_ptr<CError>(std::make_shared<CSocketRecvError>(error));
   }
   const std::size_t size = static_cast<std::size_t>(received);
+  if (size > ZR40Discovery::kResponseSize) {
+    // No answer is longer: such a datagram is a failed read, and so it is logged.
+    ++droppedCount;
+    throw std::shared_ptr<CError>(std::make_shared<CSocketRecvError>(EMSGSIZE));
+  }
   if (!ZR40Discovery::IsResponse(buffer, size, request)) {
     // Our own request, looped back by a broadcast to our own network, is no answer but no fault either.
     const bool ownRequest = size == ZR40Discovery::kRequestSize && std::equal(request.begin(), request.end(), buffer);

@@ -46,7 +46,7 @@ class CZR40EthernetFinder : public CTimerTarget {
   bool IsSearching() const { return timer.IsRunning(); }
   unsigned GetProgress() const { return progress; }
   unsigned GetFoundCount() const { return static_cast<unsigned>(foundUnits.size()); }
-  // Datagrams dropped by the current or last search.
+  // Datagrams dropped by the current or last search: for the tests, which see no other trace of a refused answer.
   unsigned GetDroppedCount() const { return droppedCount; }
   const std::list<std::string>& GetTargets() const { return targets; }
 

@@ -47,7 +47,9 @@ class CTransmitAsMessaging : public CVerudUvizezBasicTextMessaging {
 };
 
 // A session of these formats: the drop's time, depth, temperature and sound-velocity columns, windowed from
-// the launch to the last data once the drop reports them.
+// the launch to the last data once the drop reports them. It stands for what the binary and NMEA 0183
+// sessions each hold in their own class (the views, the two cached indexes, IsLaunched, CheckLaunch,
+// ReadLastIndex): written once here so the formats cannot drift apart in when a drop counts as launched.
 class CProfileColumnsSession : public CBasicTextDataSetSession {
  public:
   ~CProfileColumnsSession() override;

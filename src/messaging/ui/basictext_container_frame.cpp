@@ -74,20 +74,17 @@ std::string TBasicTextMessagingContainerFrame::GetDataSetIdColumnText(CDataSet* 
 void TBasicTextMessagingContainerFrame::SetDataSetItem(QTreeWidgetItem* row, CDataSet& dataSet) {
   row->setText(kDataSetId, ToQString(GetDataSetIdColumnText(&dataSet)));
   row->setText(kSerialNumber, ToQString(GetSerialNumberColumnText(&dataSet)));
-  std::string status = GetStatusColumnText(&dataSet);
+  const std::string status = GetStatusColumnText(&dataSet);
   row->setText(kLaunchTime, ToQString(GetLaunchTimeColumnText(&dataSet)));
   row->setText(kPartNumber, ToQString(GetPartNumberColumnText(&dataSet)));
   for (int column = kSerialNumber; column <= kPartNumber; ++column) row->setTextAlignment(column, Qt::AlignCenter);
   if (auto session = messaging->FindSession(static_cast<std::uint32_t>(RowId(row)))) {
     row->setText(kPorts, ToQString(session->GetTransportsText()));
     std::string file = session->GetFileName();
-    // A file that does not hold the drop whole is told where the operator reads the drop's state.
     auto* dataSetSession = dynamic_cast<CBasicTextDataSetSession*>(session.get());
     // The bare name of a file whose writing failed would pass for a saved file: a failure shown as success.
-    if (dataSetSession && dataSetSession->IsAutoSaveOwed()) {
-      status += status.empty() ? "Not saved" : " - not saved";
+    if (dataSetSession && dataSetSession->IsAutoSaveOwed())
       file = (file.empty() ? dataSetSession->GetOwedFileName() : file) + " (not saved: write failed)";
-    }
     row->setText(kFileName, PathToQString(file));
   } else {
     row->setText(kPorts, QString());

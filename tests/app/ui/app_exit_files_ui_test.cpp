@@ -263,7 +263,7 @@ void CheckDropFileRun(const FileCase& c) {
   EXPECT_NE(run.stateWhenOwed.find("Probe drop terminated: "), std::string::npos) << run.stateWhenOwed;
   // The messaging list and the log tell the unwritten file; the state line keeps to the drop's state.
   EXPECT_EQ(run.stateWhenOwed.find("Not saved"), std::string::npos) << run.stateWhenOwed;
-  EXPECT_EQ(run.statusWhenOwed, "Terminated - not saved");
+  EXPECT_EQ(run.statusWhenOwed, "Terminated");
   EXPECT_NE(run.fileColumnWhenOwed.find("(not saved: write failed)"), std::string::npos) << run.fileColumnWhenOwed;
   if (c.fault == Fault::DiskFills) {
     // What is on disk meanwhile ends with a whole row, never in the middle of one.

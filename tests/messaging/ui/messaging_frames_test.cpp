@@ -342,8 +342,9 @@ TEST(ContainerFrame, SaveToFileTellsAFileItCouldNotWrite) {
   EXPECT_EQ(dialogs.shown.back(), "message: The file " + folder + "/Drop 2.msg_txt could not be written.");
 }
 
-// A drop whose file cannot be written (its folder cannot be made) says so in the list's status and file
-// columns; a save by hand writes the chosen files only: the drop's own file stays owed to its session.
+// A drop whose file cannot be written (its folder cannot be made) says so once in the list, in its file
+// column (the status column keeps the drop's status); a save by hand writes the chosen files only: the
+// drop's own file stays owed to its session.
 TEST(ContainerFrame, AnUnwrittenFileIsToldAndASaveByHandLeavesItOwed) {
   Shown s;
   pelagon_test::CScriptedDialogs dialogs;
@@ -355,7 +356,7 @@ TEST(ContainerFrame, AnUnwrittenFileIsToldAndASaveByHandLeavesItOwed) {
   QCoreApplication::processEvents();
   QTreeWidgetItem* row = s.container->RowOf(third->GetId());
   ASSERT_TRUE(row);
-  EXPECT_EQ(row->text(TBasicTextMessagingContainerFrame::kStatus), "Not saved");
+  EXPECT_EQ(row->text(TBasicTextMessagingContainerFrame::kStatus), "");
   EXPECT_EQ(ToAnsiString(row->text(TBasicTextMessagingContainerFrame::kFileName)),
             "Drop 3.msg_txt (not saved: write failed)");
 
@@ -367,7 +368,7 @@ TEST(ContainerFrame, AnUnwrittenFileIsToldAndASaveByHandLeavesItOwed) {
   EXPECT_EQ(std::string((std::istreambuf_iterator<char>(saved)), std::istreambuf_iterator<char>()),
             "DROP Drop 3\r\n0,1.00\r\n1,2.00\r\n");
   EXPECT_FALSE(std::filesystem::exists(blocker + "/messages/Drop 3.msg_txt"));
-  EXPECT_EQ(row->text(TBasicTextMessagingContainerFrame::kStatus), "Not saved");
+  EXPECT_EQ(row->text(TBasicTextMessagingContainerFrame::kStatus), "");
 }
 
 // The delay dialog stores 0 to 5000 and refuses everything else; a rename to another port's name is

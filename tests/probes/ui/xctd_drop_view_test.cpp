@@ -154,6 +154,24 @@ TEST(XCTDDropView, LivePanelTimerAndLaunchButton) {
 }
 
 // The air drop's "Manual Launch" button stays enabled in every state; on an ended drop its click changes
+// The probe's serial number, read from its EEPROM while the drop runs, reaches the open window's
+// information panel at once: the window's own updates redraw the records, not the panel.
+TEST(XCTDDropView, TheSerialNumberReadFromTheProbeIsShownAtOnce) {
+  app_test::CHeadlessRun run;
+  CProbeDropConfiguration configuration(&run.application);
+  auto sea = NewDrop(run, XCTDTSKModels::XCTD01, configuration);
+  auto* frame = new TXCTDTSKProbeDropAcquisitionFrame(*sea);
+  sea->ShowFrameIn(frame, nullptr);
+  frame->Refresh();
+  ASSERT_NE(frame->LabelProbeSerialNumber->GetFullText(), "12345678");
+  Feed(*sea, 0);
+  sea->NotifyUpdated();
+  sea->CopyProbeSerialNumber();
+  EXPECT_EQ(sea->GetInformation().GetProbeSerialNumber(), "12345678");
+  EXPECT_EQ(frame->LabelProbeSerialNumber->GetFullText(), "12345678");
+  sea->DestroyWindow();
+}
+
 // nothing but the refresh.
 TEST(XCTDDropView, TheLaunchButtonStaysEnabledAndAnEndedDropIgnoresIt) {
   app_test::CHeadlessRun run;
