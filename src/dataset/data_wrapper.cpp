@@ -35,7 +35,9 @@ double CDataWrapper::InterpolateInRange(unsigned first, unsigned last, double x)
     double v = GetValueAt(last);
     return v == x ? GetTimeAt(last) : missing;
   }
-  if (lo == first) return missing;
+  // x below every value from record 0 on: there is no record before lo, and lo - 1 would wrap to a read far
+  // past the records.
+  if (lo == 0) return missing;
   return InterpolateBetween(lo - 1, lo, x);
 }
 

@@ -27,6 +27,7 @@ class CWinAPIEvent {
   // it fails, which the waiting engine reports.
   CWinAPIEvent() : event_(platform::EventMode::ManualReset, std::nothrow) {}
   platform::EventHandle GetHandle() const { return event_.Handle(); }
+  // What a wait on several objects takes for this event: the descriptor form of GetHandle.
   platform::Waitable GetWaitable() const { return platform::Waitable::ForEvent(event_); }
   int Set() { return event_.Set() ? 1 : 0; }
   int Reset() {

@@ -28,9 +28,6 @@ std::string CWinAPICOMPortConfiguration::GetDescription() const {
 
 void CCOMPortError::AddOwnMessages() const {
   CWin32Error::AddOwnMessages();
-  // Here a port's name stands for the device file its setting maps it to: without that file's path the
-  // operator could not tell which device was missing or refused (and the unit and host logs could not say).
-  AddMessage("device: " + settings_.GetDevicePath());
   AddMessage(settings_.GetPortName());
 }
 

@@ -30,7 +30,6 @@ class CWinAPICOMPortConfiguration {
   void SetTXXonXoff(bool on);
   void SetRXXonXoff(bool on);
 
-  int GetPort() const { return port_; }
   int GetByteSize() const { return byteSize_; }
   int GetParity() const { return parity_; }
   int GetBaudRate() const { return baudRate_; }
@@ -39,7 +38,8 @@ class CWinAPICOMPortConfiguration {
   int GetXoffChar() const { return xoffChar_; }
   int GetXonLimit() const { return xonLimit_; }
   int GetXoffLimit() const { return xoffLimit_; }
-  bool GetContinueTX() const { return continueTX_; }
+  // The RTS mode as one value (0 none, 1 enable, 2 handshake, 3 toggle) for the line settings, which take
+  // it whole where the flow tests above would be asked one by one.
   int GetRTSMode() const { return rtsMode_; }
   bool UsesTXXonXoff() const { return txXonXoff_; }
   bool UsesRXXonXoff() const { return rxXonXoff_; }

@@ -113,7 +113,7 @@ bool CWinAPISocketCommon::ContinueSend() {
     if (n < 0) {
       if (errno == EINTR) continue;
       if (errno == EAGAIN) break;
-      if (errno == ECONNRESET || errno == EPIPE) ThrowReset(errno);
+      if (errno == ECONNRESET || errno == EPIPE) ThrowReset<E>(errno);
       ThrowError<E>(errno);
     }
     done += static_cast<unsigned>(n);
@@ -143,12 +143,12 @@ bool CWinAPISocketCommon::GetWriteResult(unsigned& count) {
 // A reset is raised as such, not as the failed receive or send: the bytes this connection reported as sent
 // that the peer may never have had are then told (how many, and how many were never acknowledged), where
 // the send's error alone would leave them counted as sent and their loss told nowhere.
-void CWinAPISocketCommon::ThrowReset(int err) {
+unsigned long long CWinAPISocketCommon::UnacknowledgedBytes() {
   unsigned long long acknowledged = 0;
   if (fd_ < 0 || platform::BytesAcknowledged(fd_, acknowledged) != 0) acknowledged = 0;
   // The count includes the handshake's sequence number on some systems: never more than was sent.
   acknowledged = std::min(acknowledged, sent_);
-  ThrowError<CSocketConnectionResetError>(err, sent_, sent_ - acknowledged);
+  return sent_ - acknowledged;
 }
 
 void CWinAPISocketCommon::AddNote(const std::string& note) {

@@ -8,6 +8,7 @@
 #include <string>
 
 #include "devices/device_overlapped.h"
+#include "devices/device_winapi_socket_errors.h"
 #include "platform/async_io.h"
 #include "platform/event.h"
 
@@ -27,7 +28,9 @@ class CWinAPISocketEvent {
   void Select(int fd, unsigned networkEvents);
   void SelectConnect(int fd) { Select(fd, SOCKET_FD_CONNECT); }
   void SelectClose(int fd) { Select(fd, SOCKET_FD_CLOSE); }
-  // Forgets the selection: from now on only Set ends a wait on the event.
+  // Deselect, IsSelected, IsSet and GetWaitable stand for the selection the system keeps with an event
+  // elsewhere: here it is the socket to poll, held beside the event, so it is forgotten, asked and waited on
+  // here. Forgets the selection: from now on only Set ends a wait on the event.
   void Deselect() { selectedFd_ = -1; }
   bool IsSelected() const { return selectedFd_ >= 0; }
   void Set();
@@ -60,7 +63,7 @@ class CWinAPISocket {
  public:
   virtual ~CWinAPISocket() = default;
   // Establishes the socket (connected, or for UDP with its peer known); waits until then or until the stop
-  // event is set. Raises on every failure and then holds no socket.
+  // event is set. Raises on every failure; a socket made before the failure stays held until Close.
   virtual void Open(const platform::EventHandle& stopEvent) = 0;
   virtual int Close() = 0;
   virtual void StartRead() = 0;
@@ -130,9 +133,13 @@ class CWinAPISocketCommon : public CWinAPISocket {
   // port while a peer that is let in waits.
   virtual bool AdmitPeer(const sockaddr_in& peer) { return true; }
   void AddNote(const std::string& note);
-  // The connection was reset (err ECONNRESET or EPIPE): raises CSocketConnectionResetError with what was
-  // sent on it.
-  [[noreturn]] void ThrowReset(int err);
+  // The connection was reset (err ECONNRESET or EPIPE): raises the failure E of the send or receive with
+  // what was sent on it told beside its text.
+  template <class E>
+  [[noreturn]] void ThrowReset(int err) {
+    ThrowError<CSocketConnectionResetError<E>>(err, sent_, UnacknowledgedBytes());
+  }
+  unsigned long long UnacknowledgedBytes();
 
   int fd_ = -1;
   unsigned long long sent_ = 0;  // bytes this connection handed to the system

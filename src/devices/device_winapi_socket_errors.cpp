@@ -18,8 +18,7 @@ void CSocketPortError::AddOwnMessages() const {
   }
 }
 
-void CSocketConnectionResetError::AddOwnMessages() const {
-  CTCPIPSocketError::AddOwnMessages();
-  AddMessage("bytes sent on the connection that cannot be vouched for: " + std::to_string(sent_) + " (" +
-             std::to_string(unacknowledged_) + " never acknowledged)");
+std::string ResetLossLine(unsigned long long sent, unsigned long long unacknowledged) {
+  return "bytes sent on the connection that cannot be vouched for: " + std::to_string(sent) + " (" +
+         std::to_string(unacknowledged) + " never acknowledged)";
 }

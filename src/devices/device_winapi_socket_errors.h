@@ -61,20 +61,24 @@ PELAGON_TCPIP_SOCKET_ERROR(CWriteSocketWaitFailedError, "write socket wait faile
 #undef PELAGON_TCPIP_SOCKET_ERROR
 #undef PELAGON_TCPIP_SOCKET_ERROR_WITH_CODE
 
-// The peer reset the connection (or it broke): what was sent on it is not known to have arrived. Sent is
-// every byte this connection handed to the system, unacknowledged the part of them the peer's system never
-// confirmed; what the peer's program had not yet read when it reset is lost as well, so the device can
-// vouch for none of the sent bytes.
-class CSocketConnectionResetError : public CTCPIPSocketError {
+// The loss told beside the text of a send or receive that failed because the peer reset the connection (or
+// it broke): what was sent on it is not known to have arrived. Sent is every byte this connection handed to
+// the system, unacknowledged the part of them the peer's system never confirmed; what the peer's program had
+// not yet read when it reset is lost as well, so the device can vouch for none of the sent bytes.
+std::string ResetLossLine(unsigned long long sent, unsigned long long unacknowledged);
+
+// The failure E of that send or receive, with the loss line after E's own lines.
+template <class E>
+class CSocketConnectionResetError : public E {
  public:
   CSocketConnectionResetError(int code, unsigned long long sent, unsigned long long unacknowledged)
-      : CTCPIPSocketError(code), sent_(sent), unacknowledged_(unacknowledged) {}
-  std::string GetDescription() const override { return "connection reset by peer"; }
-  unsigned long long GetBytesSent() const { return sent_; }
-  unsigned long long GetBytesUnacknowledged() const { return unacknowledged_; }
+      : E(code), sent_(sent), unacknowledged_(unacknowledged) {}
 
  protected:
-  void AddOwnMessages() const override;
+  void AddOwnMessages() const override {
+    E::AddOwnMessages();
+    this->AddMessage(ResetLossLine(sent_, unacknowledged_));
+  }
 
  private:
   unsigned long long sent_;

@@ -136,7 +136,7 @@ bool CWinAPITCPSocket::GetReadResult(unsigned& count) {
   } while (n < 0 && errno == EINTR);
   if (n < 0) {
     if (errno == EAGAIN) return false;
-    if (errno == ECONNRESET) ThrowReset(errno);
+    if (errno == ECONNRESET) ThrowReset<CReadOverlappedIOFailedError>(errno);
     ThrowError<CReadOverlappedIOFailedError>(errno);
   }
   // A receive of 0 bytes: the peer closed the connection in order, which the close event reports.
@@ -155,11 +155,12 @@ bool CWinAPITCPSocket::IsClosedByPeer() {
   if (!closeEvent_.IsSelected()) return false;
   const short ready = platform::PollNow(fd_, POLLRDHUP);
   if (!(ready & (POLLRDHUP | POLLHUP | POLLERR))) return false;
-  // A reset is no orderly close: it is raised with what was sent.
+  // A reset is raised, not answered as a close: an orderly close tells nothing, and the bytes sent that the
+  // peer may never have had would be lost without a word.
   if (ready & POLLERR) {
     int pending = 0;
     if (platform::TakeSocketError(fd_, pending) == 0 && (pending == ECONNRESET || pending == EPIPE))
-      ThrowReset(pending);
+      ThrowReset<CReadOverlappedIOFailedError>(pending);
   }
   unsigned waiting = 0;
   if (platform::BytesReadable(fd_, waiting) != 0 || waiting == 0) return true;

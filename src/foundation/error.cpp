@@ -9,9 +9,7 @@ CError::CError(const CError& other) { AddMessages(other); }
 CError& CError::operator=(const CError& other) {
   if (this != &other) {
     std::vector<std::string> lines = other.Lines();
-    const std::lock_guard lock(buildLock_);
     messages_.clear();
-    built_ = false;
     takenOver_ = std::move(lines);
   }
   return *this;
@@ -19,17 +17,12 @@ CError& CError::operator=(const CError& other) {
 
 void CError::AddMessages(const CError& other) {
   other.BuildMessages();
-  const std::lock_guard lock(buildLock_);
-  built_ = false;
   takenOver_.insert(takenOver_.end(), other.messages_.begin(), other.messages_.end());
 }
 
 void CError::BuildMessages() const {
-  const std::lock_guard lock(buildLock_);
-  if (built_) return;
   messages_ = takenOver_;
   AddOwnMessages();
-  built_ = true;
 }
 
 CError::const_iterator CError::begin() const {

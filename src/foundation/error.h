@@ -18,6 +18,8 @@ class CError {
   CError() = default;
   // A copy holds the source's complete text, even when it is a plain CError of a subclass object.
   CError(const CError& other);
+  // Assignment takes over the source's complete text as the copy does: a member-wise copy would carry the
+  // source's built list, which the next rebuild replaces, and a subclass's own lines would be lost.
   CError& operator=(const CError& other);
   virtual ~CError() = default;
 
@@ -25,17 +27,17 @@ class CError {
 
   // Takes over the other error's complete text (cause first), in front of this error's own lines.
   void AddMessages(const CError& other);
-  // Builds the text (the taken-over lines, then the class's own lines) once, at the first read after a
-  // change: rebuilt at every read, the list would be rewritten under another thread reading or iterating it.
+  // Rebuilds the text: the taken-over lines, then the class's own lines. Every read rebuilds first, so an
+  // error is read on one thread at a time; other threads are handed copies.
   void BuildMessages() const;
 
   const_iterator begin() const;
   const_iterator end() const;
+  // The rebuilt list as a copy, for readers that keep the lines or test them.
   std::vector<std::string> Lines() const;
 
  protected:
-  // Appends the class's own lines with AddMessage; a subclass calls its base's first when it extends it. The
-  // lines are read once (see BuildMessages): they come from what the constructor was given.
+  // Appends the class's own lines with AddMessage; a subclass calls its base's first when it extends it.
   virtual void AddOwnMessages() const {}
 
   void AddMessage(const char* line) const { messages_.emplace_back(line ? line : ""); }
@@ -46,9 +48,6 @@ class CError {
   void AddWindowsErrorMessage(int code) const;
 
  private:
-  // Guards messages_ and built_ while the text is built.
-  mutable std::mutex buildLock_;
-  mutable bool built_ = false;
   mutable std::vector<std::string> messages_;
   std::vector<std::string> takenOver_;
 };
@@ -72,7 +71,6 @@ class CWin32Error : public CError {
  public:
   CWin32Error();
   virtual std::string GetDescription() const { return "windows api error"; }
-  int GetCode() const { return code_; }
 
  protected:
   void AddOwnMessages() const override;
@@ -84,9 +82,10 @@ class CWin32Error : public CError {
 class CNonFatalWin32Error : public CNonFatalError {
  public:
   CNonFatalWin32Error();
-  int GetCode() const { return code_; }
 
  protected:
+  // The code, for subclasses whose own lines put a description in front of the code's lines.
+  int GetCode() const { return code_; }
   void AddOwnMessages() const override;
 
  private:
@@ -97,7 +96,6 @@ class CSocketError : public CError {
  public:
   CSocketError();
   explicit CSocketError(int code) : code_(code) {}
-  int GetCode() const { return code_; }
 
  protected:
   void AddOwnMessages() const override;
@@ -109,7 +107,6 @@ class CSocketError : public CError {
 class CNonFatalSocketError : public CNonFatalError {
  public:
   explicit CNonFatalSocketError(int code) : code_(code) {}
-  int GetCode() const { return code_; }
 
  protected:
   void AddOwnMessages() const override;
@@ -160,9 +157,10 @@ class CSerialError : public CError {
  public:
   CSerialError();
   explicit CSerialError(int code) : code_(code) {}
-  int GetCode() const { return code_; }
 
  protected:
+  // The code, for subclasses whose own lines put a description in front of the code's lines.
+  int GetCode() const { return code_; }
   void AddOwnMessages() const override;
 
  private:

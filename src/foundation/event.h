@@ -53,6 +53,8 @@ class CEventToken {
   // gone answers false.
   bool Signal();
 
+  // Whether the token holds no event: a unit that refuses a drop's start hands back an empty one, and the
+  // drop must tell that refusal from a start.
   bool IsEmpty() const { return !held_; }
 
  private:

@@ -92,8 +92,8 @@ class CMessageThread {
   CEventAutoReset wake_;
   CEventManualReset stop_;
   std::atomic<std::uint32_t> threadId_{0};
-  std::atomic<bool> running_{false};
   platform::Thread thread_;
+  std::atomic<bool> running_{false};
 };
 
 // A message thread whose worker runs its own loop: Run is the worker's DoWork and nothing else. The worker takes

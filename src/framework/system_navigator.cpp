@@ -66,8 +66,9 @@ CSystemNavigatorElement* CTreeviewNavigator::ElementOf(int number) const {
 int CTreeviewNavigator::NodeOf(CSystemNavigatorElement* element) const { return FindNodeOfElement(element); }
 
 int CTreeviewNavigator::FindNodeOfElement(CSystemNavigatorElement* element) const {
+  // The element's first record decides; a record whose node is gone (after Clear) means no node.
   for (const auto& [number, e] : elementByNode_)
-    if (e == element) return number;
+    if (e == element) return FindNodeByNumber(number) ? number : 0;
   return 0;
 }
 
@@ -168,12 +169,6 @@ void CTreeviewNavigator::Remove(CSystemNavigatorElement* element) {
   }
   // An element added twice loses all its nodes.
   for (int node = FindNodeOfElement(element); node != 0; node = FindNodeOfElement(element)) DeleteNode(node);
-  for (auto it = elementByNode_.begin(); it != elementByNode_.end();) {
-    if (it->second == element)
-      it = elementByNode_.erase(it);
-    else
-      ++it;
-  }
   treeParentOf_.erase(element);
 }
 
@@ -214,6 +209,11 @@ void CTreeviewNavigator::SetParent(CSystemNavigatorElement* element, CSystemNavi
 }
 
 CTreeviewNavigator::Node* CTreeviewNavigator::FindNodeByNumber(int number) {
+  auto it = nodes_.find(number);
+  return it == nodes_.end() ? nullptr : &it->second;
+}
+
+const CTreeviewNavigator::Node* CTreeviewNavigator::FindNodeByNumber(int number) const {
   auto it = nodes_.find(number);
   return it == nodes_.end() ? nullptr : &it->second;
 }

@@ -112,6 +112,7 @@ class CTreeviewNavigator : public CSystemNavigatorImpl {
   int FindNodeOfElement(CSystemNavigatorElement* element) const;
   // Null when no node has the number.
   Node* FindNodeByNumber(int number);
+  const Node* FindNodeByNumber(int number) const;
   int GetImageIndex(CSystemNavigatorElement* element);
   std::vector<int>& ChildrenOf(int parentNumber);
   const std::vector<int>* ChildrenOf(int parentNumber) const;

@@ -38,13 +38,11 @@ CProbeDropNaming* NamingOf(CVerudUvizezApplication* application) {
 void CProbeDropAcquisition::ResetState() {
   state = StateIdle;
   terminationCode = kTerminationCodeNone;
-  terminated = false;
 }
 
 void CProbeDropAcquisition::SetInitializingState() {
   state = StateInitializing;
   terminationCode = kTerminationCodeNone;
-  terminated = false;
 }
 
 void CProbeDropAcquisition::StartTimer() { timer.Start(kTickPeriodMs); }
@@ -149,8 +147,7 @@ void CProbeDropAcquisition::EndFailedRestart() {
   // ended without a failure, and the host would report it so.
   GetProcessing().TerminateAtLastRecord();
   GetInformation().SetTerminatedAcquisitionError();
-  if (!terminated) terminationCode = kTerminationCodeAcquisitionError;
-  terminated = true;
+  terminationCode = kTerminationCodeAcquisitionError;
   SetTerminatedState();
   RefreshFrame();
   NotifyChanged();
@@ -221,10 +218,8 @@ void CProbeDropAcquisition::EndAcquisition() {
 }
 
 void CProbeDropAcquisition::Terminate(const int* code) {
-  // Only the termination that ended the run sets its code: a later one must not turn an operator's end into
-  // a failure, nor a failure into an other one.
-  if (code && !terminated) terminationCode = *code;
-  terminated = true;
+  // The reason stays the first one given; the code is the last one set, also after the end.
+  if (code) terminationCode = *code;
   EndAcquisition();
 }
 

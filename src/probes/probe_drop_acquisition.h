@@ -45,6 +45,9 @@ class CProbeDropAcquisition : public CTimerTarget, public CMessageHandler, publi
   CProbeDropAcquisition(CVerudUvizezApplication* application, const CProbeDropConfiguration& configuration);
   ~CProbeDropAcquisition() override;
 
+  // Start, StartWithConfiguredDevice and the seven terminate operations below are CProbeDrop's virtuals
+  // overridden here, standing for the acquisition's own operations that CProbeDrop's would forward to: one
+  // slot each, so a call through either interface reaches the family's override.
   // The interactive start: false, with nothing started, when it runs already, the information dialog was
   // cancelled, CanStart refuses or the unit did not connect. A configured unit that does not exist is the
   // family's to tell: its choice by name asks whether to pick another unit.
@@ -136,6 +139,7 @@ class CProbeDropAcquisition : public CTimerTarget, public CMessageHandler, publi
   int GetState() const { return state; }
   int GetTerminationCode() const { return terminationCode; }
   CProbeDropConfiguration& GetConfiguration() { return configuration; }
+  // For the tests: whether the drop's clock runs, and the ticks counted so far without any record.
   bool IsTimerRunning() const { return timer.IsRunning(); }
   int GetNoDataTicks() const { return noDataTicks; }
 
@@ -159,6 +163,5 @@ class CProbeDropAcquisition : public CTimerTarget, public CMessageHandler, publi
   CVerudUvizezApplication* application;  // not owned
   CTimerWithTarget timer;
   int noDataTicks = 0;
-  bool terminated = false;     // a terminate operation ended this run; later ones keep its code
   bool linkBroken = false;
 };

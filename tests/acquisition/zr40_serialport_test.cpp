@@ -237,7 +237,7 @@ TEST_F(SerialUnitTest, AMissingPortIsLoggedAndTriedAgainUntilItIsThere) {
   alone->SetName("Lonely unit");
   alone->SetPortNumber(kPort);
   alone->EnableCommunication();
-  ASSERT_TRUE(RunUntil([&] { return LogHas(alone->GetLog(), "/nonexistent/tty"); }));
+  ASSERT_TRUE(RunUntil([&] { return LogHas(alone->GetLog(), "\\\\.\\COM" + std::to_string(kPort)); }));
   EXPECT_TRUE(alone->IsCommunicationEnabled());
   EXPECT_FALSE(alone->IsCommunicationEstablished());
 

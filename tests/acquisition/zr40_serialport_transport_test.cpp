@@ -182,7 +182,7 @@ TEST(SerialTransport, AClosedPortAndAMissingDeviceGiveTheirErrors) {
   try {
     transport.Open();
   } catch (const std::shared_ptr<CNonFatalError>& error) {
-    failed = GetErrorText(*error).find("/nonexistent/tty") != std::string::npos;
+    failed = GetErrorText(*error).find("\\\\.\\COM" + std::to_string(kPort + 1)) != std::string::npos;
   }
   EXPECT_TRUE(failed);
   EXPECT_FALSE(transport.IsOpen());

@@ -65,6 +65,15 @@ TEST(DataWrapperInterpolation, NoRecordsAndUnevenTimes) {
   EXPECT_DOUBLE_EQ(flat.InterpolateBetween(0, 1, 5.0), 1.0);
 }
 
+TEST(DataWrapperInterpolation, SearchCalledDirectlyBelowItsFirstRecord) {
+  CVectorWrapper w({0, 10, 20, 30}, {100, 101, 102, 103});
+  // From a first record past 0, the interval from the record before it counts.
+  EXPECT_DOUBLE_EQ(w.InterpolateInRange(1, 3, 5.0), 100.5);
+  EXPECT_DOUBLE_EQ(w.InterpolateInRange(2, 3, 15.0), 101.5);
+  // Below record 0 there is no record before: missing, never a read before the first record.
+  EXPECT_EQ(w.InterpolateInRange(0, 3, -5.0), M);
+}
+
 // A profile y over x = 0..n-1 built from straight pieces between vertices.
 std::vector<double> Polyline(const std::vector<std::pair<int, double>>& vertices) {
   std::vector<double> y;

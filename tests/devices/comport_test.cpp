@@ -181,12 +181,11 @@ TEST(COMPort, ClosedPortRefusesEveryHandleOperation) {
     FAIL() << "opened a missing port";
   } catch (const std::shared_ptr<CError>& error) {
     const auto lines = error->Lines();
-    // The error's own text, the errno's two lines, the device file the port stands for and the port's name.
-    ASSERT_EQ(lines.size(), 5u);
+    // The error's own text, the errno's two lines, then the port's name.
+    ASSERT_EQ(lines.size(), 4u);
     EXPECT_EQ(lines[0], "windows api error");
     EXPECT_EQ(lines[1], "windows error id: " + std::to_string(ENOENT));
-    EXPECT_EQ(lines[3], "device: " + missing);
-    EXPECT_EQ(lines[4], "\\\\.\\COM61");
+    EXPECT_EQ(lines[3], "\\\\.\\COM61");
   }
   EXPECT_FALSE(port.IsOpen());
   EXPECT_EQ(port.Close(), -1);

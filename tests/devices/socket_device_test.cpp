@@ -299,15 +299,19 @@ TEST(SocketWrite, AStreamWriteWaitsForRoomAndAResetIsRaised) {
   try {
     client.StartWrite("after", 5);
   } catch (const std::shared_ptr<CNonFatalError>& error) {
-    raised = dynamic_cast<CSocketConnectionResetError*>(error.get()) != nullptr;
+    raised = dynamic_cast<CWSASendFailedError*>(error.get()) != nullptr;
     text = GetErrorText(*error);
   } catch (const std::shared_ptr<CError>& error) {
-    raised = dynamic_cast<CSocketConnectionResetError*>(error.get()) != nullptr;
+    raised = dynamic_cast<CWSASendFailedError*>(error.get()) != nullptr;
     text = GetErrorText(*error);
   }
-  EXPECT_TRUE(raised) << "the reset was not raised as such";
-  // The bytes reported as sent that the peer may never have had are told.
-  EXPECT_NE(text.find("bytes sent on the connection that cannot be vouched for: "), std::string::npos) << text;
+  EXPECT_TRUE(raised) << "the reset was not raised as a failed send";
+  // The failed send's own text first, then the bytes reported as sent that the peer may never have had.
+  const std::size_t own = text.find("wsa send failed ");
+  const std::size_t loss = text.find("bytes sent on the connection that cannot be vouched for: ");
+  EXPECT_EQ(own, 0u) << text;
+  EXPECT_NE(loss, std::string::npos) << text;
+  EXPECT_LT(own, loss) << text;
 }
 
 // What a UDP socket raised, as its error (a recoverable one counts the same), or null.

@@ -93,12 +93,20 @@ TEST(SystemNavigator, NodesNumbersMovesAndRemoval) {
   navigator.AddRoot(&d);
   EXPECT_EQ(model.NodeOf(&d), 4);
 
-  // Clear takes every node away but keeps the records: an element added again is found by its first one.
+  // Clear takes every node away but keeps the records: an element is looked up by its first record, whose
+  // node is gone, so every operation on it does nothing, and none of them runs away or throws.
   model.Clear();
   EXPECT_EQ(model.ChildCount(0), 0);
   navigator.AddRoot(&d);
   EXPECT_EQ(model.ChildCount(0), 1);
-  EXPECT_EQ(model.NodeOf(&d), 4);
+  EXPECT_EQ(model.NodeOf(&d), 0);
+  navigator.AddChild(&d, &a);
+  EXPECT_EQ(model.ChildCount(5), 0);
+  EXPECT_EQ(model.NodeOf(&a), 0);
+  navigator.MoveUp(&d);
+  navigator.MoveDown(&d);
+  navigator.Remove(&d);
+  EXPECT_EQ(Children(model, 0), (std::vector<std::string>{"D"}));
 }
 
 TEST(SystemNavigator, MouseEventsGoToTheElementOrItsMenuParent) {

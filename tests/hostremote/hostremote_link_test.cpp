@@ -304,7 +304,7 @@ TEST(HostRemoteLink, EnablingFailuresShowAsTheStatusAlone) {
   dynamic_cast<CSerialPortConfiguration*>(configuration.GetCommunicationDeviceConfiguration())->SetPort(48);
   rig.service.TryEnableCommunication();
   EXPECT_TRUE(rig.driver.RunUntil([&] { return rig.LogHas("No such file or directory"); }, 5000));
-  EXPECT_TRUE(rig.LogHas(path));
+  EXPECT_TRUE(rig.LogHas("\\\\.\\COM48"));
   EXPECT_FALSE(rig.service.IsCommunicationUp());
   EXPECT_EQ(rig.service.GetLoggedLineCount(), 0u);
   rig.service.DisableCommunication();

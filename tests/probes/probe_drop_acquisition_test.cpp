@@ -245,7 +245,7 @@ TEST(LiveDrop, RestartConnectsAgainAndRunsFromStateOneWithAFreshProcessing) {
   EXPECT_EQ(drop->GetTerminationCode(), kTerminationCodeAcquisitionError);
 }
 
-TEST(LiveDrop, OnlyTheFirstTerminationSetsTheCodeAndTheReason) {
+TEST(LiveDrop, ALaterTerminationKeepsTheFirstReasonAndSetsItsCode) {
   struct Case {
     const char* name;
     std::function<void(CFakeLiveDrop&)> ends;
@@ -258,19 +258,25 @@ TEST(LiveDrop, OnlyTheFirstTerminationSetsTheCodeAndTheReason) {
          d.TerminateByOperator();
          d.TerminateWithMessage("late unit error");
        },
-       TerminationByOperator, 0},
+       TerminationByOperator, kTerminationCodeMessage},
       {"operator, then launch time expired",
        [](CFakeLiveDrop& d) {
          d.TerminateByOperator();
          d.TerminateLaunchTimeExpired();
        },
-       TerminationByOperator, 0},
+       TerminationByOperator, kTerminationCodeMessage},
+      {"a family code, then the operator",
+       [](CFakeLiveDrop& d) {
+         d.TerminateWithCode(2100);
+         d.TerminateByOperator();
+       },
+       TerminationAcquisitionError, 2100},
       {"acquisition error, then a family code",
        [](CFakeLiveDrop& d) {
          d.TerminateAcquisitionError();
          d.TerminateWithCode(2100);
        },
-       TerminationAcquisitionError, kTerminationCodeAcquisitionError},
+       TerminationAcquisitionError, 2100},
       {"error state, then its termination",
        [](CFakeLiveDrop& d) {
          d.SetErrorState(2000);

@@ -78,6 +78,14 @@ bool TNewSystemElementForm::eventFilter(QObject* watched, QEvent* event) {
   return QDialog::eventFilter(watched, event);
 }
 
+void TNewSystemElementForm::keyPressEvent(QKeyEvent* event) {
+  if (event->key() == Qt::Key_Escape && event->modifiers() == Qt::NoModifier) {
+    event->accept();
+    return;
+  }
+  QDialog::keyPressEvent(event);
+}
+
 void TNewSystemElementForm::AddType(const std::string& name, int kindId) {
   ComboBox->addItem(QString::fromStdString(Cp1252ToUtf8(name)), kindId);
   ComboBox->setCurrentIndex(ComboBox->count() - 1);

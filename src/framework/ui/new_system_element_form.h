@@ -20,6 +20,8 @@ class TNewSystemElementForm : public QDialog, public CNewElementDialog {
 
  protected:
   bool eventFilter(QObject* watched, QEvent* event) override;
+  // Escape does nothing here: only the Cancel button cancels.
+  void keyPressEvent(QKeyEvent* event) override;
 
  public:
 

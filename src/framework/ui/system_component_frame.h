@@ -67,7 +67,8 @@ class TSystemComponentFrame : public QWidget {
 
  protected:
   QPushButton* MakeButton(const char* caption, int y);
-  // All buttons of the column take the widest caption's width at the desktop's font; the list gives way.
+  // At 125 px "Set Up Default Set..." is cut off in this font, and a button whose caption cannot be read
+  // cannot be told from its neighbours: the column takes the widest caption's width and the list gives way.
   void FitButtons();
   QTreeWidgetItem* RowOf(int id) const;
 

@@ -124,17 +124,15 @@ void TSystemElementForm::AttachFrame(CElementFrame* frame, DefaultPlacement plac
   frameWidget = widget;
   auto* view = dynamic_cast<TSystemElementFrame*>(frame);
   menu = view ? view->GetHostMenu() : nullptr;
+  // The view's menu is the form's from here on, above where the view goes.
+  QVBoxLayout* menuLayout = nullptr;
   if (menu) {
-    // The view's menu stands above it inside the form.
     auto* container = new QWidget;
-    auto* layout = new QVBoxLayout(container);
-    layout->setContentsMargins(0, 0, 0, 0);
-    layout->setSpacing(0);
-    layout->setMenuBar(menu);
-    layout->addWidget(widget);
+    menuLayout = new QVBoxLayout(container);
+    menuLayout->setContentsMargins(0, 0, 0, 0);
+    menuLayout->setSpacing(0);
+    menuLayout->setMenuBar(menu);
     setWidget(container);
-  } else {
-    setWidget(widget);
   }
   if (IsNormalState()) {
     std::int32_t left, top, width, height;
@@ -163,6 +161,11 @@ void TSystemElementForm::AttachFrame(CElementFrame* frame, DefaultPlacement plac
       KeepInsideWorkspace();
     }
   }
+  // Placed first, then the view goes in.
+  if (menuLayout)
+    menuLayout->addWidget(widget);
+  else
+    setWidget(widget);
   frame->Refresh();
   trackPlacement = true;
 }

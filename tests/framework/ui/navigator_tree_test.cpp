@@ -9,8 +9,10 @@
 #include <QInputMethodEvent>
 #include <QMdiArea>
 #include <QMenuBar>
+#include <QPushButton>
 #include <QTest>
 
+#include <algorithm>
 #include <functional>
 #include <memory>
 #include <sstream>
@@ -345,6 +347,22 @@ TEST(FrameworkFormsDesign, EveryFormHasItsDesign) {
   EXPECT_TRUE(frame.ButtonAdd->font().bold());
   EXPECT_EQ(frame.ButtonAdd->font().pixelSize(), 11);
   EXPECT_EQ(frame.ButtonAdd->pos(), QPoint(frame.width() - 5 - frame.ButtonAdd->width(), 10));
+}
+
+TEST(NewElementFormUi, EscapeLeavesTheDialogOpenCancelCloses) {
+  TNewSystemElementForm form;
+  form.show();
+  QTest::keyClick(form.EditName, Qt::Key_Escape);
+  EXPECT_TRUE(form.isVisible());
+  QTest::keyClick(&form, Qt::Key_Escape);
+  EXPECT_TRUE(form.isVisible());
+  const auto buttons = form.findChildren<QPushButton*>();
+  const auto cancel = std::find_if(buttons.begin(), buttons.end(),
+                                   [](QPushButton* b) { return b->text() == QStringLiteral("Cancel"); });
+  ASSERT_NE(cancel, buttons.end());
+  (*cancel)->click();
+  EXPECT_FALSE(form.isVisible());
+  EXPECT_EQ(form.result(), QDialog::Rejected);
 }
 
 TEST(NewElementFormUi, NameFilterAndKinds) {
