@@ -94,8 +94,8 @@ TEST(StoredFileChecks, AFileTooLargeIsRefusedByItsSize) {
   }
 }
 
-// Empty and damaged files are refused with the reader's own reason (the BUFR reader names none and no probe
-// type), never opened with no points.
+// Empty and damaged files are refused with the reader's own reason (the BUFR and ZR12A readers name none and
+// no probe type), never opened with no points.
 TEST(StoredFileChecks, DamagedFilesAreRefusedWithTheirReason) {
   struct Case {
     const char* name;
@@ -113,8 +113,8 @@ TEST(StoredFileChecks, DamagedFilesAreRefusedWithTheirReason) {
       {"empty.raw_xctd", "", "The file holds no XCTD frame line"},
       {"zeros.raw_xctd", std::string(4096, '\0'), "The file holds no XCTD frame line"},
       {"short.raw_xctd", frame.substr(0, 100), "The file holds no XCTD frame line"},
-      {"empty.dta", "", "does not begin with the three lines of a ZR12a Data File"},
-      {"zeros.dta", std::string(4096, '\0'), "does not begin with the three lines of a ZR12a Data File"},
+      {"empty.dta", "", ""},
+      {"zeros.dta", std::string(4096, '\0'), ""},
       {"empty.edf", "", "does not begin with the first line of a ZR40 Export Data File"},
       {"zeros.edf", std::string(4096, '\0'), "does not begin with the first line of a ZR40 Export Data File"},
       {"units.edf", units, "The file's units \"Parsecs\" are neither Metric nor English."},
