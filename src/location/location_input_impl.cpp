@@ -1,7 +1,6 @@
 #include "location/location_input_impl.h"
 
 #include <algorithm>
-#include <exception>
 
 #include <boost/date_time/posix_time/posix_time.hpp>
 
@@ -32,19 +31,6 @@ int FlagIndexOf(std::int32_t kind) {
     case CLocationInputRecord::kDPT: return 6;
     default: return -1;
   }
-}
-
-// A clock failing an age test is logged, the fix stale: thrown into a drop's capture it ends the program.
-template <class Test>
-bool YoungEnough(Test test) {
-  try {
-    return test();
-  } catch (const std::exception& error) {
-    WriteLocationLog(std::string("Location input: the clock gave no UTC time: ") + error.what());
-  } catch (...) {
-    WriteLocationLog("Location input: the clock gave no UTC time");
-  }
-  return false;
 }
 
 }  // namespace
@@ -125,7 +111,7 @@ void CLocationInputImpl::OnReceivedRecord() {
       queueHead = (queueHead + 1) % kRingSize;
       --queueCount;
     }
-    AcceptRecordLogged(record);
+    AcceptRecord(record);
     handled = true;
   }
   if (handled) owner.Post(LocationInputMessages::kRecordsAccepted);
@@ -139,18 +125,6 @@ bool CLocationInputImpl::AcceptRecord(const CLocationInputRecord& record) {
   acceptedRing[acceptedCount % kRingSize] = record;
   ++acceptedCount;
   return true;
-}
-
-bool CLocationInputImpl::AcceptRecordLogged(const CLocationInputRecord& record) {
-  // A clock failure thrown out of the message handler ends the program: none may leave a Qt event handler.
-  try {
-    return AcceptRecord(record);
-  } catch (const std::exception& error) {
-    WriteLocationLog(std::string("NMEA sentence dropped, the clock gave no UTC time: ") + error.what());
-  } catch (...) {
-    WriteLocationLog("NMEA sentence dropped, the clock gave no UTC time");
-  }
-  return false;
 }
 
 bool CLocationInputImpl::ReportDropped() {
@@ -319,7 +293,7 @@ void CLocationInputImpl::ParseStream(std::istream& stream) {
   char c;
   while (stream.get(c)) {
     if (assembler.PutCharacter(c)) {
-      AcceptRecordLogged(assembler);
+      AcceptRecord(assembler);
       assembler.Clear();
     }
   }
@@ -364,7 +338,7 @@ bool CLocationInputImpl::GetPosition(double& latitude, double& longitude, double
                                      std::int32_t maxAge) {
   // The age of the position itself, not of the last sentence: a void fix or a depth sentence arriving
   // after the receiver lost its fix would make an old position pass as a young one.
-  if (!YoungEnough([&] { return latestFix.IsPositionYoungerThan(maxAge); })) return false;
+  if (!latestFix.IsPositionYoungerThan(maxAge)) return false;
   latitude = latestFix.GetLatitude();
   longitude = latestFix.GetLongitude();
   depth = latestFix.GetDepthMeters();
@@ -373,7 +347,7 @@ bool CLocationInputImpl::GetPosition(double& latitude, double& longitude, double
 }
 
 bool CLocationInputImpl::GetLatestRecord(CLocationInputRecord& record, std::int32_t maxAge) {
-  if (!YoungEnough([&] { return latestFix.IsYoungerThan(maxAge); })) return false;
+  if (!latestFix.IsYoungerThan(maxAge)) return false;
   record = latestFix;
   return true;
 }

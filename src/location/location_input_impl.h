@@ -71,8 +71,6 @@ class CLocationInputImpl : public CParser, public CMessageHandler {
   void OnReceivedRecord();
   // Flags, then merge, ring and count; throws what the merge throws, and then nothing has changed.
   bool AcceptRecord(const CLocationInputRecord& record);
-  // AcceptRecord with a failure of the clock logged and the sentence dropped.
-  bool AcceptRecordLogged(const CLocationInputRecord& record);
   // Logs what was dropped or refused since the last report; true when it logged anything.
   bool ReportDropped();
   void ReportDroppedAtMostOnceASecond();

@@ -15,6 +15,7 @@
 
 #include <boost/date_time/posix_time/posix_time.hpp>
 #include <cstdio>
+#include <exception>
 #include <fstream>
 #include <sstream>
 #include <stdexcept>
@@ -29,6 +30,7 @@
 #include "location/location_test_support.h"
 #include "platform/clock.h"
 #include "platform/event.h"
+#include "platform/gui_queue.h"
 #include "platform/headless_driver.h"
 #include "platform/serial_port.h"
 #include "support/record_bytes.h"
@@ -158,28 +160,44 @@ TEST_F(LocationInputTest, TheHandOverQueueNeverOverwritesAndCountsAndLogsWhatItD
   EXPECT_EQ(LogLinesWith("dropped"), 1u);
 }
 
-TEST_F(LocationInputTest, AClockFailureDropsTheSentenceAndIsLogged) {
+// A failure of the clock while a sentence is merged goes to whoever called: out of the message handler to the
+// loop's boundary, which tells it and goes on, out of ParseStream to its caller. Nothing is stored meanwhile,
+// and once the clock answers again sentences are taken as before.
+TEST_F(LocationInputTest, AClockFailureWhileMergingPassesToTheCaller) {
+  std::vector<std::string> caught;
+  const platform::DispatchExceptionHook previous =
+      platform::SetDispatchExceptionHook([&caught](std::exception_ptr error) {
+        try {
+          std::rethrow_exception(error);
+        } catch (const std::exception& e) {
+          caught.emplace_back(e.what());
+        } catch (...) {
+          caught.emplace_back("?");
+        }
+      });
   UseFakeDevice();
   ASSERT_TRUE(input.Enable());
   SetLocationInputClock([]() -> boost::posix_time::ptime {
     throw std::out_of_range("Day of month is not valid for year");
   });
   device->Receive(kGGA);
-  EXPECT_NO_THROW(driver.ProcessPending());
+  driver.ProcessPending();
+  EXPECT_EQ(caught, std::vector<std::string>{"Day of month is not valid for year"});
   EXPECT_EQ(input.GetRecordCount(), 0u);
-  EXPECT_EQ(LogLinesWith("Day of month is not valid for year"), 1u);
   std::istringstream file(kGGA + "\r\n" + kGGA);
-  EXPECT_NO_THROW(input.ParseStream(file));
-  EXPECT_EQ(LogLinesWith("Day of month"), 3u);
+  EXPECT_THROW(input.ParseStream(file), std::out_of_range);
+  EXPECT_EQ(input.GetRecordCount(), 0u);
+  EXPECT_EQ(LogLinesWith("Day of month"), 0u);
   SetLocationInputClock(nullptr);
   device->Receive(kGGA);
   driver.ProcessPending();
   EXPECT_EQ(input.GetRecordCount(), 1u);
+  platform::SetDispatchExceptionHook(previous);
 }
 
-// Asked for the position while the clock fails, the service answers "no fresh fix" and logs it; nothing is
-// thrown into the drop that asks, and the outputs keep what the caller set.
-TEST_F(LocationInputTest, AClockFailureDuringTheAgeTestAnswersNoFixAndIsLogged) {
+// Asked for the position while the clock fails, the service passes the failure to the drop that asks; the
+// outputs keep what the caller set.
+TEST_F(LocationInputTest, AClockFailureDuringTheAgeTestPassesToTheCaller) {
   UseFakeDevice();
   ASSERT_TRUE(input.Enable());
   device->Receive(kGGA);
@@ -189,19 +207,15 @@ TEST_F(LocationInputTest, AClockFailureDuringTheAgeTestAnswersNoFixAndIsLogged) 
     throw std::out_of_range("Year is out of valid range");
   });
   double latitude = -1, longitude = -2, depth = -3, offset = -4;
-  bool answered = true;
-  EXPECT_NO_THROW(answered = input.GetPosition(latitude, longitude, depth, offset, 10));
-  EXPECT_FALSE(answered);
+  EXPECT_THROW(input.GetPosition(latitude, longitude, depth, offset, 10), std::out_of_range);
   EXPECT_EQ(latitude, -1);
   EXPECT_EQ(longitude, -2);
   EXPECT_EQ(depth, -3);
   EXPECT_EQ(offset, -4);
   CLocationInputRecord latest;
-  answered = true;
-  EXPECT_NO_THROW(answered = input.GetLatestRecord(latest, 10));
-  EXPECT_FALSE(answered);
+  EXPECT_THROW(input.GetLatestRecord(latest, 10), std::out_of_range);
   EXPECT_EQ(latest.GetKind(), 0);
-  EXPECT_EQ(LogLinesWith("Year is out of valid range"), 2u);
+  EXPECT_EQ(LogLinesWith("Year is out of valid range"), 0u);
   SetLocationInputClock(nullptr);
   EXPECT_TRUE(input.GetPosition(latitude, longitude, depth, offset, 10));
   EXPECT_NEAR(latitude, 48.1173, 1e-4);
