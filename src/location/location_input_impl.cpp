@@ -171,8 +171,6 @@ void CLocationInputImpl::DeleteDevice() {
 }
 
 bool CLocationInputImpl::Enable() {
-  // Still enabled while a lost device is looked for: one attempt now.
-  if (deviceLost) return Reopen(), true;
   if (device) {
     if (device->IsOpen()) return true;
     // True for a device that closed itself would report a dead input as enabled: a new one takes its place.
@@ -198,7 +196,7 @@ bool CLocationInputImpl::Enable() {
 }
 
 void CLocationInputImpl::OnDeviceFailed() {
-  if (!device || deviceLost) return;
+  if (!device || !device->IsOpen()) return;
   std::shared_ptr<CError> error;
   std::string reason;
   while (device->GetNextError(error))
@@ -209,43 +207,15 @@ void CLocationInputImpl::OnDeviceFailed() {
   if (reason.empty()) return;  // an error already taken: nothing new failed
   std::string what;
   GetDescription(what);
-  WriteLocationLog("Location input: " + what + " failed (" + reason +
-                   "); trying to open it again");
-  // Looked for again on a timer: a receiver unplugged for a moment would otherwise leave every later drop
-  // without a position, the service still shown as enabled.
-  DeleteDevice();
-  deviceLost = true;
-  reopenTimer.Start(DeviceReconnectPeriodMs());
-  owner.Post(LocationInputMessages::kSettingsChanged);
-}
-
-bool CLocationInputImpl::Reopen() {
-  if (!deviceLost) return true;
-  std::unique_ptr<CDevice> made(CreateDevice());
-  if (!made) return false;
-  made->SetNotificationTarget(GetToken());
-  bool opened = false;
-  try {
-    opened = made->Open();
-  } catch (...) {
-    // Not back yet: the next tick tries again.
-  }
-  if (!opened) return false;
-  device = std::move(made);
-  deviceLost = false;
-  reopenTimer.Stop();
-  std::string what;
-  GetDescription(what);
-  WriteLocationLog("Location input: " + what + " is back");
-  owner.Post(LocationInputMessages::kEnabled);
-  return true;
+  // Told nowhere else: every drop that follows would have no position, nobody knowing why. Closed, the input
+  // reads as disabled, and Enable makes a new device.
+  WriteLocationLog("Location input: " + what + " failed (" + reason + ")");
+  device->Close();
 }
 
 void CLocationInputImpl::Disable() {
-  if (!device && !deviceLost) return;
+  if (!device) return;
   DeleteDevice();
-  deviceLost = false;
-  reopenTimer.Stop();
   reportTimer.Stop();
   ReportDropped();
   ClearRecords();
@@ -253,7 +223,7 @@ void CLocationInputImpl::Disable() {
   owner.Post(LocationInputMessages::kDisabled);
 }
 
-bool CLocationInputImpl::IsEnabled() { return deviceLost || (device && device->IsOpen()); }
+bool CLocationInputImpl::IsEnabled() { return device && device->IsOpen(); }
 
 void CLocationInputImpl::SetInputType(std::uint32_t type) {
   inputType = type;
@@ -271,8 +241,8 @@ void CLocationInputImpl::GetDescription(std::string& text) {
 
 bool CLocationInputImpl::GetStateText(std::string& text) {
   const bool enabled = IsEnabled();
-  // A lost device shown as plain "Enabled" would report a dead input as working while it is looked for.
-  text = deviceLost ? "Enabled, device lost: trying again" : enabled ? "Enabled" : "Disabled";
+  // A device that closed itself shows "Disabled": "Enabled" would report a dead input as working.
+  text = enabled ? "Enabled" : "Disabled";
   return enabled;
 }
 

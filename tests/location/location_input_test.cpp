@@ -25,6 +25,7 @@
 #include "devices/comm_socket_configuration.h"
 #include "devices/device.h"
 #include "devices/device_serial_configuration.h"
+#include "foundation/error.h"
 #include "foundation/message_handler.h"
 #include "location/location_log.h"
 #include "location/location_test_support.h"
@@ -55,6 +56,11 @@ class Owner : public CMessageHandler {
 };
 
 // A device the test drives: it hands bytes to the parser as a worker would and can close itself.
+class CPortVanished : public CError {
+ protected:
+  void AddOwnMessages() const override { AddMessage("port vanished"); }
+};
+
 class FakeDevice : public CDevice {
  public:
   explicit FakeDevice(CParser* parser, int* made) : parser(parser) { ++*made; }
@@ -68,8 +74,22 @@ class FakeDevice : public CDevice {
   unsigned GetParseBufferData() override { return 0; }
   CDeviceConfiguration* GetConfiguration() override { return nullptr; }
   void Receive(const std::string& bytes) { parser->Parse(bytes.data(), static_cast<unsigned>(bytes.size())); }
+  void SetNotificationTarget(const CMessageHandlerToken& token) override { target = token; }
+  bool GetNextError(std::shared_ptr<CError>& error) override {
+    if (errors.empty()) return false;
+    error = errors.front();
+    errors.erase(errors.begin());
+    return true;
+  }
+  // What a worker does when the port goes away: an error queued, and its owner told.
+  void Fail() {
+    errors.push_back(std::make_shared<CPortVanished>());
+    target.Post(DEVICE_MSG_ERROR);
+  }
 
   CParser* parser;
+  CMessageHandlerToken target;
+  std::vector<std::shared_ptr<CError>> errors;
   bool open = false;
   bool opens = true;
 };
@@ -295,6 +315,25 @@ TEST_F(LocationInputTest, EnableReplacesADeviceThatClosedItselfAndTheStateTextFo
   EXPECT_FALSE(input.Enable());
 }
 
+// A device that fails under the input is logged once and closed: the input reads as disabled and is not
+// opened again of itself; the next Enable makes a new device.
+TEST_F(LocationInputTest, ADeviceFailureIsLoggedAndLeavesTheInputDisabledUntilEnabled) {
+  UseFakeDevice();
+  ASSERT_TRUE(input.Enable());
+  device->Fail();
+  driver.ProcessPending();
+  EXPECT_EQ(LogLinesWith("port vanished"), 1u);
+  EXPECT_FALSE(input.IsEnabled());
+  std::string state;
+  EXPECT_FALSE(input.GetStateText(state));
+  EXPECT_EQ(state, "Disabled");
+  EXPECT_EQ(devicesMade, 1);
+  EXPECT_EQ(owner.Count(LocationInputMessages::kSettingsChanged), 1u) << "the serial choice only";
+  ASSERT_TRUE(input.Enable());
+  EXPECT_EQ(devicesMade, 2);
+  EXPECT_TRUE(input.IsEnabled());
+}
+
 TEST_F(LocationInputTest, RingsAndCountsFollowTheAcceptedSentences) {
   std::string file;
   for (int i = 1; i <= 30; ++i) file += Numbered(i) + "\n";
@@ -491,9 +530,9 @@ TEST_F(LocationInputTest, PositionsArriveOverASerialPortPair) {
   platform::SetComPortPath(kPort, "");
 }
 
-// A serial receiver that vanishes (its pseudo-terminal hangs up) is logged once and looked for again while
-// the input stays enabled; once it is back it is opened again without Disable/Enable and its sentences come.
-TEST_F(LocationInputTest, AVanishedSerialDeviceIsReportedOnceAndReopenedWhenItIsBack) {
+// A serial receiver that vanishes (its pseudo-terminal hangs up) is logged once and the input reads as
+// disabled; nothing opens it again of itself: once it is back, Enable opens it and its sentences come.
+TEST_F(LocationInputTest, AVanishedSerialDeviceIsReportedOnceAndOpenedAgainByEnable) {
   location_test::PtyPair pty;
   if (!pty.Ok()) GTEST_SKIP() << "socat is not available";
   constexpr int kPort = 58;
@@ -519,9 +558,9 @@ TEST_F(LocationInputTest, AVanishedSerialDeviceIsReportedOnceAndReopenedWhenItIs
   ::close(peer);
   ASSERT_TRUE(driver.RunUntil([&] { return LogLinesWith("failed (") == 1; }, kWait));
   std::string state;
-  EXPECT_TRUE(input.GetStateText(state)) << "still enabled";
-  EXPECT_EQ(state, "Enabled, device lost: trying again");
-  // Attempts while it is gone say nothing more.
+  EXPECT_FALSE(input.GetStateText(state));
+  EXPECT_EQ(state, "Disabled");
+  EXPECT_FALSE(input.IsEnabled());
   const std::uint32_t until = platform::GetTickCount() + 200;
   driver.RunUntil([&] { return platform::GetTickCount() >= until; }, kWait);
   EXPECT_EQ(LogLinesWith("failed ("), 1u);
@@ -530,7 +569,10 @@ TEST_F(LocationInputTest, AVanishedSerialDeviceIsReportedOnceAndReopenedWhenItIs
   ASSERT_TRUE(pty.Restart()) << pty.Problem();
   peer = ::open(pty.PeerEnd().c_str(), O_WRONLY | O_NOCTTY);
   ASSERT_GE(peer, 0);
-  ASSERT_TRUE(driver.RunUntil([&] { return LogLinesWith("is back") == 1; }, kWait));
+  const std::uint32_t later = platform::GetTickCount() + 200;
+  driver.RunUntil([&] { return platform::GetTickCount() >= later; }, kWait);
+  EXPECT_FALSE(input.IsEnabled()) << "not opened again of itself";
+  ASSERT_TRUE(input.Enable());
   EXPECT_TRUE(input.GetStateText(state));
   EXPECT_EQ(state, "Enabled");
   ASSERT_TRUE(send(Numbered(7)));
