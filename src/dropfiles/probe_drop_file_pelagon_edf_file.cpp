@@ -349,7 +349,7 @@ bool CPelagonEDFFile::ReadSections(CProgressDisplay& progress, CDropFileLines& s
       return true;
     }
     const bool first = at++ == firstRow;
-    if (counting && !progress.ShouldContinue()) {
+    if (!progress.ShouldContinue()) {
       cancelled = true;
       return false;
     }

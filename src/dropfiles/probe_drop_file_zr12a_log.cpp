@@ -414,9 +414,8 @@ void CZR12aDataFile::ReadSource(CProgressDisplay& progress, const std::string& p
   if (!in.ReadLine(probeLine) || !HeaderValue(probeLine, " Probe Type = ", "Probe Type = ", probeType) ||
       !in.ReadLine(dateLine) || !HeaderValue(dateLine, "       Date = ", "      Date = ", date) ||
       !in.ReadLine(timeLine) || !HeaderValue(timeLine, "       Time = ", "      Time = ", time)) {
-    readError = !in.Error().empty() ? in.Error()
-                                    : "The file does not begin with the three lines of a " + FileDescription() +
-                                          " (\"Probe Type = \", \"Date = \" and \"Time = \").";
+    // A header that is not there leaves the probe type empty, which no probe model takes: the open refuses it.
+    readError = in.Error();
     return;
   }
   FileNameStr = path;
@@ -441,6 +440,7 @@ void CZR12aDataFile::ReadSource(CProgressDisplay& progress, const std::string& p
     RecordCount = 0;
     table = {};
   } else if (RecordCount == 0) {
+    // A file cut before its rows would open as a drop that recorded nothing, its loss told nowhere.
     readWarning = "The file ends before its data rows: no rows were read.";
   }
   progress.EndWait();
@@ -704,7 +704,9 @@ std::int64_t CZR12aDataFile::GetXCTDFrameAt(int point) {
   if (point < 0 || ColumnCount < 2 || static_cast<std::uint32_t>(point) >= RecordCount) return -1;
   const auto row = static_cast<std::size_t>(point);
   if (row >= table.frameKnown.size() || !table.frameKnown[row]) return -1;
-  return table.frameWords[row];
+  // All ones is the line's idle word, no frame: it answers as a missing word does.
+  const std::uint32_t word = table.frameWords[row];
+  return word == 0xFFFFFFFFu ? -1 : std::int64_t{word};
 }
 
 double CZR12aDataFile::GetXBPProbeSensitivity() {

@@ -1,7 +1,6 @@
 #include "location/location_input_impl.h"
 
 #include <algorithm>
-#include <exception>
 
 #include <boost/date_time/posix_time/posix_time.hpp>
 
@@ -32,19 +31,6 @@ int FlagIndexOf(std::int32_t kind) {
     case CLocationInputRecord::kDPT: return 6;
     default: return -1;
   }
-}
-
-// A clock failing an age test is logged, the fix stale: thrown into a drop's capture it ends the program.
-template <class Test>
-bool YoungEnough(Test test) {
-  try {
-    return test();
-  } catch (const std::exception& error) {
-    WriteLocationLog(std::string("Location input: the clock gave no UTC time: ") + error.what());
-  } catch (...) {
-    WriteLocationLog("Location input: the clock gave no UTC time");
-  }
-  return false;
 }
 
 }  // namespace
@@ -125,7 +111,7 @@ void CLocationInputImpl::OnReceivedRecord() {
       queueHead = (queueHead + 1) % kRingSize;
       --queueCount;
     }
-    AcceptRecordLogged(record);
+    AcceptRecord(record);
     handled = true;
   }
   if (handled) owner.Post(LocationInputMessages::kRecordsAccepted);
@@ -139,18 +125,6 @@ bool CLocationInputImpl::AcceptRecord(const CLocationInputRecord& record) {
   acceptedRing[acceptedCount % kRingSize] = record;
   ++acceptedCount;
   return true;
-}
-
-bool CLocationInputImpl::AcceptRecordLogged(const CLocationInputRecord& record) {
-  // A clock failure thrown out of the message handler ends the program: none may leave a Qt event handler.
-  try {
-    return AcceptRecord(record);
-  } catch (const std::exception& error) {
-    WriteLocationLog(std::string("NMEA sentence dropped, the clock gave no UTC time: ") + error.what());
-  } catch (...) {
-    WriteLocationLog("NMEA sentence dropped, the clock gave no UTC time");
-  }
-  return false;
 }
 
 bool CLocationInputImpl::ReportDropped() {
@@ -197,8 +171,6 @@ void CLocationInputImpl::DeleteDevice() {
 }
 
 bool CLocationInputImpl::Enable() {
-  // Still enabled while a lost device is looked for: one attempt now.
-  if (deviceLost) return Reopen(), true;
   if (device) {
     if (device->IsOpen()) return true;
     // True for a device that closed itself would report a dead input as enabled: a new one takes its place.
@@ -224,7 +196,7 @@ bool CLocationInputImpl::Enable() {
 }
 
 void CLocationInputImpl::OnDeviceFailed() {
-  if (!device || deviceLost) return;
+  if (!device || !device->IsOpen()) return;
   std::shared_ptr<CError> error;
   std::string reason;
   while (device->GetNextError(error))
@@ -235,43 +207,15 @@ void CLocationInputImpl::OnDeviceFailed() {
   if (reason.empty()) return;  // an error already taken: nothing new failed
   std::string what;
   GetDescription(what);
-  WriteLocationLog("Location input: " + what + " failed (" + reason +
-                   "); trying to open it again");
-  // Looked for again on a timer: a receiver unplugged for a moment would otherwise leave every later drop
-  // without a position, the service still shown as enabled.
-  DeleteDevice();
-  deviceLost = true;
-  reopenTimer.Start(DeviceReconnectPeriodMs());
-  owner.Post(LocationInputMessages::kSettingsChanged);
-}
-
-bool CLocationInputImpl::Reopen() {
-  if (!deviceLost) return true;
-  std::unique_ptr<CDevice> made(CreateDevice());
-  if (!made) return false;
-  made->SetNotificationTarget(GetToken());
-  bool opened = false;
-  try {
-    opened = made->Open();
-  } catch (...) {
-    // Not back yet: the next tick tries again.
-  }
-  if (!opened) return false;
-  device = std::move(made);
-  deviceLost = false;
-  reopenTimer.Stop();
-  std::string what;
-  GetDescription(what);
-  WriteLocationLog("Location input: " + what + " is back");
-  owner.Post(LocationInputMessages::kEnabled);
-  return true;
+  // Told nowhere else: every drop that follows would have no position, nobody knowing why. Closed, the input
+  // reads as disabled, and Enable makes a new device.
+  WriteLocationLog("Location input: " + what + " failed (" + reason + ")");
+  device->Close();
 }
 
 void CLocationInputImpl::Disable() {
-  if (!device && !deviceLost) return;
+  if (!device) return;
   DeleteDevice();
-  deviceLost = false;
-  reopenTimer.Stop();
   reportTimer.Stop();
   ReportDropped();
   ClearRecords();
@@ -279,7 +223,7 @@ void CLocationInputImpl::Disable() {
   owner.Post(LocationInputMessages::kDisabled);
 }
 
-bool CLocationInputImpl::IsEnabled() { return deviceLost || (device && device->IsOpen()); }
+bool CLocationInputImpl::IsEnabled() { return device && device->IsOpen(); }
 
 void CLocationInputImpl::SetInputType(std::uint32_t type) {
   inputType = type;
@@ -297,8 +241,8 @@ void CLocationInputImpl::GetDescription(std::string& text) {
 
 bool CLocationInputImpl::GetStateText(std::string& text) {
   const bool enabled = IsEnabled();
-  // A lost device shown as plain "Enabled" would report a dead input as working while it is looked for.
-  text = deviceLost ? "Enabled, device lost: trying again" : enabled ? "Enabled" : "Disabled";
+  // A device that closed itself shows "Disabled": "Enabled" would report a dead input as working.
+  text = enabled ? "Enabled" : "Disabled";
   return enabled;
 }
 
@@ -319,7 +263,7 @@ void CLocationInputImpl::ParseStream(std::istream& stream) {
   char c;
   while (stream.get(c)) {
     if (assembler.PutCharacter(c)) {
-      AcceptRecordLogged(assembler);
+      AcceptRecord(assembler);
       assembler.Clear();
     }
   }
@@ -364,7 +308,7 @@ bool CLocationInputImpl::GetPosition(double& latitude, double& longitude, double
                                      std::int32_t maxAge) {
   // The age of the position itself, not of the last sentence: a void fix or a depth sentence arriving
   // after the receiver lost its fix would make an old position pass as a young one.
-  if (!YoungEnough([&] { return latestFix.IsPositionYoungerThan(maxAge); })) return false;
+  if (!latestFix.IsPositionYoungerThan(maxAge)) return false;
   latitude = latestFix.GetLatitude();
   longitude = latestFix.GetLongitude();
   depth = latestFix.GetDepthMeters();
@@ -373,7 +317,7 @@ bool CLocationInputImpl::GetPosition(double& latitude, double& longitude, double
 }
 
 bool CLocationInputImpl::GetLatestRecord(CLocationInputRecord& record, std::int32_t maxAge) {
-  if (!YoungEnough([&] { return latestFix.IsYoungerThan(maxAge); })) return false;
+  if (!latestFix.IsYoungerThan(maxAge)) return false;
   record = latestFix;
   return true;
 }

@@ -21,8 +21,8 @@
 // most one message is on its way to the GUI thread at a time, however fast input comes: the GUI thread takes
 // every queued record out, in order, and does everything else. Dropped and refused sentences are logged at
 // once, then at most once a second while more come. A device that fails under the input (a serial device
-// that vanished, such as a USB receiver pulled out) is logged once and opened again every reconnect period
-// (DeviceReconnectPeriodMs) until it is back, which is logged too; the input stays enabled meanwhile.
+// that vanished, such as a USB receiver pulled out) is logged and closed: the input reads as disabled until the
+// next Enable.
 class CLocationInputImpl : public CParser, public CMessageHandler {
  public:
   static constexpr std::uint32_t kRingSize = 25;
@@ -71,8 +71,6 @@ class CLocationInputImpl : public CParser, public CMessageHandler {
   void OnReceivedRecord();
   // Flags, then merge, ring and count; throws what the merge throws, and then nothing has changed.
   bool AcceptRecord(const CLocationInputRecord& record);
-  // AcceptRecord with a failure of the clock logged and the sentence dropped.
-  bool AcceptRecordLogged(const CLocationInputRecord& record);
   // Logs what was dropped or refused since the last report; true when it logged anything.
   bool ReportDropped();
   void ReportDroppedAtMostOnceASecond();
@@ -81,15 +79,8 @@ class CLocationInputImpl : public CParser, public CMessageHandler {
     void OnTimer() override;
     CLocationInputImpl& owner;
   };
-  // The device reported a failure: it is closed, and opened again until it is back.
+  // The device reported a failure: logged, and the device closed.
   void OnDeviceFailed();
-  // One attempt to open the lost device again; true when it is back.
-  bool Reopen();
-  struct CReopenTimerTarget : CTimerTarget {
-    explicit CReopenTimerTarget(CLocationInputImpl& owner) : owner(owner) {}
-    void OnTimer() override { owner.Reopen(); }
-    CLocationInputImpl& owner;
-  };
   CDevice* CreateDevice();
   void DeleteDevice();
 
@@ -119,8 +110,5 @@ class CLocationInputImpl : public CParser, public CMessageHandler {
   std::uint32_t checksumMissingLogged = 0;
   CReportTimerTarget reportTarget{*this};
   CTimerWithTarget reportTimer{reportTarget};
-  bool deviceLost = false;  // enabled, but the device failed and is being opened again
-  CReopenTimerTarget reopenTarget{*this};
-  CTimerWithTarget reopenTimer{reopenTarget};
   CLocationInput::DeviceFactory deviceFactory;
 };

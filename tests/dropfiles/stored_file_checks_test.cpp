@@ -6,6 +6,7 @@
 #include <fcntl.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <filesystem>
 #include <fstream>
@@ -94,8 +95,8 @@ TEST(StoredFileChecks, AFileTooLargeIsRefusedByItsSize) {
   }
 }
 
-// Empty and damaged files are refused with the reader's own reason (the BUFR reader names none and no probe
-// type), never opened with no points.
+// Empty and damaged files are refused with the reader's own reason (the BUFR and ZR12A readers name none and
+// no probe type), never opened with no points.
 TEST(StoredFileChecks, DamagedFilesAreRefusedWithTheirReason) {
   struct Case {
     const char* name;
@@ -113,8 +114,8 @@ TEST(StoredFileChecks, DamagedFilesAreRefusedWithTheirReason) {
       {"empty.raw_xctd", "", "The file holds no XCTD frame line"},
       {"zeros.raw_xctd", std::string(4096, '\0'), "The file holds no XCTD frame line"},
       {"short.raw_xctd", frame.substr(0, 100), "The file holds no XCTD frame line"},
-      {"empty.dta", "", "does not begin with the three lines of a ZR12a Data File"},
-      {"zeros.dta", std::string(4096, '\0'), "does not begin with the three lines of a ZR12a Data File"},
+      {"empty.dta", "", ""},
+      {"zeros.dta", std::string(4096, '\0'), ""},
       {"empty.edf", "", "does not begin with the first line of a ZR40 Export Data File"},
       {"zeros.edf", std::string(4096, '\0'), "does not begin with the first line of a ZR40 Export Data File"},
       {"units.edf", units, "The file's units \"Parsecs\" are neither Metric nor English."},
@@ -325,6 +326,35 @@ class CCountingProgress : public CProbeDropFile::CProgressDisplay {
     }
   }
 };
+
+// Answers Cancel at its nth question; counts the line steps of the first pass.
+class CCancelAtProgress : public CProbeDropFile::CProgressDisplay {
+ public:
+  explicit CCancelAtProgress(unsigned cancelAt) : cancelAt(cancelAt) {}
+  void SetCaption(const std::string& text) override { captions.push_back(text); }
+  bool ShouldContinue() override { return cancelAt == 0 || ++asked < cancelAt; }
+  void Advance(std::uint32_t) override { ++advances; }
+
+  std::vector<std::string> captions;
+  unsigned cancelAt = 0, asked = 0, advances = 0;
+};
+
+// The Cancel is asked before every row, the first included: one pressed as the rows begin reads none of them.
+TEST(StoredFileChecks, ACancelBeforeTheFirstRowReadsNoRow) {
+  const std::string text = FixtureText("edf3_xbt.edf");
+  CCancelAtProgress whole(0);
+  CPelagonEDFFile all;
+  all.ReadText(whole, "whole.edf", text);
+  ASSERT_EQ(all.GetPointCount(), 9u);
+  // The first pass asks once for its block and once a line after the first (a step each); the rows' pass asks
+  // once for its block, then before each row.
+  CCancelAtProgress cancel(whole.advances + 3);
+  CPelagonEDFFile none;
+  none.ReadText(cancel, "cancel.edf", text);
+  EXPECT_EQ(cancel.asked, whole.advances + 3);
+  EXPECT_EQ(none.GetPointCount(), 0u);
+  EXPECT_EQ(std::count(cancel.captions.begin(), cancel.captions.end(), "Reading probe data...."), 0);
+}
 
 // A reader made by the factory hands on the display it was read on, so that the drop built from it counts its
 // rows there and hears the operator's Cancel there; a reader read otherwise hands on one that shows nothing

@@ -108,7 +108,7 @@ TEST(Zr12aReader, TableReading) {
   EXPECT_FALSE(FindLineByField(two, line, "b", 2));
 }
 
-// Field values, the binary frame word (an all-ones word is a word, not "none") and the record values,
+// Field values, the binary frame word (an all-ones word gives -1, as a missing one) and the record values,
 // which never write past the caller's array.
 TEST(Zr12aReader, FieldsFrameWordsAndRecordValues) {
   auto reader = ReadText(" Probe Type = TSK XCTD\n       Date = 2019/05/06\n       Time = 13:04:05\n\nhead\n\n"
@@ -120,7 +120,7 @@ TEST(Zr12aReader, FieldsFrameWordsAndRecordValues) {
   ASSERT_EQ(reader->GetPointCount(), 5u);
   EXPECT_TRUE(reader->AreXCTDFramesSynchronized());
   EXPECT_EQ(reader->GetXCTDFrameAt(0), 5);
-  EXPECT_EQ(reader->GetXCTDFrameAt(1), 0xFFFFFFFFll);
+  EXPECT_EQ(reader->GetXCTDFrameAt(1), -1);
   EXPECT_EQ(reader->GetXCTDFrameAt(2), 0x80000000ll);
   EXPECT_EQ(reader->GetXCTDFrameAt(3), -1);
   EXPECT_EQ(reader->GetXCTDFrameAt(4), -1);

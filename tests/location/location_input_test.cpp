@@ -15,6 +15,7 @@
 
 #include <boost/date_time/posix_time/posix_time.hpp>
 #include <cstdio>
+#include <exception>
 #include <fstream>
 #include <sstream>
 #include <stdexcept>
@@ -24,11 +25,13 @@
 #include "devices/comm_socket_configuration.h"
 #include "devices/device.h"
 #include "devices/device_serial_configuration.h"
+#include "foundation/error.h"
 #include "foundation/message_handler.h"
 #include "location/location_log.h"
 #include "location/location_test_support.h"
 #include "platform/clock.h"
 #include "platform/event.h"
+#include "platform/gui_queue.h"
 #include "platform/headless_driver.h"
 #include "platform/serial_port.h"
 #include "support/record_bytes.h"
@@ -53,6 +56,11 @@ class Owner : public CMessageHandler {
 };
 
 // A device the test drives: it hands bytes to the parser as a worker would and can close itself.
+class CPortVanished : public CError {
+ protected:
+  void AddOwnMessages() const override { AddMessage("port vanished"); }
+};
+
 class FakeDevice : public CDevice {
  public:
   explicit FakeDevice(CParser* parser, int* made) : parser(parser) { ++*made; }
@@ -66,8 +74,22 @@ class FakeDevice : public CDevice {
   unsigned GetParseBufferData() override { return 0; }
   CDeviceConfiguration* GetConfiguration() override { return nullptr; }
   void Receive(const std::string& bytes) { parser->Parse(bytes.data(), static_cast<unsigned>(bytes.size())); }
+  void SetNotificationTarget(const CMessageHandlerToken& token) override { target = token; }
+  bool GetNextError(std::shared_ptr<CError>& error) override {
+    if (errors.empty()) return false;
+    error = errors.front();
+    errors.erase(errors.begin());
+    return true;
+  }
+  // What a worker does when the port goes away: an error queued, and its owner told.
+  void Fail() {
+    errors.push_back(std::make_shared<CPortVanished>());
+    target.Post(DEVICE_MSG_ERROR);
+  }
 
   CParser* parser;
+  CMessageHandlerToken target;
+  std::vector<std::shared_ptr<CError>> errors;
   bool open = false;
   bool opens = true;
 };
@@ -158,28 +180,44 @@ TEST_F(LocationInputTest, TheHandOverQueueNeverOverwritesAndCountsAndLogsWhatItD
   EXPECT_EQ(LogLinesWith("dropped"), 1u);
 }
 
-TEST_F(LocationInputTest, AClockFailureDropsTheSentenceAndIsLogged) {
+// A failure of the clock while a sentence is merged goes to whoever called: out of the message handler to the
+// loop's boundary, which tells it and goes on, out of ParseStream to its caller. Nothing is stored meanwhile,
+// and once the clock answers again sentences are taken as before.
+TEST_F(LocationInputTest, AClockFailureWhileMergingPassesToTheCaller) {
+  std::vector<std::string> caught;
+  const platform::DispatchExceptionHook previous =
+      platform::SetDispatchExceptionHook([&caught](std::exception_ptr error) {
+        try {
+          std::rethrow_exception(error);
+        } catch (const std::exception& e) {
+          caught.emplace_back(e.what());
+        } catch (...) {
+          caught.emplace_back("?");
+        }
+      });
   UseFakeDevice();
   ASSERT_TRUE(input.Enable());
   SetLocationInputClock([]() -> boost::posix_time::ptime {
     throw std::out_of_range("Day of month is not valid for year");
   });
   device->Receive(kGGA);
-  EXPECT_NO_THROW(driver.ProcessPending());
+  driver.ProcessPending();
+  EXPECT_EQ(caught, std::vector<std::string>{"Day of month is not valid for year"});
   EXPECT_EQ(input.GetRecordCount(), 0u);
-  EXPECT_EQ(LogLinesWith("Day of month is not valid for year"), 1u);
   std::istringstream file(kGGA + "\r\n" + kGGA);
-  EXPECT_NO_THROW(input.ParseStream(file));
-  EXPECT_EQ(LogLinesWith("Day of month"), 3u);
+  EXPECT_THROW(input.ParseStream(file), std::out_of_range);
+  EXPECT_EQ(input.GetRecordCount(), 0u);
+  EXPECT_EQ(LogLinesWith("Day of month"), 0u);
   SetLocationInputClock(nullptr);
   device->Receive(kGGA);
   driver.ProcessPending();
   EXPECT_EQ(input.GetRecordCount(), 1u);
+  platform::SetDispatchExceptionHook(previous);
 }
 
-// Asked for the position while the clock fails, the service answers "no fresh fix" and logs it; nothing is
-// thrown into the drop that asks, and the outputs keep what the caller set.
-TEST_F(LocationInputTest, AClockFailureDuringTheAgeTestAnswersNoFixAndIsLogged) {
+// Asked for the position while the clock fails, the service passes the failure to the drop that asks; the
+// outputs keep what the caller set.
+TEST_F(LocationInputTest, AClockFailureDuringTheAgeTestPassesToTheCaller) {
   UseFakeDevice();
   ASSERT_TRUE(input.Enable());
   device->Receive(kGGA);
@@ -189,19 +227,15 @@ TEST_F(LocationInputTest, AClockFailureDuringTheAgeTestAnswersNoFixAndIsLogged) 
     throw std::out_of_range("Year is out of valid range");
   });
   double latitude = -1, longitude = -2, depth = -3, offset = -4;
-  bool answered = true;
-  EXPECT_NO_THROW(answered = input.GetPosition(latitude, longitude, depth, offset, 10));
-  EXPECT_FALSE(answered);
+  EXPECT_THROW(input.GetPosition(latitude, longitude, depth, offset, 10), std::out_of_range);
   EXPECT_EQ(latitude, -1);
   EXPECT_EQ(longitude, -2);
   EXPECT_EQ(depth, -3);
   EXPECT_EQ(offset, -4);
   CLocationInputRecord latest;
-  answered = true;
-  EXPECT_NO_THROW(answered = input.GetLatestRecord(latest, 10));
-  EXPECT_FALSE(answered);
+  EXPECT_THROW(input.GetLatestRecord(latest, 10), std::out_of_range);
   EXPECT_EQ(latest.GetKind(), 0);
-  EXPECT_EQ(LogLinesWith("Year is out of valid range"), 2u);
+  EXPECT_EQ(LogLinesWith("Year is out of valid range"), 0u);
   SetLocationInputClock(nullptr);
   EXPECT_TRUE(input.GetPosition(latitude, longitude, depth, offset, 10));
   EXPECT_NEAR(latitude, 48.1173, 1e-4);
@@ -279,6 +313,25 @@ TEST_F(LocationInputTest, EnableReplacesADeviceThatClosedItselfAndTheStateTextFo
   EXPECT_EQ(owner.Count(LocationInputMessages::kDisabled), 1u);
   input.SetInputOff();
   EXPECT_FALSE(input.Enable());
+}
+
+// A device that fails under the input is logged once and closed: the input reads as disabled and is not
+// opened again of itself; the next Enable makes a new device.
+TEST_F(LocationInputTest, ADeviceFailureIsLoggedAndLeavesTheInputDisabledUntilEnabled) {
+  UseFakeDevice();
+  ASSERT_TRUE(input.Enable());
+  device->Fail();
+  driver.ProcessPending();
+  EXPECT_EQ(LogLinesWith("port vanished"), 1u);
+  EXPECT_FALSE(input.IsEnabled());
+  std::string state;
+  EXPECT_FALSE(input.GetStateText(state));
+  EXPECT_EQ(state, "Disabled");
+  EXPECT_EQ(devicesMade, 1);
+  EXPECT_EQ(owner.Count(LocationInputMessages::kSettingsChanged), 1u) << "the serial choice only";
+  ASSERT_TRUE(input.Enable());
+  EXPECT_EQ(devicesMade, 2);
+  EXPECT_TRUE(input.IsEnabled());
 }
 
 TEST_F(LocationInputTest, RingsAndCountsFollowTheAcceptedSentences) {
@@ -477,9 +530,9 @@ TEST_F(LocationInputTest, PositionsArriveOverASerialPortPair) {
   platform::SetComPortPath(kPort, "");
 }
 
-// A serial receiver that vanishes (its pseudo-terminal hangs up) is logged once and looked for again while
-// the input stays enabled; once it is back it is opened again without Disable/Enable and its sentences come.
-TEST_F(LocationInputTest, AVanishedSerialDeviceIsReportedOnceAndReopenedWhenItIsBack) {
+// A serial receiver that vanishes (its pseudo-terminal hangs up) is logged once and the input reads as
+// disabled; nothing opens it again of itself: once it is back, Enable opens it and its sentences come.
+TEST_F(LocationInputTest, AVanishedSerialDeviceIsReportedOnceAndOpenedAgainByEnable) {
   location_test::PtyPair pty;
   if (!pty.Ok()) GTEST_SKIP() << "socat is not available";
   constexpr int kPort = 58;
@@ -505,9 +558,9 @@ TEST_F(LocationInputTest, AVanishedSerialDeviceIsReportedOnceAndReopenedWhenItIs
   ::close(peer);
   ASSERT_TRUE(driver.RunUntil([&] { return LogLinesWith("failed (") == 1; }, kWait));
   std::string state;
-  EXPECT_TRUE(input.GetStateText(state)) << "still enabled";
-  EXPECT_EQ(state, "Enabled, device lost: trying again");
-  // Attempts while it is gone say nothing more.
+  EXPECT_FALSE(input.GetStateText(state));
+  EXPECT_EQ(state, "Disabled");
+  EXPECT_FALSE(input.IsEnabled());
   const std::uint32_t until = platform::GetTickCount() + 200;
   driver.RunUntil([&] { return platform::GetTickCount() >= until; }, kWait);
   EXPECT_EQ(LogLinesWith("failed ("), 1u);
@@ -516,7 +569,10 @@ TEST_F(LocationInputTest, AVanishedSerialDeviceIsReportedOnceAndReopenedWhenItIs
   ASSERT_TRUE(pty.Restart()) << pty.Problem();
   peer = ::open(pty.PeerEnd().c_str(), O_WRONLY | O_NOCTTY);
   ASSERT_GE(peer, 0);
-  ASSERT_TRUE(driver.RunUntil([&] { return LogLinesWith("is back") == 1; }, kWait));
+  const std::uint32_t later = platform::GetTickCount() + 200;
+  driver.RunUntil([&] { return platform::GetTickCount() >= later; }, kWait);
+  EXPECT_FALSE(input.IsEnabled()) << "not opened again of itself";
+  ASSERT_TRUE(input.Enable());
   EXPECT_TRUE(input.GetStateText(state));
   EXPECT_EQ(state, "Enabled");
   ASSERT_TRUE(send(Numbered(7)));

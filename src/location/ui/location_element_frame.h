@@ -27,7 +27,8 @@ class TFrameLocationElement : public QWidget {
   // decimal edit is empty or unreadable.
   double GetValue() const;
   void Reset();
-  // Empty entries: no value is known (GetValue answers InvalidNumberInput until one is typed).
+  // Empty entries: no value is known (GetValue answers InvalidNumberInput until one is typed). The magnetic
+  // field form asks it for a drop without a position: zeros would be taken back on OK as a place at 0 N 0 E.
   void ShowNoValue();
   void Disable() { SetControlsEnabled(false); }
   void Enable() { SetControlsEnabled(true); }

@@ -28,10 +28,14 @@ TLocationFrame::TLocationFrame(CLocation* location, QWidget* parent) : TSystemEl
 }
 
 TLocationFrame::~TLocationFrame() {
-  // The element frames are children: Qt deletes them with the frame, before the private location.
   if (parentWidget()) parentWidget()->removeEventFilter(this);
   // Deleted with its parent control, the location's own frame must not be deleted a second time.
   target->ForgetFrame(this);
+  // Longitude first, then latitude; neither touches the private location.
+  delete Longitude;
+  Longitude = nullptr;
+  delete Latitude;
+  Latitude = nullptr;
 }
 
 void TLocationFrame::Build() {

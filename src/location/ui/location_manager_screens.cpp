@@ -36,7 +36,8 @@ TLocationManagerForm::TLocationManagerForm(TSystemComponentFrame* frame) : frame
   setWindowTitle("Locations");
   // Built around the frame: 10 wider and 100 higher, the frame at 5,0, the buttons by the bottom right corner.
   FormDesign::ApplyFormDesign(
-      this, {FormDesign::Tahoma(), FormDesign::Border::Dialog, FormDesign::CloseButton,
+      this, {FormDesign::PointFont(QStringLiteral("MS Sans Serif"), 8), FormDesign::Border::Dialog,
+             FormDesign::CloseButton,
              QSize(frame->width() + 10, frame->height() + 100), FormDesign::Position::ScreenCentre});
   frame->setParent(this);
   frame->move(5, 0);
@@ -44,6 +45,7 @@ TLocationManagerForm::TLocationManagerForm(TSystemComponentFrame* frame) : frame
   frame->show();
   ButtonOK = new QPushButton("OK", this);
   ButtonCancel = new QPushButton("Cancel", this);
+  for (QPushButton* button : {ButtonOK, ButtonCancel}) button->setFont(FormDesign::PointFont(QStringLiteral("Tahoma"), 8));
   FormDesign::Place(ButtonOK, width() - 192, height() - 33, 89, 25);
   FormDesign::Place(ButtonCancel, width() - 97, height() - 33, 89, 25);
   connect(ButtonOK, &QPushButton::clicked, this, &TLocationManagerForm::ButtonOKClick);

@@ -74,7 +74,9 @@ class CFrequencyProbeDrop : public virtual CProbeDrop {
     return true;
   }
 
-  // Built in this order, destroyed in the reverse one; the processing works on the configuration copy.
+  // Built in this order, destroyed in the reverse one; the processing works on the configuration copy. The
+  // air XBT and the XSV drops share this one order (the XSV's would build its configuration first and drop
+  // its cached wrappers last): destroying a wrapper touches no record, so no order of the two is seen.
   CProbeDropInformation information;
   std::unique_ptr<FamilyConfiguration> configuration;
   FamilyProcessing processing;

@@ -186,12 +186,12 @@ void CXCPCalibration::LoadFromProbeDropFile(CProbeDropFile& file) {
   ProbeSerialNumber = file.GetProbeSerialNumber();
 }
 
-bool CXCPCalibration::ReadFactoryFile(const std::string& path) {
+bool CXCPCalibration::ReadFromFactoryFile(const std::string& path) {
   std::string text;
   return ReadTextFile(path, text) && ReadFactoryText(text);
 }
 
-bool CXCPCalibration::ReadZR12aCalibrationFile(const std::string& path) {
+bool CXCPCalibration::ReadFromZR12aXCPCAL(const std::string& path) {
   std::string text;
   return ReadTextFile(path, text) && ReadZR12aCalibrationText(text);
 }

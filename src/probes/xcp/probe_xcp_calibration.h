@@ -80,11 +80,11 @@ class CXCPCalibration {
   // keep their signs and exponents, and a field that does not read as a whole number fails the file: read
   // as separators, they would make -5 a 5 and 1.5e-3 two coefficients, shifting the rest onto the wrong
   // gains, a wrong calibration taken as the probe's. False, changing nothing, on any failure.
-  bool ReadFactoryFile(const std::string& path);
+  bool ReadFromFactoryFile(const std::string& path);
   // The older unit's "XCP.CAL": 28 numbers separated by white space (probe area, the six gain polynomials,
   // the deviations, the depth polynomial, the temperature correction); -99 marks a missing value and fails
   // the file. False, changing nothing, on any failure.
-  bool ReadZR12aCalibrationFile(const std::string& path);
+  bool ReadFromZR12aXCPCAL(const std::string& path);
   // The same readers over a file's text (the file versions read the whole file first).
   bool ReadFactoryText(const std::string& text);
   bool ReadZR12aCalibrationText(const std::string& text);

@@ -35,7 +35,7 @@ class CXSVProbeDrop : public CFrequencyProbeDrop<CXSVProbeConfiguration, CXSVPro
   // The full dialog, or the one with only the coefficients, on a working copy of the drop's configuration;
   // when accepted the copy replaces it and every record is processed anew.
   bool Configure() override;
-  bool EditCoefficients();
+  virtual bool EditCoefficients();
 
   CElementFrame* CreateFrame() override;
   CDataWrapper* NewDataWrapper(int dataId) override;

@@ -309,6 +309,16 @@ TEST(LocationFrame, AltitudeKeysAreFilteredAndAnAltitudeOutOfRangeIsEmptied) {
   }
 }
 
+// The frame deletes its longitude frame and then its latitude frame, not in the order they were made.
+TEST(LocationFrame, DeletesTheLongitudeFrameFirst) {
+  std::vector<std::string> deleted;
+  auto* frame = new TLocationFrame;
+  QObject::connect(frame->Latitude, &QObject::destroyed, [&deleted] { deleted.emplace_back("latitude"); });
+  QObject::connect(frame->Longitude, &QObject::destroyed, [&deleted] { deleted.emplace_back("longitude"); });
+  delete frame;
+  EXPECT_EQ(deleted, (std::vector<std::string>{"longitude", "latitude"}));
+}
+
 TEST(LocationFrame, SetAndGetLocationCopyThroughThePrivateTarget) {
   TLocationFrame frame;
   CLocation source;

@@ -129,11 +129,18 @@ TEST(LocationsDialog, AFixedDialogAroundItsFrame) {
   frame.GetFrame()->resize(555, 159);
   TLocationManagerForm form(frame.GetFrame());
   FormDesignCheck::Expected expected;
+  expected.family = QStringLiteral("MS Sans Serif");
+  expected.pixels = 0;
+  expected.points = 8;
   expected.client = QSize(565, 259);
   expected.position = FormDesign::Position::ScreenCentre;
   // The list frame is shrunk below its design here (its buttons stand past 555) to pin the arithmetic.
   expected.textsWhole = false;
   FormDesignCheck::ExpectDesign(&form, expected, "Locations");
+  for (QPushButton* button : {form.ButtonOK, form.ButtonCancel}) {
+    EXPECT_EQ(button->font().family(), "Tahoma");
+    EXPECT_EQ(button->font().pointSize(), 8);
+  }
   EXPECT_EQ(form.ButtonOK->geometry(), QRect(373, 226, 89, 25));
   EXPECT_EQ(form.ButtonCancel->geometry(), QRect(468, 226, 89, 25));
   EXPECT_EQ(frame.GetFrame()->pos(), QPoint(5, 0));

@@ -2,6 +2,8 @@
 // and the read-only view change nothing.
 #include <gtest/gtest.h>
 
+#include <QGroupBox>
+
 #include <algorithm>
 #include <cstdlib>
 #include <string>
@@ -198,6 +200,27 @@ TEST(XSVConfigurationForm, Design) {
   expected.position = FormDesign::Position::ScreenCentre;
   FormDesignCheck::ExpectDesign(&form, expected, "XSV Probe Configuration");
   EXPECT_EQ(form.ComboBoxCustomTerminalDepth->font().pointSize(), 10);
+  // Bold: the two boxes' captions, the left-hand labels and the custom equation; the rest stays plain.
+  const struct {
+    QWidget* widget;
+    bool bold;
+  } weights[] = {
+      {form.findChildren<QGroupBox*>().value(0), true},
+      {form.findChildren<QGroupBox*>().value(1), true},
+      {form.LabelCustomTerminalDepthLabel, true},
+      {form.LabelCustomDepthCoefficientLabel[2], true},
+      {form.LabelCustomEquation, true},
+      {form.LabelDefaultTerminalDepth, false},
+      {form.CheckBoxCustomDepth, false},
+      {form.CheckBoxCalculateCustom, false},
+      {form.ComboBoxCustomTerminalDepth, false},
+      {form.EditCustomDepthCoefficient[0], false},
+      {form.LabelStandardDepthEquation, false},
+  };
+  for (const auto& w : weights) {
+    ASSERT_NE(w.widget, nullptr);
+    EXPECT_EQ(w.widget->font().bold(), w.bold) << w.widget->metaObject()->className();
+  }
   EXPECT_EQ(form.LabelCustomDepthCoefficientLabel[1]->alignment() & Qt::AlignHorizontal_Mask, Qt::AlignRight);
   EXPECT_TRUE(form.ButtonOK->isDefault());
   const QColor face = QApplication::palette().color(QPalette::Button);

@@ -95,8 +95,8 @@ TEST(XCPCalibration, OlderUnitFile) {
     EXPECT_FALSE(c.ReadZR12aCalibrationText(bad)) << bad;
     EXPECT_TRUE(c == before);
   }
-  EXPECT_FALSE(cal.ReadZR12aCalibrationFile("/nonexistent/XCP.CAL"));
-  EXPECT_FALSE(cal.ReadFactoryFile("/nonexistent/probe.cal"));
+  EXPECT_FALSE(cal.ReadFromZR12aXCPCAL("/nonexistent/XCP.CAL"));
+  EXPECT_FALSE(cal.ReadFromFactoryFile("/nonexistent/probe.cal"));
 }
 
 TEST(XCPCalibration, SettingsRunRoundTripsBitForBit) {

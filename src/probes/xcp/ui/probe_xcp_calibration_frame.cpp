@@ -211,7 +211,7 @@ void TXCPCalibrationFrame::ApplyToCalibration() {
 }
 
 void TXCPCalibrationFrame::ReadFactoryFile(const std::string& path) {
-  if (working_.ReadFactoryFile(path)) {
+  if (working_.ReadFromFactoryFile(path)) {
     ShowCalibration();
   } else {
     FoundationUi::ShowMessageBox(QStringLiteral("Not able to read factory calibration file."));
@@ -219,7 +219,7 @@ void TXCPCalibrationFrame::ReadFactoryFile(const std::string& path) {
 }
 
 void TXCPCalibrationFrame::ReadZR12aFile(const std::string& path) {
-  if (working_.ReadZR12aCalibrationFile(path)) {
+  if (working_.ReadFromZR12aXCPCAL(path)) {
     ShowCalibration();
   } else {
     FoundationUi::ShowMessageBox(QStringLiteral("Not able to read XCP.CAL file."));

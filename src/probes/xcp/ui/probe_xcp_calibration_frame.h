@@ -36,7 +36,8 @@ class TXCPCalibrationFrame : public QWidget {
   void ButtonFactoryDefaultClick();
   void ButtonUWAPLDefaultClick();
   void ButtonRevertClick();
-  // The file buttons with the path already chosen (the buttons ask for it first).
+  // The file buttons with the path already chosen (the buttons ask for it first; the tests call these, with
+  // no file dialog). The two accessors after them are the tests' only: what the frame holds and shows.
   void ReadFactoryFile(const std::string& path);
   void ReadZR12aFile(const std::string& path);
 

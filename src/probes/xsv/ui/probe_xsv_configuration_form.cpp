@@ -6,6 +6,7 @@
 #include <QMessageBox>
 #include <QPalette>
 #include <algorithm>
+#include <vector>
 #include <initializer_list>
 #include <cmath>
 #include <optional>
@@ -41,6 +42,22 @@ void ShowXsvValue(QLabel* label, const QString& text, int designWidth, int desig
   label->setText(text);
   const QSize hint = label->sizeHint();
   label->resize(std::max(designWidth, hint.width()), std::max(designHeight, hint.height()));
+}
+
+// The caption alone takes the box's bold: every control in it keeps the weight it has.
+void BoldCaption(QGroupBox* box) {
+  const QList<QWidget*> children = box->findChildren<QWidget*>();
+  std::vector<QFont> fonts;
+  fonts.reserve(static_cast<std::size_t>(children.size()));
+  for (QWidget* child : children) {
+    QFont font = child->font();
+    font.setBold(font.bold());  // held by the child, not taken from the box
+    fonts.push_back(font);
+  }
+  QFont bold = box->font();
+  bold.setBold(true);
+  box->setFont(bold);
+  for (qsizetype i = 0; i < children.size(); ++i) children[i]->setFont(fonts[static_cast<std::size_t>(i)]);
 }
 
 QString XsvNumber(double v) { return QString::asprintf("%g", v); }
@@ -103,6 +120,8 @@ TXSVProbeConfigurationForm::TXSVProbeConfigurationForm(CXSVProbeConfiguration& c
   QFont bold = LabelCustomEquation->font();
   bold.setBold(true);
   LabelCustomEquation->setFont(bold);
+  BoldCaption(depthBox);
+  BoldCaption(rateBox);
 
   ButtonSetDefault = new QPushButton(QStringLiteral("Set Default"), this);
   ButtonSetDefault->setGeometry(142, 308, 75, 25);
