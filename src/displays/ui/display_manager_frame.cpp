@@ -28,20 +28,6 @@ void TDisplayManagerFrame::SetType(int id, const QString& type) {
   if (QTreeWidgetItem* row = RowOf(id)) row->setText(1, type);
 }
 
-void TDisplayManagerFrame::RemoveRowSelectingNeighbour(int id) {
-  QTreeWidgetItem* row = RowOf(id);
-  if (!row) return;
-  const int index = ListView->indexOfTopLevelItem(row);
-  QTreeWidgetItem* neighbour = ListView->topLevelItem(index + 1);
-  if (!neighbour && index > 0) neighbour = ListView->topLevelItem(index - 1);
-  if (neighbour) {
-    ListView->setCurrentItem(neighbour);
-    neighbour->setSelected(true);
-    ListView->scrollToItem(neighbour);
-  }
-  delete row;
-}
-
 CDisplayManagerFrame::CDisplayManagerFrame(CDisplayManager* manager) : Base(manager) { GetFrame(); }
 
 void CDisplayManagerFrame::FocusList() { GetFrame()->ListView->setFocus(); }
@@ -76,7 +62,7 @@ void CDisplayManagerFrame::OnRemove() {
   const std::string name = manager->GetElementName(id);
   if (name.empty()) return;
   if (!::ConfirmYesNo("Remove " + name + "?")) return;
-  if (manager->RemoveWithFile(name)) static_cast<TDisplayManagerFrame*>(GetFrame())->RemoveRowSelectingNeighbour(id);
+  if (manager->RemoveWithFile(name)) GetFrame()->RemoveRow(id);
   FocusList();
 }
 

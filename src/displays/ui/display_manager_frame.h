@@ -11,7 +11,6 @@ class TDisplayManagerFrame : public TNavigableSystemComponentFrame {
   void SetType(int id, const QString& type);
   // Selects the row below the display's row (the one above when it is the last) and scrolls to it, then
   // deletes the display's row.
-  void RemoveRowSelectingNeighbour(int id);
 };
 
 class CDisplayManagerFrame : public CNavigableSystemComponentFrameImpl<CDisplay, CDisplayManager> {

@@ -1132,6 +1132,15 @@ TProbeDropAcquisitionFrame::TProbeDropAcquisitionFrame(CProbeDropAcquisition& ac
   ShowState();
 }
 
+void TProbeDropAcquisitionFrame::PlaceReadouts(std::initializer_list<QWidget*> readouts) {
+  ScrollBox->setFixedHeight(LabelDAQName->y() + LabelDAQName->height() + 10);
+  auto* layout = qobject_cast<QVBoxLayout*>(PanelLeft->layout());
+  if (!layout) return;
+  int at = 0;
+  for (QWidget* readout : readouts) layout->insertWidget(at++, readout);
+  layout->insertStretch(at);
+}
+
 void TProbeDropAcquisitionFrame::ShowState() {
   FitStateBar(acquisition);
   PanelTop->setText(GetStateText(acquisition));

@@ -1,4 +1,5 @@
 #pragma once
+#include <initializer_list>
 #include <QAbstractTableModel>
 #include <QLabel>
 #include <QString>
@@ -391,6 +392,9 @@ class TProbeDropAcquisitionFrame : public TProbeDropFrame {
 
  protected:
   void ShowState();
+  // The readouts at the head of the left panel, in order, and the information below them down to the unit's
+  // name at its foot.
+  void PlaceReadouts(std::initializer_list<QWidget*> readouts);
 
  private:
   CProbeDropAcquisition& acquisition;

@@ -57,13 +57,7 @@ class TFrequencyProbeDropAcquisitionFrame : public TProbeDropAcquisitionFrame {
     LabelValueLabel = LiveLabel(13, navy, Columns::kReadoutHeadingHeight);
     LabelValue = LiveLabel(24, navy, 25);
     for (QLabel* heading : {LabelDepthLabel, LabelValueLabel}) heading->setWordWrap(Columns::kReadoutHeadingsWrap);
-    // The information below the readouts shows down to the unit's name, at the foot of the panel.
-    ScrollBox->setFixedHeight(LabelDAQName->y() + LabelDAQName->height() + 10);
-    if (auto* layout = qobject_cast<QVBoxLayout*>(PanelLeft->layout())) {
-      QLabel* labels[] = {LabelDepthLabel, LabelDepth, LabelValueLabel, LabelValue};
-      for (int i = 0; i < 4; ++i) layout->insertWidget(i, labels[i]);
-      layout->insertStretch(4);
-    }
+    this->PlaceReadouts({LabelDepthLabel, LabelDepth, LabelValueLabel, LabelValue});
     LabelDepth->setText(missingText);
     LabelValue->setText(missingText);
     Refresh();

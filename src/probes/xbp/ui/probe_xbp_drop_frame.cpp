@@ -105,13 +105,7 @@ TXBPProbeDropAcquisitionFrame::TXBPProbeDropAcquisitionFrame(CXBPProbeDropAcquis
   LabelDepth = NewProbeDropLiveLabel(PanelLeft, 24, Qt::black, missingText);
   LabelDecelerationLabel = NewProbeDropLiveLabel(PanelLeft, 13, kNavy, QStringLiteral("Deceleration (g)"));
   LabelDeceleration = NewProbeDropLiveLabel(PanelLeft, 24, kNavy, missingText);
-  // The information below the readouts shows down to the unit's name, at the foot of the panel.
-  ScrollBox->setFixedHeight(LabelDAQName->y() + LabelDAQName->height() + 10);
-  if (auto* layout = qobject_cast<QVBoxLayout*>(PanelLeft->layout())) {
-    QLabel* labels[] = {LabelDepthLabel, LabelDepth, LabelDecelerationLabel, LabelDeceleration};
-    for (int i = 0; i < 4; ++i) layout->insertWidget(i, labels[i]);
-    layout->insertStretch(4);
-  }
+  PlaceReadouts({LabelDepthLabel, LabelDepth, LabelDecelerationLabel, LabelDeceleration});
   SpeedButtonStartDrop = new QPushButton(QStringLiteral("Start Probe Drop"), PanelTop);
   QFont font = SpeedButtonStartDrop->font();
   font.setBold(true);

@@ -204,11 +204,7 @@ TXBTProbeDropAcquisitionFrame::TXBTProbeDropAcquisitionFrame(CXBTProbeDropAcquis
   }
   readouts->setFixedHeight(bottom);
   readouts->setMinimumWidth(2 + 250);
-  ScrollBox->setFixedHeight(LabelDAQName->y() + LabelDAQName->height() + 10);
-  if (auto* layout = qobject_cast<QVBoxLayout*>(PanelLeft->layout())) {
-    layout->insertWidget(0, readouts);
-    layout->insertStretch(1);
-  }
+  PlaceReadouts({readouts});
   LabelDepth->setText(missingText);
   LabelTemperature->setText(missingText);
   if (columns.IsEnhancedGreyKelp()) LabelTemperatureCal->setText(missingText);

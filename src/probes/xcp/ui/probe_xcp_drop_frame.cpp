@@ -191,11 +191,7 @@ TXCPProbeDropAcquisitionFrame::TXCPProbeDropAcquisitionFrame(CXCPProbeDropAcquis
   }
   readouts->setFixedHeight(bottom);
   readouts->setMinimumWidth(2 + 250);
-  ScrollBox->setFixedHeight(LabelDAQName->y() + LabelDAQName->height() + 10);
-  if (auto* layout = qobject_cast<QVBoxLayout*>(PanelLeft->layout())) {
-    layout->insertWidget(0, readouts);
-    layout->insertStretch(1);
-  }
+  PlaceReadouts({readouts});
   LabelRotationLabel->setText(GetRotationHeading());
   ShowXCPVelocityAndTemperatureGraph();
   FitGraphStatus();
