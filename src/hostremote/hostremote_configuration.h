@@ -35,7 +35,8 @@ class CHostRemoteConfiguration {
   void SetCommunicationType(std::uint32_t type);
   // The device configuration of the current type; null for type 0.
   CDeviceConfiguration* GetCommunicationDeviceConfiguration() const;
-  // The device configuration of a type; null for one that is none of the four.
+  // The device configuration of a type; null for one that is none of the four. Public only for the tests,
+  // which give each link a loopback port; the program reaches a link through the current type.
   CDeviceConfiguration* GetDeviceConfiguration(std::uint32_t type) const;
 
   std::uint32_t GetProtocolVersion() const { return protocolVersion_; }

@@ -29,7 +29,8 @@ class CSEAS2000BinaryXBTFile : public CWMOBUFRMessageFile {
   int GetMessageType() const { return messageType; }
   // The bytes the last read was given (at most the longest message's).
   std::size_t GetBytesRead() const { return bytesRead; }
-  // Why the last read was refused; empty after a read that succeeded.
+  // Why the last read was refused; empty after a read that succeeded. Only the tests and the fuzz target ask:
+  // the program tells a refused file by its missing probe type.
   const std::string& GetError() const { return error; }
 
  private:

@@ -20,7 +20,7 @@ class CZR40EthernetManager;
 // bind a free loopback port and send to a simulated unit on 127.0.0.1 only.
 //
 // A target that is not an address (empty, unconvertible, the all-ones broadcast) is skipped and logged; the
-// socket may broadcast only when a checked network's broadcast address is among the targets. The request's
+// socket may always broadcast, since any target may be a network's broadcast address. The request's
 // transaction number is drawn at random for each search.
 //
 // A datagram that is not an answer to the running search (too short, too long, wrong packet type or
