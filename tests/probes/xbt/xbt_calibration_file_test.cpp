@@ -9,6 +9,8 @@
 #include "probes/xbt/probe_xbt_calibration_file.h"
 #include "support/test_home.h"
 
+namespace xbt_calibration_file_test {
+
 namespace {
 
 class CalibrationFile : public ::testing::Test {
@@ -107,3 +109,5 @@ TEST_F(CalibrationFile, AFileThatCannotBeReadIsAReadError) {
 }
 
 }  // namespace
+
+}  // namespace xbt_calibration_file_test
