@@ -597,10 +597,10 @@ void CZR12aDataFile::ReadXCPSection(CLineSource& in) {
 // 1400 to 1600 m/s (4600 to 5250 ft/s) and is -2.5 to 40 degrees Celsius (27.5 to 104 Fahrenheit); failing
 // those, the depth gained per second (per frame for XCTD) is set against the probe model's fall rate in
 // metres: a file in feet gains 3.28 times as much. Each boundary lies between the metric and the imperial
-// value, so a drop may differ from its model's rate by a factor of 1.8 either way. A file that shows none
-// of these is taken as metric. Judged by the depth nine records past the first below the surface, a file in
-// feet of a slow probe (a T-11 falls 16 ft in that time) or of fewer records would open as metres, every
-// depth 3.28 times too deep.
+// value, so a drop may differ from its model's rate by a factor of 1.8 either way. Judged by the depth nine
+// records past the first below the surface, a file in feet of a slow probe (a T-11 falls 16 ft in that time)
+// or of fewer records would open as metres, every depth 3.28 times too deep. Where the clock gives no rate,
+// that depth still tells a fast probe's feet, which taking such a file as metric would not.
 bool CZR12aDataFile::UsesImperialUnits() {
   constexpr double kFeetPerMetre = 1.0 / 0.3048;
   const double boundary = std::sqrt(kFeetPerMetre);
@@ -627,7 +627,7 @@ bool CZR12aDataFile::UsesImperialUnits() {
 
   // The standard fall rates of the models, metres per second (XCTD: per frame at 25 frames a second).
   int clockColumn = 0, depthColumn = 1;
-  double metresPerTick = 6.5;
+  double metresPerTick = 6.5, depthAfterNine = 10.0;
   if (xbt && begins(ProbeNames::kT11))
     metresPerTick = 1.78;
   else if (xbt && (begins(ProbeNames::kAXBT) || begins(ProbeNames::kXBTAir)))
@@ -637,8 +637,18 @@ bool CZR12aDataFile::UsesImperialUnits() {
   else if (xctd) {
     depthColumn = 3;
     metresPerTick = 3.43 / 25.0;
-  } else if (xcp)
+    depthAfterNine = 2.0;
+  } else if (xcp) {
     metresPerTick = 4.3;
+    depthAfterNine = 25.0;
+  }
+  // Without a rate: the depth nine records past the first one below the surface.
+  const auto byDepthAfterNine = [&] {
+    for (std::uint32_t k = 0; k < RecordCount; ++k)
+      if (GetValue(static_cast<int>(k), depthColumn) > 0.0)
+        return GetValue(static_cast<int>(k) + 9, depthColumn) > depthAfterNine;
+    return false;
+  };
 
   // From the first to the last record that has a clock and a depth below the surface: records before the
   // launch have none, and frame numbers may count from before it.
@@ -658,14 +668,14 @@ bool CZR12aDataFile::UsesImperialUnits() {
     lastClock = clock;
     lastDepth = depth;
   }
-  if (!found) return false;
+  if (!found) return byDepthAfterNine();
   double rate = 0.0;
   if (lastClock > firstClock)
     rate = (lastDepth - firstDepth) / (lastClock - firstClock);
   else if (firstClock > 0.0)
     rate = firstDepth / firstClock;
   else
-    return false;
+    return byDepthAfterNine();
   return rate > metresPerTick * boundary;
 }
 

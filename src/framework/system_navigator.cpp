@@ -137,7 +137,6 @@ void CTreeviewNavigator::EraseSubtree(int number) {
   auto it = nodes_.find(number);
   if (it == nodes_.end()) return;
   for (int child : it->second.children) EraseSubtree(child);
-  elementByNode_.erase(number);
   nodes_.erase(number);
 }
 
@@ -147,7 +146,9 @@ void CTreeviewNavigator::DeleteNode(int number) {
   view_->BeginRemoveNode(parent, row);
   auto& siblings = ChildrenOf(parent);
   siblings.erase(siblings.begin() + row);
+  // Child nodes go with the node, but only its own number leaves the records.
   EraseSubtree(number);
+  elementByNode_.erase(number);
   view_->EndRemoveNode();
 }
 

@@ -174,23 +174,36 @@ TEST(Zr12aReader, XbtCoefficients) {
 }
 
 // Feet are told by how fast the depth grows per second of the time column (records at 10 a second here);
-// a missing depth, records before the launch and a table without a clock are never taken as evidence.
+// a missing depth and records before the launch are never taken as evidence. A clock that never rises gives
+// no rate: then the depth nine records past the first below the surface tells (beyond 10 is feet).
 TEST(Zr12aReader, DepthUnitTest) {
-  auto table = [](double step, bool missingFirst, bool clock = true) {
+  enum class Clock { Rising, Still };
+  auto table = [](double step, bool missingFirst, Clock clock = Clock::Rising) {
     std::ostringstream text;
     text << kHeader << "    Time     Depth\n\n";
     for (int i = 0; i < 20; ++i) {
       const double depth = i < 2 ? 0.0 : (i - 1) * step;
-      text << (clock ? std::to_string((i - 1) * 0.1) : std::string("0.0")) << " "
+      text << (clock == Clock::Rising ? std::to_string((i - 1) * 0.1) : std::string("0.0")) << " "
            << ((missingFirst && i == 2) ? std::string("x") : std::to_string(depth)) << " 4000 20 68\n";
     }
     return text.str();
   };
-  EXPECT_FALSE(ReadText(table(0.65, false))->UsesImperialUnits());
-  EXPECT_TRUE(ReadText(table(2.13, false))->UsesImperialUnits());
-  EXPECT_FALSE(ReadText(table(0.65, true))->UsesImperialUnits());
-  EXPECT_TRUE(ReadText(table(2.13, true))->UsesImperialUnits());
-  EXPECT_FALSE(ReadText(table(2.13, false, false))->UsesImperialUnits());
+  struct Case {
+    double step;
+    bool missingFirst;
+    Clock clock;
+    bool feet;
+  };
+  const Case cases[] = {
+      {0.65, false, Clock::Rising, false}, {2.13, false, Clock::Rising, true},
+      {0.65, true, Clock::Rising, false},  {2.13, true, Clock::Rising, true},
+      {2.13, false, Clock::Still, true},   {0.65, false, Clock::Still, false},
+      {2.13, true, Clock::Still, true},
+      {1.0, false, Clock::Still, false},  // exactly 10 nine records on is not beyond it
+  };
+  for (const Case& c : cases)
+    EXPECT_EQ(ReadText(table(c.step, c.missingFirst, c.clock))->UsesImperialUnits(), c.feet)
+        << c.step << " " << c.missingFirst << " " << static_cast<int>(c.clock);
   EXPECT_FALSE(ReadText(kHeader)->UsesImperialUnits());
 
   // A slow probe: a T-11 falls 1.78 m/s, 5.84 ft/s. Nine records (0.9 s) past the first below the surface a file

@@ -109,6 +109,27 @@ TEST(SystemNavigator, NodesNumbersMovesAndRemoval) {
   EXPECT_EQ(Children(model, 0), (std::vector<std::string>{"D"}));
 }
 
+// A node deleted with its parent's node takes only the parent's record away: an element placed under a second
+// tree parent keeps its first record, whose node is gone, so it is then looked up as having no node.
+TEST(SystemNavigator, RemovingANodeErasesOnlyItsOwnRecord) {
+  Calls calls;
+  CNode a("A", calls), b("B", calls), c("C", calls);
+  CSystemNavigator navigator;
+  navigator.SetTreeView(nullptr);
+  auto& model = *navigator.GetTreeModel();
+  navigator.AddRoot(&a);
+  navigator.AddChild(&a, &b);  // node 2
+  navigator.AddRoot(&c);
+  navigator.AddChild(&c, &b);  // node 4; b's tree parent is now c
+  navigator.Remove(&a);
+  EXPECT_EQ(Children(model, 0), (std::vector<std::string>{"C"}));
+  EXPECT_EQ(Children(model, 3), (std::vector<std::string>{"B"}));
+  EXPECT_EQ(model.NodeOf(&b), 0);
+  EXPECT_EQ(model.ElementOf(4), &b);
+  navigator.Remove(&b);
+  EXPECT_EQ(Children(model, 3), (std::vector<std::string>{"B"}));
+}
+
 TEST(SystemNavigator, MouseEventsGoToTheElementOrItsMenuParent) {
   Calls calls;
   CNode a("A", calls), b("B", calls);
