@@ -164,8 +164,8 @@ bool CWinAPITCPSocket::IsClosedByPeer() {
   }
   unsigned waiting = 0;
   if (platform::BytesReadable(fd_, waiting) != 0 || waiting == 0) return true;
-  // Data still waits in front of the close: it is received first, and its last receive (0 bytes) reports
-  // the close.
+  // Data still waits in front of the close: answering closed now would drop the peer's last bytes, so they
+  // are received first, and the last receive (0 bytes) reports the close.
   closeEvent_.Deselect();
   return false;
 }

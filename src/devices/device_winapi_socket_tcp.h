@@ -5,6 +5,7 @@
 // A TCP stream socket with one receive and one send in flight at a time. The client connects to the
 // configured address and port; the host listens there and serves exactly one peer at a time: it stops
 // listening once it accepted a peer it admits.
+// OpenListener, the accept-error rules, the backlog and AdoptConnection also serve the host remote links.
 class CWinAPITCPSocket : public CWinAPISocketCommon {
  public:
   CWinAPITCPSocket(const std::string& addressText, long long port);

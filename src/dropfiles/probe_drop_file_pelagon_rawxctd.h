@@ -11,11 +11,13 @@ class CXCTDTSKRawXCTDFile {
  public:
   // Reads the file; one that cannot be opened or is larger than a raw XCTD file can be leaves both
   // sequences as they were and answers false with the reason.
+  // It answers because a failed read must say why: a missing file would look like an empty drop.
   bool Read(const std::string& path, std::string& error);
   // The lines of a file already read (both sequences emptied first).
+  // Read's parse split off so that the reader's tests and fuzz target can feed bytes without a file.
   void ReadBytes(const std::string& bytes);
+  // The words the reader replays; the second sequence is kept but nothing reads it.
   const std::deque<std::uint32_t>& FirstWords() const { return first; }
-  const std::deque<std::uint32_t>& SecondWords() const { return second; }
 
  private:
   // They grow at their end without moving what they hold: a long file is not copied again and again.

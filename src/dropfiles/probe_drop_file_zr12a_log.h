@@ -117,6 +117,7 @@ class CZR12aDataFile : public CProbeDropFile {
 
   void Read(CProgressDisplay& progress, const std::string& path) override;
   // Reads the file's bytes as Read reads the file at path.
+  // Public for the tests and the fuzz target, which hold a file's bytes in memory and have none to open.
   void ReadBytes(CProgressDisplay& progress, const std::string& path, std::string bytes) {
     const std::uint64_t size = bytes.size();
     zr12a_reader::CLineSource in(std::move(bytes));

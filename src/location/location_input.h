@@ -96,11 +96,14 @@ class CLocationInput {
   bool GetLatestRecord(CLocationInputRecord& record, std::int32_t maxAge);
 
   // Sentences dropped because the hand-over queue was full.
+  // Public only for the tests, which pin that a sentence lost to a full queue or a bad checksum is counted.
   std::uint32_t GetDroppedSentenceCount();
   std::uint32_t GetChecksumRefusedCount();
   // Seconds since the latest position came; -1 when none came since the input was made.
+  // Public for the status frame, which shows a position as current only while it is young enough.
   std::int32_t GetFixAgeSeconds();
 
+  // Public only for the tests, which point the input at a loopback port or a baud rate without a file.
   CSerialPortConfigurationDeluxe& GetSerialConfiguration();
   CUDPInSocketConfiguration& GetUDPConfiguration();
 

@@ -56,6 +56,7 @@ class CLocationInputImpl : public CParser, public CMessageHandler {
   std::uint32_t GetBytesReceived() const { return bytesReceived; }
   bool GetPosition(double& latitude, double& longitude, double& depth, double& depthOffset, std::int32_t maxAge);
   bool GetLatestRecord(CLocationInputRecord& record, std::int32_t maxAge);
+  // What the facade's counters, fix age and device settings forward to; the same callers as there.
   std::uint32_t GetDroppedSentenceCount() const { return dropped.load(); }
   std::uint32_t GetChecksumRefusedCount() const { return checksumRefused.load(); }
   // Seconds since a position was last merged; -1 when none was.

@@ -33,11 +33,13 @@ class CProbeDropFileProgressDisplayVCL : public CProbeDropFile::CProgressDisplay
   void Refresh() override;
   void SetUninterruptible(bool on) override;
 
+  // Public only for the tests, which check the window's texts, layout, modality and Cancel through them.
   QDialog* Window() const;
   QLabel* ProgressLabel() const;
   QPushButton* CancelButton() const;
 
   // "250 of 1000 (25%)".
+  // Public and static so that the tests pin the count text and its rounding without a window.
   static std::string ProgressText(std::uint32_t count, int maximum);
 
  private:

@@ -38,6 +38,7 @@ class CNavigableSystemComponentFrame {
   virtual void OnMoveDown() = 0;
   virtual void OnSetUpDefaultSet() = 0;
   // Row order: negative when the row of id1 comes first.
+  // Ids in place of two list items and a result pointer: the order is the manager's, not the widget's.
   virtual int Compare(int id1, int id2) = 0;
   virtual bool ConfirmReplaceWithDefaultSet() = 0;
 };

@@ -208,7 +208,6 @@ double CXBPProbeConfiguration::StandardTimeAtDepth(double depth) {
 
 void CXBPProbeConfiguration::SetEditor(Editor e) { xbpEditor = e; }
 void CXBPProbeConfiguration::SetCalibrationEditor(CalibrationEditor e) { calibrationEditor = e; }
-bool CXBPProbeConfiguration::HasCalibrationEditor() { return calibrationEditor != nullptr; }
 
 bool CXBPProbeConfiguration::Configure() {
   auto working = CloneXBP();

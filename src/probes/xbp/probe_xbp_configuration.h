@@ -30,6 +30,7 @@ class CXBPProbeConfiguration : public CProbeConfiguration {
   ~CXBPProbeConfiguration() override;
 
   // Every value; the element name is not copied.
+  // One copy step for the clone, the all-or-nothing read and the dialog's commit, so none forgets a value.
   void CopySettings(const CXBPProbeConfiguration& other);
   std::unique_ptr<CXBPProbeConfiguration> CloneXBP() const;
 
@@ -100,6 +101,7 @@ class CXBPProbeConfiguration : public CProbeConfiguration {
   double GetStandardFallRateCoefficientC() { return kStandardC; }
 
   // Depth at a drop time t in seconds by the configured and by the standard equation.
+  // Every record's depths come from here; a run of live samples reads the equation once, not per value.
   double CustomDepthAt(double t) const { return GetCustomDepthEquation().At(t); }
   struct DepthEquation {
     double a, b, c;
@@ -113,15 +115,13 @@ class CXBPProbeConfiguration : public CProbeConfiguration {
   void UpdateGain();
   double GetGain() const { return gain; }
   double GetSensitivity() const { return sensitivity; }
-  double GetCircuitGain() const { return circuitGain; }
-  double GetACScaleFactor() const { return acScaleFactor; }
-  std::uint32_t GetAtoDBitsUsed() const { return bitsUsed; }
   std::uint32_t GetSampleRate() const { return sampleRate; }
   std::uint32_t GetMaximumDuration() const { return maximumDuration; }
   std::uint32_t GetReducedRate() const { return reducedRate; }
   // Every n-th record goes to the reduced records: sample rate / reduced rate.
   std::uint32_t GetReductionStep() const { return sampleRate / reducedRate; }
   // Records of the longest acquisition: sample rate x 60 x minutes.
+  // Here because the store that ends a full drop and the duration a stored drop is given both count by it.
   std::uint32_t GetCapacity() const { return sampleRate * 60u * maximumDuration; }
   // Above 0 and at most 100 mV/g (a sensitivity of 0 would make the gain infinite); the gain follows.
   bool SetSensitivity(double value);
@@ -138,11 +138,11 @@ class CXBPProbeConfiguration : public CProbeConfiguration {
   static double StandardTimeAtDepth(double depth);
 
   // The dialogs, which the screens install; without them nothing is edited and the answer is false.
+  // Set from outside because this model holds no widgets: screens give the forms, tests their answers.
   using Editor = bool (*)(CXBPProbeConfiguration& configuration, FormMode mode);
   using CalibrationEditor = bool (*)(CXBPProbeConfiguration& configuration);
   static void SetEditor(Editor editor);
   static void SetCalibrationEditor(CalibrationEditor editor);
-  static bool HasCalibrationEditor();
 
   // The configuration dialog on a working copy, committed (name and values) only when accepted.
   bool Configure() override;

@@ -121,10 +121,12 @@ class CXBPProbeDropAcquisition
   // that retired it would leave the drop unable to launch and its profile never taken.
   bool StartDropManually();
 
+  // Launch and termination as rows of the reduced table, as the drop gives them: a sample index is no row.
   void GetAttributeInt(int id, int* out) override;
   // The calibration dialog: the drop starts only when the operator accepts it.
   bool CanStart() override;
   void PollProcessing() override;
+  // Also forgets the stored launch: a restarted acquisition would otherwise take the run before's launch.
   void ResetProcessing() override;
 
 
