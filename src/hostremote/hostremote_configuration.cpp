@@ -166,6 +166,8 @@ std::string CHostRemoteConfiguration::HostProbeConfigurationName() {
   std::string type;
   if (!session_.GetApplication().GetProbeTypeName(current, type))
     throw std::shared_ptr<CHostRemoteError>(new CHostRemoteOperationalError(100, 1));
+  // The XCTD-3's given-back name is not one a host may send; its accepted spelling names the same type.
+  if (type == "XCTD-03") type = "XCTD-3";
   SetProbeType(type);
   return GetProbeConfigurationName();
 }

@@ -58,8 +58,6 @@ constexpr NameId kAccepted[] = {
     {"SSXCTD-1", kXCTD1},
     {"SSCTD", kXCTD1},
     {"XCTD-TD", kXCTDTestDevice},
-    // The name the offered list and the replies give the XCTD-3, so that a host can send it back.
-    {"XCTD-03", kXCTD3},
 };
 // Ids to the names given back and offered. The XCTD-4 (the XCTD-3's id plus one) has no probe configuration
 // and its name is not accepted.

@@ -46,8 +46,8 @@ TEST(HostRemoteApplication, ProbeTypeNames) {
       {"SSXSV", "XSV-01"},
       {"SSCTD", "XCTD-01"},
       {"XCTD-3", "XCTD-03"},
-      {"XCTD-03", "XCTD-03"},  // the name the host is given is taken back
-      {"XCTD-04", ""},         // no probe configuration of that type exists
+      {"XCTD-03", ""},  // given back for the XCTD-3, but not a name a host may send
+      {"XCTD-04", ""},  // no probe configuration of that type exists
       {"t-4", ""},
       {" T-4", ""},
       {"T-4 ", ""},
@@ -69,14 +69,14 @@ TEST(HostRemoteApplication, ProbeTypeNames) {
   }
   std::list<std::string> offered;
   rig.host.GetProbeTypeNames(offered);
-  // The 17 names given back, in their order; every one but the XCTD-04 is accepted back. A second call
-  // appends them again.
+  // The 17 names given back, in their order; every one but the XCTD-03 and XCTD-04 is accepted back. A
+  // second call appends them again.
   const std::list<std::string> kOffered = {"T-4",     "T-5",       "T-6",       "T-7",     "T-10",
                                            "T-11 (Fine Structure)", "Grey Kelp", "Enhanced Grey Kelp",
                                            "Low Tide", "XSV-01",    "XSV-02",    "XSV-03",  "XCTD-01",
                                            "XCTD-02", "XCTD-03",   "XCTD-04",   "XCTD-TD"};
   EXPECT_EQ(offered, kOffered);
-  for (const std::string& name : offered) EXPECT_EQ(rig.host.IsProbeTypeName(name), name != "XCTD-04") << name;
+  for (const std::string& name : offered) EXPECT_EQ(rig.host.IsProbeTypeName(name), name != "XCTD-03" && name != "XCTD-04") << name;
   rig.host.GetProbeTypeNames(offered);
   EXPECT_EQ(offered.size(), 34u);
   std::string name = "unchanged";
@@ -315,6 +315,13 @@ TEST(HostRemoteApplication, SPTChangesOnlyTheHostsOwnProbeConfiguration) {
   ASSERT_TRUE(rig.host.GetFallRateEquation("Mine", kind));
   EXPECT_TRUE(rig.host.IsIGOSSFallRateEquation(kind));
   EXPECT_TRUE(builtIn->UsesStandardFallRate());
+  // The XCTD-3's built-in is given back as "XCTD-03", a name a host may not send: its copy is still made.
+  rig.host.SetProbeConfigurationName("Host Remote", "XCTD-03");
+  const std::vector<std::string> xctd = feed("SPT,,,,,DEFAULT");
+  ASSERT_EQ(xctd.size(), 1u);
+  EXPECT_EQ(xctd.front().substr(0, 17), "STA,PROBE,XCTD-03");
+  rig.host.GetProbeConfigurationName("Host Remote", chosen);
+  EXPECT_EQ(chosen, "Host Remote-XCTD-3");
 }
 
 // With no probe drop configuration named, the probe type makes one named after the service, and the host's

@@ -234,7 +234,8 @@ TEST(HostRemoteCommands, EveryCommandWithItsRepliesAndErrors) {
       // Back to T-7: the host's own T-7 configuration as the host left it.
       {"SPT,T-7,,,,", {"STA,PROBE,T-7,CUSTOM,6.5,-0.002,350.5"}},
       {"SPT,,DEFAULT,,,DEFAULT", {"STA,PROBE," + kT7}},
-      {"SPT,XCTD-03,,,,", {"STA,PROBE,XCTD-03,*"}},
+      {"SPT,XCTD-03,,,,", {Refused("INVAL", "SPT,XCTD-03,,,,")}},
+      {"SPT,XCTD-3,,,,", {"STA,PROBE,XCTD-03,*"}},
       {"SPT,SSXBT,,,,", {"STA,PROBE,T-4,*"}},
       {"SPT,T-7,,,,", {"STA,PROBE," + kT7}},
       // Goodbye, and the host is awaited again.
