@@ -101,7 +101,9 @@ class CHostRemoteApplication {
   virtual bool GetXCTDRecord(std::int32_t dropId, std::int32_t index, std::int32_t& rawWord, double& time,
                              double& depth, double& temperature, double& conductivity, double& soundVelocity,
                              double& salinity, double& density) = 0;
-  // Serial number, then attributes 1008, 1021-1024, 1101-1104 and 1201-1204.
+  // Serial number, then attributes 1008, 1021-1024, 1101-1104 and 1201-1204. The twelve coefficients come as
+  // one array in that order: the DXI reply writes them as one run of fields, and the drop's attribute ids
+  // are read in one loop.
   virtual bool GetProbeDropInformation(std::int32_t dropId, std::string& serialNumber, double& terminalDepth,
                                        double coefficients[12]) = 0;
   // The computer.

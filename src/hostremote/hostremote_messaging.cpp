@@ -164,10 +164,10 @@ void CHostRemoteMessaging::Tick() {
   }
 }
 
-// A host's first sentence can arrive before the tick that sees its connection: left in the disabled state,
-// the IHR of a host that announces itself at once would be refused as out of sequence, and such a host could
-// never start a drop over a TCP link (each session's end takes the state back to disabled). A host that
-// connects before the service's first tick finds it still starting up: its IHR would be lost the same way.
+// A host's first sentence can arrive before the tick that sees its connection. Left in the start-up or
+// disabled state, the IHR of a host that announces itself at once would change nothing while its task still
+// answers STA ALL: the host is told it was taken, and its IPD is then refused as out of sequence (a failure
+// reported as success). Each TCP session begins in disabled, so such a host could never start a drop.
 void CHostRemoteMessaging::CatchUpWithLink() {
   if (!IsCommunicationUp()) return;
   if (dynamic_cast<CHostRemoteStartupState*>(state_.get())) ChangeState(state_->OnTick());

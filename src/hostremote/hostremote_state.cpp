@@ -6,6 +6,8 @@
 #include "hostremote/hostremote_error.h"
 #include "hostremote/hostremote_session.h"
 
+CHostRemoteState::~CHostRemoteState() = default;
+
 void CHostRemoteState::OutOfSequence() {
   throw std::shared_ptr<CHostRemoteError>(new CHostRemoteOutOfSequenceError());
 }

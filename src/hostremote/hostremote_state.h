@@ -15,7 +15,7 @@ class CHostRemoteSession;
 class CHostRemoteState {
  public:
   CHostRemoteState() = default;
-  virtual ~CHostRemoteState() = default;
+  virtual ~CHostRemoteState() = 0;
 
   virtual void OnConfigurationChanged() = 0;
   virtual void SendPeriodicMessage() = 0;
