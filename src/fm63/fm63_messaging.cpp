@@ -26,13 +26,6 @@ CBasicTextMessaging::SessionPtr CWMOFM63Messaging::CreateSession(std::uint32_t d
   return std::make_shared<CWMOFM63Session>(this, dataSet);
 }
 
-CDisplayContainerView* CWMOFM63Messaging::CreateContainerFrame() {
-  CDisplayContainerView* container = CVerudUvizezBasicTextMessaging::CreateContainerFrame();
-  if (container && !GetSessions().empty())
-    if (CDisplayViewFrame* frame = container->GetDisplayFrame()) frame->SelectDataSet(GetCurrentDataSet());
-  return container;
-}
-
 bool CWMOFM63Messaging::Configure() {
   LogBeginConfiguration();
   if (CWMOFM63Screens* screens = GetWMOFM63Screens()) screens->RunConfigurationForm(*this);
@@ -59,7 +52,7 @@ void CWMOFM63Messaging::WriteTo(std::ostream& stream) {
 void CWMOFM63Messaging::ReadFrom(std::istream& stream) {
   CVerudUvizezBasicTextMessaging::ReadFrom(stream);
   MetFileIO::CFileReader reader;
-  // Taken as stored: section 4 leaves out any control character the call sign holds.
+  // Taken as stored: section 4 leaves out only the line ends the call sign may hold.
   reader.AddElement<std::string>("WMOFM63SCS", &callSign);
   reader.AddElement<unsigned int>("WMOFM63FMT", &codeForm);
   reader.AddElement<unsigned int>("WMOFM63GPL", &groupsPerLine);

@@ -38,9 +38,10 @@ class CWMOFM63Messaging : public CVerudUvizezBasicTextMessaging {
   std::string GetTypeName() override { return GetKindDescription(); }
   CElementFrame* CreateFrame() override { return CVerudUvizezBasicTextMessaging::CreateFrame(); }
   CDisplayViewFrame* CreateViewFrame() override { return CVerudUvizezBasicTextMessaging::CreateViewFrame(); }
-  // The drop list beside the records; a window opened while drops already have messages lists the current
-  // drop's records at once.
-  CDisplayContainerView* CreateContainerFrame() override;
+  // The drop list beside the records; a window opened while drops already have messages lists their records.
+  CDisplayContainerView* CreateContainerFrame() override {
+    return CVerudUvizezBasicTextMessaging::CreateContainerFrame();
+  }
   CDataSetManager* GetDataSetManager() override { return manager; }
   std::string GetSavedMessagesExtension() override { return GetKindExtension(); }
   std::string GetDataSetIdCaption() override { return GetKindDataSetIdCaption(); }

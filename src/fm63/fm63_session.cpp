@@ -199,7 +199,8 @@ std::string CWMOFM63Session::MakeDateGroup() const { return MakeDayText() + Make
 
 std::string CWMOFM63Session::MakeTimeGroup() const { return MakeHourText() + MakeMinuteText() + "/"; }
 
-// A drop without a position carries the missing value; the message then says the position is not known.
+// A drop without a position fix carries the missing value, which lies within the ranges (about 0): written
+// as digits it would report the drop at 0°N 0°E, a position it never had, so it is written as slashes.
 // Exactly 0 degrees north and east is a real place (the Gulf of Guinea) and is reported as one.
 bool CWMOFM63Session::HasPosition() const {
   return !dataSet->IsMissing(&latitude) && !dataSet->IsMissing(&longitude);
@@ -280,8 +281,9 @@ std::string CWMOFM63Session::MakeInstrumentGroup() {
   return "///";
 }
 
-// Code table 4770 names the recorder; the code is known for the ZR40 alone: "06" for a drop from any other
-// unit, or from a file that names none, would name a recorder the drop never went through.
+// Code table 4770 names the recorder, and 06 is the ZR40 in this system's recorder table (its BUFR
+// messages read 6 back as a ZR40): "06" for every drop would report a ZR60 drop, or one from a file that
+// names no unit, as recorded on a ZR40, a wrong recorder in the message, so those get "//".
 std::string CWMOFM63Session::MakeRecorderCode() {
   std::string unit;
   dataSet->GetAttributeString(FM63Attributes::kDeviceTypeName, &unit);
@@ -331,13 +333,14 @@ std::string CWMOFM63Session::MakeDepthDigits(double value) {
 
 // Tenths of a degree; below zero the code form adds 500 to the tenths of the magnitude (-1.5 gives 515):
 // written as not known, every level of sub-zero polar water would go out without its measured temperature.
-// A value whose three digits cannot hold it is written as not known.
+// The codes from 500 up are thus the sub-zero ones, so a temperature that rounds to 50.0 °C or more is
+// written as not known too: its tenths would be read back as a temperature below zero (75 °C as -25 °C).
 std::string CWMOFM63Session::MakeTemperatureDigits(double value) {
-  if (!(value > -50.0 && value < 100.0)) return "///";
+  if (!(value > -50.0 && value < 50.0)) return "///";
   const long long tenths = RoundHalfEven(std::fabs(value) * 10.0);
-  if (value >= 0.0) return tenths > 999 ? "///" : Digits(tenths, 3);
-  if (tenths == 0) return "000";
-  return tenths > 499 ? "///" : Digits(500 + tenths, 3);
+  if (tenths > 499) return "///";
+  if (value >= 0.0 || tenths == 0) return Digits(tenths, 3);
+  return Digits(500 + tenths, 3);
 }
 
 std::string CWMOFM63Session::MakeSoundVelocityDigits(double value) {
@@ -363,8 +366,9 @@ std::string CWMOFM63Session::MakeWaterDepthGroup() {
   return group;
 }
 
-// The depth group is the total water depth; a probe's rating says nothing of the sea floor, so without a
-// known depth of the sea the group is left out.
+// The depth group is the total water depth: the probe's rated terminal depth (or 0 m for a drop without
+// one) given there would report a sea floor where none was found, a wrong depth of the sea; so the group
+// carries the sea's depth, and is left out when that is not known.
 void CWMOFM63Session::BuildSection3(Groups& groups, bool endedWithTerminalGroup) {
   groups.push_back("66666");
   if (!endedWithTerminalGroup) {

@@ -29,9 +29,11 @@ inline constexpr int kTemperature = 9, kSoundVelocity = 11, kDepth = 3;
 // (water depth and current, when the service includes it) and section 4 (the ship's identifier). Its code
 // groups become records of the service's number of groups per line; a reset builds it again.
 //
-// Where the code form has a rule the message keeps it: a temperature below zero is 500 plus its tenths,
-// a position or date the drop does not know is written as slashes, the recorder code is given only for
-// the unit it names, and the water depth group carries the sea's depth, never the probe's rating.
+// Where the code form has a rule the message keeps it, so that no group reports what the drop never had:
+// a temperature below zero is 500 plus its tenths (and one of 50 °C or more, whose code would read as a
+// sub-zero one, is slashes); a position the drop does not know is slashes, not the 0°N 0°E its missing
+// value would give; the recorder code is given only for the ZR40 it names; and the water depth group
+// carries the sea's depth, never the probe's rating.
 class CWMOFM63Session : public CBasicTextDataSetSession {
  public:
   using Groups = std::vector<std::string>;
@@ -42,8 +44,6 @@ class CWMOFM63Session : public CBasicTextDataSetSession {
 
   void Reset() override;
   void Update() override;
-
-  bool IsMessageBuilt() const { return messageBuilt; }
 
   // Section builders (each appends its groups).
   void BuildSection1(Groups& groups);
@@ -80,8 +80,9 @@ class CWMOFM63Session : public CBasicTextDataSetSession {
   static std::string MakeTemperatureDigits(double temperature);
   static std::string MakeSoundVelocityDigits(double soundVelocity);
   static std::string MakeHundredsGroup(double offset);
-  // Empty when the sea's depth is not known: the group is then left out. It stands where the depth group
-  // of MakeTerminalDepthText would: the group carries the sea's depth (see BuildSection3).
+  // Stands in place of MakeTerminalDepthText: the group is the total water depth, and the probe's rated
+  // depth (or 0 m when the drop has none) written there would report a wrong depth of the sea floor.
+  // Empty when the sea's depth is not known: the group is then left out.
   std::string MakeWaterDepthGroup();
   // The sea-surface current group: method, direction and speed, never measured, so always "/////".
   static std::string MakeSurfaceCurrentGroup();

@@ -135,6 +135,8 @@ TEST(FM63Message, RealDropsDecodeGroupByGroup) {
   sound.value = [](double z) { return 1540.0 - 0.05 * z + (z > 500 ? 0.02 * (z - 500) : 0.0); };
   DropPlan full;  // down to the probe's rating: section 2 closes with 00000
   full.seconds = 125.0;
+  DropPlan noUnit;  // a stored drop whose file names no unit: no recorder is known
+  noUnit.unit = "";
   const Case cases[] = {
       {"reached terminal depth", true, full, "JJVV", "042", "06", 7},
       {"north-west JJVV", true, DropPlan{}, "JJVV", "042", "06", 7},
@@ -143,6 +145,7 @@ TEST(FM63Message, RealDropsDecodeGroupByGroup) {
       {"polar south-west JJYY", false, polar, "JJYY", "011", "//", 5},
       {"north-east T-4", true, northEast, "JJVV", "001", "06", 1},
       {"sound velocity", true, sound, "VELO", "XSV", "06", 7},
+      {"no unit named", false, noUnit, "JJYY", "042", "//", 7},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -191,8 +194,10 @@ TEST(FM63Message, RealDropsDecodeGroupByGroup) {
 TEST(FM63Message, ValueAndDepthDigits) {
   const std::pair<double, const char*> temperatures[] = {
       {12.36, "124"}, {12.25, "122"}, {0.0, "000"},   {5.67, "057"},  {0.04, "000"},  {-0.1, "501"},
-      {-1.5, "515"},  {-0.04, "000"}, {-49.9, "999"}, {-50.0, "///"}, {99.94, "999"}, {99.96, "///"},
-      {100.0, "///"}, {InvalidValue, "000"}};
+      {-1.5, "515"},  {-0.04, "000"}, {-49.9, "999"}, {-49.96, "///"}, {-50.0, "///"}, {49.94, "499"},
+      // From 50 °C up the codes would be those of the sub-zero temperatures (75 °C read back as -25 °C).
+      {49.96, "///"}, {50.0, "///"},  {75.0, "///"},  {99.94, "///"},  {99.96, "///"}, {100.0, "///"},
+      {InvalidValue, "000"}};
   for (auto [t, digits] : temperatures) {
     if (t == InvalidValue) continue;  // missing values never reach the digits (see the level test)
     EXPECT_EQ(CWMOFM63Session::MakeTemperatureDigits(t), digits) << t;
@@ -228,7 +233,7 @@ TEST(FM63Message, LevelGroupsAcrossHundreds) {
   drop->ints[1010] = 9;
   f.Add(drop);  // the build reads the drop's header: its terminal depth
   auto& session = dynamic_cast<CWMOFM63Session&>(*f.Session(*drop));
-  ASSERT_TRUE(session.IsMessageBuilt());
+  ASSERT_FALSE(session.GetRecords().empty()) << "the message is built";
   std::unique_ptr<CDataWrapper> depth(drop->NewDataWrapper(3)), value(drop->NewDataWrapper(9));
   CWMOFM63Session::Groups groups;
   const CWMOFM63Session::Levels all = {0, 1, 2, 3, 4, 5, 6, 7, 8, 9};

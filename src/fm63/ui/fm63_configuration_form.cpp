@@ -65,8 +65,8 @@ bool ReadWhole(const QLineEdit* edit, int low, int high, std::uint32_t& value) {
   return ReadProfileFormWholeNumber(edit, low, high, value);
 }
 
-// The call sign as Windows-1252 bytes; false when a character has no such byte.
-bool ReadCallSign(const QLineEdit* edit, std::string& text) { return ReadProfileFormText(edit, text); }
+// The call sign as Windows-1252 bytes; a character without such a byte becomes "?".
+std::string CallSignBytes(const QLineEdit* edit) { return Utf8ToCp1252(edit->text().toStdString()); }
 
 // "%.01f", with the desktop's decimal separator, which the field is read with.
 QString ToleranceText(double value) {
@@ -185,14 +185,13 @@ void TWMOFM63MessagingConfigurationForm::StoreSettings() {
   service.SetSection3Included(CheckBoxIncludeSection3->isChecked());
   service.SetSection4Group99999(CheckBoxSection4IdentifierGroup->isChecked());
   service.SetSignificantLevelListingIncluded(CheckBoxIncludeSignificantLevelListing->isChecked());
-  // A field is stored only when the operator changed it and it holds an accepted value: stored as it stands,
-  // a call sign longer than its field's ten characters (a settings file holds any length), which the field
-  // shows cut, would lose its end at every close, and a tolerance of more than one decimal (0.25 typed
-  // earlier, shown "0.2") would become its shown form at every close, so the messages would keep other
-  // inflection points though nobody changed the setting. Nothing is reported: the tolerance and groups
-  // fields showed red.
-  std::string text;
-  if (EditShipCallSign->text() != loadedCallSign && ReadCallSign(EditShipCallSign, text)) service.SetShipCallSign(text);
+  // A field is stored only when the operator changed it (a number field also only when it holds an accepted
+  // value): stored as it stands, a call sign longer than its field's ten characters (a settings file holds
+  // any length), which the field shows cut, would lose its end at every close, and a tolerance of more than
+  // one decimal (0.25 typed earlier, shown "0.2") would become its shown form at every close, so the
+  // messages would keep other inflection points though nobody changed the setting. Nothing is reported: the
+  // tolerance and groups fields showed red.
+  if (EditShipCallSign->text() != loadedCallSign) service.SetShipCallSign(CallSignBytes(EditShipCallSign));
   std::uint32_t count;
   if (EditMaximumNumberOfPoints->text() != loadedLevels && ReadWhole(EditMaximumNumberOfPoints, 0, kMaximumLevels, count))
     service.SetMaximumLevels(count);

@@ -151,7 +151,7 @@ TEST(FM63Form, AStoredCallSignLongerThanItsFieldSurvivesAnUnchangedClose) {
 
 // Closing shows no message and always closes: a changed field that holds no accepted value leaves its
 // setting as it was; groups per line outside 1 to 30 show red but are stored as typed, the maximum number of
-// levels takes whatever its three digits hold, and the call sign is stored as typed.
+// levels takes whatever its three digits hold, and the call sign is stored as typed, narrowed to 8-bit text.
 TEST(FM63Form, ClosingStoresWhatIsAcceptedAndReportsNothing) {
   struct Case {
     QLineEdit* TWMOFM63MessagingConfigurationForm::*field;
@@ -159,6 +159,7 @@ TEST(FM63Form, ClosingStoresWhatIsAcceptedAndReportsNothing) {
     bool red;
     bool stored;  // false: every setting stays as it was
     std::uint32_t groups, levels;  // when stored
+    std::string callSign = {};     // when the call sign is stored
   };
   using F = TWMOFM63MessagingConfigurationForm;
   const Case cases[] = {
@@ -176,7 +177,9 @@ TEST(FM63Form, ClosingStoresWhatIsAcceptedAndReportsNothing) {
       // Five characters at most: "0.0001" is cut to "0.000", which is refused.
       {&F::EditTolerance, "0.0001", true, false, 6, 25},
       // The setting keeps what was typed, the tab included.
-      {&F::EditShipCallSign, "AB\tC", false, true, 6, 25},
+      {&F::EditShipCallSign, "AB\tC", false, true, 6, 25, "AB\tC"},
+      // Narrowed to Windows-1252: the euro sign has its byte, omega none and becomes "?"; the edit is kept.
+      {&F::EditShipCallSign, QString::fromUtf8("AB\xE2\x82\xAC\xCE\xA9"), false, true, 6, 25, "AB\x80?"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.text.toStdString());
@@ -197,7 +200,7 @@ TEST(FM63Form, ClosingStoresWhatIsAcceptedAndReportsNothing) {
     } else {
       EXPECT_EQ(fixture.service->GetGroupsPerLine(), c.groups);
       EXPECT_EQ(fixture.service->GetMaximumLevels(), c.levels);
-      if (c.field == &F::EditShipCallSign) EXPECT_EQ(fixture.service->GetShipCallSign(), "AB\tC");
+      if (c.field == &F::EditShipCallSign) EXPECT_EQ(fixture.service->GetShipCallSign(), c.callSign);
     }
   }
 }
