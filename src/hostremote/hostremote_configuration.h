@@ -8,9 +8,9 @@ class CDeviceConfiguration;
 class CHostRemoteSession;
 
 // The four link settings of a new configuration: UDP, TCP host, TCP client and COM port. The two that bind
-// take 127.0.0.1: listening on every interface, a service the operator just made would let any computer on
-// the network start drops and change probe settings before anyone chose who may; it does so only when the
-// operator says so.
+// take 127.0.0.1: listening on every interface, a service the operator just made would take drop starts and
+// probe settings from any computer that reaches the port, a peer nobody checked; it listens on the network
+// only when the operator gives it that address.
 void CreateHostRemoteLinkConfigurations(std::unique_ptr<CDeviceConfiguration>& udp,
                                         std::unique_ptr<CDeviceConfiguration>& tcpHost,
                                         std::unique_ptr<CDeviceConfiguration>& tcpClient,
@@ -123,9 +123,10 @@ class CHostRemoteConfiguration {
   CDeviceConfiguration* GetTCPClientDeviceConfiguration() const { return tcpClient_.get(); }
   CDeviceConfiguration* GetSerialDeviceConfiguration() const { return comPort_.get(); }
 
-  // Host addresses (dotted IPv4) that may drive the service over TCP or UDP: a link open to the network would
-  // otherwise take drop starts and probe settings from any machine that reaches its port. Empty, the default,
-  // lets every peer in.
+  // Host addresses (dotted IPv4) that may drive the service over TCP or UDP. The protocol has no login, so a
+  // link open to the network would take drop starts and probe settings from any machine that reaches its port
+  // (a peer left unchecked); the list is how the operator names the host computers. Empty, the default, lets
+  // every peer in.
   const std::vector<std::string>& GetAllowedHosts() const { return allowedHosts_; }
   void SetAllowedHosts(std::vector<std::string> hosts);
   bool IsHostAllowed(const std::string& address) const;

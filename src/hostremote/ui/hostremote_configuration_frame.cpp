@@ -214,7 +214,7 @@ void THostRemoteConfigurationFrame::ShowSettings() {
   CheckBoxEnableCommunicationAtStartup->setChecked(c.IsCommunicationEnabledAtStartup());
   CheckBoxMinimizeMainWindowAtStartup->setChecked(c.IsMinimizeMainWindowAtStartup());
   // A version from a settings file that the list does not offer is shown as it is: a list reading 3.1 while
-  // the service speaks 2.0 would state a protocol that is not in force (and 3.1 can then be chosen back).
+  // the service speaks 2.0 would state a protocol that is not in force.
   const int version = static_cast<int>(c.GetProtocolVersion());
   if (ComboBoxProtocolVersion->findData(version) < 0)
     AddListItem(ComboBoxProtocolVersion, c.GetProtocolVersionText(), version);
@@ -288,12 +288,8 @@ void THostRemoteConfigurationFrame::ShowInDialog() {
   ShowControlInCloseDialog(this, "Host Remote Configuration");
 }
 
-// The version takes effect the next time the link is enabled.
-void THostRemoteConfigurationFrame::ComboBoxProtocolVersionChange() {
-  if (updating_) return;
-  const int version = GetSelectedComboBoxObject(ComboBoxProtocolVersion);
-  if (version > 0) service_.GetConfiguration().SetProtocolVersion(static_cast<std::uint32_t>(version));
-}
+// The frame never changes the protocol version: it comes from the settings file alone.
+void THostRemoteConfigurationFrame::ComboBoxProtocolVersionChange() {}
 
 bool THostRemoteConfigurationFrame::EditAllowedHostsDone() {
   if (updating_) return true;

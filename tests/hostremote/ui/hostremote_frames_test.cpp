@@ -151,8 +151,9 @@ TEST(HostRemoteConfigurationFrame, ShowsStoredValuesTheListsDoNotOffer) {
   EXPECT_EQ(frame.ComboBoxRCAInterval->currentText(), "5 seconds");
   EXPECT_EQ(frame.ComboBoxRCAInterval->count(), 8);
   EXPECT_EQ(c.GetRCAInterval(), 7u);
+  // Picking another version in the list changes nothing: the version comes from the settings file alone.
   frame.ComboBoxProtocolVersion->setCurrentIndex(frame.ComboBoxProtocolVersion->findText("3.1"));
-  EXPECT_EQ(c.GetProtocolVersion(), 31u);
+  EXPECT_EQ(c.GetProtocolVersion(), 20u);
 }
 
 TEST(HostRemoteFrame, StateLinkCountersAndLog) {
