@@ -233,7 +233,16 @@ TEST(SEAS2000Binary, TheTypeFieldDecidesAndTheLengthIsNotChecked) {
       EXPECT_EQ(points, 1579u);
     }
   }
+  // A new reader holds no type and no points; Clear gives it the message's 1579 points without values.
   CSEAS2000BinaryXBTFile file;
+  EXPECT_EQ(file.GetMessageType(), -1);
+  std::uint32_t points = 99;
+  EXPECT_TRUE(file.GetPointCount(points));
+  EXPECT_EQ(points, 0u);
+  file.Clear();
+  EXPECT_TRUE(file.GetPointCount(points));
+  EXPECT_EQ(points, 1579u);
+  EXPECT_EQ(file.GetMessageType(), -1);
   EXPECT_FALSE(file.BuildMessage(pelagon_test::TemporaryHome() + "/no such file.bin"));
   EXPECT_EQ(file.GetError(), "The file cannot be opened.");
   EXPECT_EQ(file.GetMessageType(), -1);
