@@ -14,8 +14,6 @@ namespace {
 constexpr std::size_t kLongestFile = SEAS2000Binary::kType2Bytes;
 }  // namespace
 
-CSEAS2000BinaryXBTFile::CSEAS2000BinaryXBTFile() { Clear(); }
-
 void CSEAS2000BinaryXBTFile::Clear() {
   CWMOBUFRMessageFile::Clear();
   messageType = -1;

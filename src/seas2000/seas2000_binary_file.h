@@ -14,7 +14,8 @@ class CDescriptorGroup;
 // read changes nothing. The file's length is not checked: bits past its end read as 0. GUI thread only.
 class CSEAS2000BinaryXBTFile : public CWMOBUFRMessageFile {
  public:
-  CSEAS2000BinaryXBTFile();
+  // Message type -1 and, until a read or Clear, no points: the base store's own emptiness.
+  CSEAS2000BinaryXBTFile() = default;
 
   // Empties every value; 1579 points without values; message type -1.
   void Clear() override;

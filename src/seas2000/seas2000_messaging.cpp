@@ -34,8 +34,9 @@ CDisplayContainerView* CSEAS2000Messaging::CreateContainerFrame() {
   return CVerudUvizezBasicTextMessaging::CreateContainerFrame();
 }
 
-// Every message is written again in the layout as it now stands; the items keep the operator's edits: reset,
-// closing the dialog (even unchanged) would throw away every data item the operator typed, told nowhere.
+// Every message is written again in the layout as it now stands, its items kept: resetting the sessions here
+// would throw away every data item the operator typed each time the dialog closes (even unchanged, even with
+// Cancel), lost data that nothing tells.
 bool CSEAS2000Messaging::Configure() {
   LogBeginConfiguration();
   if (CSEAS2000Screens* screens = GetSEAS2000Screens()) screens->RunConfigurationForm(*this);

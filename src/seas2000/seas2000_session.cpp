@@ -18,7 +18,7 @@ constexpr int kProbeSerialNumber = 1003, kLaunchIndex = 1009, kTerminationIndex 
 constexpr int kYear = 1011, kSequenceNumber = 1017, kLatitude = 1018, kLongitude = 1019;
 constexpr int kDepthCoefficient2 = 1022, kDepthCoefficient3 = 1023;
 constexpr int kCustomFieldCount = 1029, kCustomFieldName = 1030, kCustomFieldValue = 1031;
-constexpr int kTerminalDepth = 1008, kUsesIGOSSFallRate = 2200;
+constexpr int kTerminalDepth = 1008, kProbePartNumber = 1004, kUsesIGOSSFallRate = 2200;
 constexpr int kDepth = 3, kTemperature = 9;
 }  // namespace Attribute
 
@@ -47,6 +47,8 @@ constexpr const char* kSRPType1Items[] = {
 // WMO code table 1770 by probe model: the standard fall-rate equation's entry and the IGOSS one. The rows
 // are keyed by the drop's probe-model attributes: a drop answers its part number only as text (the
 // model's designation with the number), so asked by an integer part number every drop would read as a T-4.
+// A drop that names a part number of no row is the T-4 standard entry; one that names none, a T-4 by its
+// equation.
 struct ProbeCodeRow {
   int model;
   int code, igossCode;
@@ -112,18 +114,16 @@ std::string TemperatureField(CDataSet& dataSet, double value, double scale, int 
     value = kUnstatedTemperature;
   }
   char buffer[32];
-  // Adding zero turns a negative zero (a stored "-0.00") into zero: "%.0f" would write it as "-0", a sign in a
-  // field the limits keep at 0 or above.
-  FormatC(buffer, sizeof buffer, "%*.0f", width, value * scale + 0.0);
+  FormatC(buffer, sizeof buffer, "%*.0f", width, value * scale);
   return buffer;
 }
 
 // Decimetres in five places, a negative depth (a custom equation may start above the surface) with its sign;
 // nines for a depth that does not fit, which would run into the temperature beside it, and for a missing
-// one, which would otherwise be written as a depth of 0. A depth that rounds to zero is written 0, not -0.
+// one, which would otherwise be written as a depth of 0.
 std::string DepthField(CDataSet& dataSet, double depth) {
   if (IsMissingValue(dataSet, depth)) return "99999";
-  const double decimetres = std::nearbyint(depth * 10.0) + 0.0;
+  const double decimetres = std::nearbyint(depth * 10.0);
   if (decimetres > 99999.0 || decimetres < -9999.0) return "99999";
   return Number("%5.0f", decimetres);
 }
@@ -293,22 +293,24 @@ void CSEAS2000Session::BuildHeaderText() {
   if (FindItem(kNames[8]) != items.end() && FindItem(kNames[9]) != items.end()) {
     bool igoss = false;
     dataSet->GetAttributeBool(Attribute::kUsesIGOSSFallRate, &igoss);
-    // A drop that names no model is taken for a T-4, its entry chosen by the equation.
-    int code = igoss ? kT4Codes.igossCode : kT4Codes.code;
-    bool found = false;
+    int code = -1;
     for (const ProbeCodeRow& row : kProbeCodes) {
       bool model = false;
       dataSet->GetAttributeBool(row.model, &model);
       if (model) {
         code = igoss ? row.igossCode : row.code;
-        found = true;
         break;
       }
     }
     for (int unlisted : kUnlistedModels) {
       bool model = false;
-      if (!found) dataSet->GetAttributeBool(unlisted, &model);
+      if (code < 0) dataSet->GetAttributeBool(unlisted, &model);
       if (model) code = kT4Codes.code;
+    }
+    if (code < 0) {
+      std::string partNumber;
+      dataSet->GetAttributeString(Attribute::kProbePartNumber, &partNumber);
+      code = partNumber.empty() && igoss ? kT4Codes.igossCode : kT4Codes.code;
     }
     std::string name;
     CodeTableMeaning(code_tables::k022067, static_cast<std::uint64_t>(code), name);

@@ -137,6 +137,43 @@ TEST(SEAS2000Binary, DropValuesAtTheirBits) {
   }
 }
 
+// The values a drop gives at the edges of what the message takes: a position of exactly 0 and 0 is no
+// position, one of the two at 0 is; the warmest temperature the field holds is written, one a hundredth above
+// it is refused, and the coldest is raw 0; a type 2 serial number too wide for its field is missing.
+TEST(SEAS2000Binary, EdgeValuesAreTakenOrRefused) {
+  class CEdgeSource : public CDescriptorDataSource {
+   public:
+    CEdgeSource(double latitude, double longitude, double temperature, std::uint32_t serial)
+        : latitude(latitude), longitude(longitude), temperature(temperature), serial(serial) {}
+    bool GetLatitude(double& v) override { return v = latitude, true; }
+    bool GetLongitude(double& v) override { return v = longitude, true; }
+    bool GetProbeSerialNumber(std::uint32_t& v) override { return v = serial, true; }
+    bool GetTemperatureAtTime(double& v, double t) override { return v = temperature, t < 0.05; }
+    double latitude, longitude, temperature;
+    std::uint32_t serial;
+  };
+  const std::uint64_t missingLatitude = (1u << 25) - 1, missingLongitude = (1u << 26) - 1;
+  const struct {
+    double latitude, longitude, temperature;
+    std::uint32_t serial;
+    std::uint64_t latitudeField, longitudeField, firstTemperature, serialField;
+  } cases[] = {
+      {0.0, 0.0, 36.94, 16777214, missingLatitude, missingLongitude, 4094, 16777214},
+      {0.0, 5.0, 36.95, 20000000, 9000000, 18500000, 0xFFF, (1u << 24) - 1},
+      {-1.0, 0.0, -4.0, 1234567, 8900000, 18000000, 0, 1234567},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(testing::Message() << c.latitude << " " << c.longitude << " " << c.temperature);
+    CEdgeSource source(c.latitude, c.longitude, c.temperature, c.serial);
+    const std::string bytes = Message(2, &source);
+    const auto f = Fields(bytes, 2);
+    EXPECT_EQ(f.at("latitude"), c.latitudeField);
+    EXPECT_EQ(f.at("longitude"), c.longitudeField);
+    EXPECT_EQ(Bits(bytes, kFirstTemperatureBit[2], 12), c.firstTemperature);
+    EXPECT_EQ(f.at("serial"), c.serialField);
+  }
+}
+
 TEST(SEAS2000Binary, WrittenFilesReadBackEqual) {
   for (int type : {1, 2}) {
     SCOPED_TRACE(type);
@@ -233,7 +270,16 @@ TEST(SEAS2000Binary, TheTypeFieldDecidesAndTheLengthIsNotChecked) {
       EXPECT_EQ(points, 1579u);
     }
   }
+  // A new reader holds no type and no points; Clear gives it the message's 1579 points without values.
   CSEAS2000BinaryXBTFile file;
+  EXPECT_EQ(file.GetMessageType(), -1);
+  std::uint32_t points = 99;
+  EXPECT_TRUE(file.GetPointCount(points));
+  EXPECT_EQ(points, 0u);
+  file.Clear();
+  EXPECT_TRUE(file.GetPointCount(points));
+  EXPECT_EQ(points, 1579u);
+  EXPECT_EQ(file.GetMessageType(), -1);
   EXPECT_FALSE(file.BuildMessage(pelagon_test::TemporaryHome() + "/no such file.bin"));
   EXPECT_EQ(file.GetError(), "The file cannot be opened.");
   EXPECT_EQ(file.GetMessageType(), -1);

@@ -246,23 +246,29 @@ TEST(SEAS2000Text, UnansweredValuesKeepTheirPresets) {
 }
 
 // The probe code by the drop's model and equation: a model with two entries takes the IGOSS one with the
-// IGOSS equation; a model without a row takes the T-4 standard entry; a drop that names no model is taken
-// for a T-4, its entry chosen by the equation.
+// IGOSS equation; a model without a row, or a part number of no row, takes the T-4 standard entry; a drop
+// that names neither model nor part number is taken for a T-4, its entry chosen by the equation.
 TEST(SEAS2000Text, ProbeCodeByModelAndEquation) {
   const struct {
     int model;  // 0: none
     bool igoss;
+    const char* partNumber;  // nullptr: not answered
     const char* code;
   } cases[] = {
-      {2104, false, "41"}, {2104, true, "42"}, {2101, true, "11"}, {2106, true, "71"},
-      {2102, true, "1"},   {2118, true, "1"},  {0, false, "1"},    {0, true, "2"},
+      {2104, false, nullptr, "41"}, {2104, true, nullptr, "42"}, {2101, true, nullptr, "11"},
+      {2106, true, nullptr, "71"},  {2102, true, nullptr, "1"},  {2118, true, nullptr, "1"},
+      {0, false, nullptr, "1"},     {0, true, nullptr, "2"},     {0, true, "", "2"},
+      // An air-launched probe, whose IGOSS set is its standard one, names a part number of no row.
+      {0, true, "AN/SSQ-36", "1"},  {2104, true, "T-7", "42"},
   };
   for (const auto& c : cases) {
-    SCOPED_TRACE(testing::Message() << c.model << (c.igoss ? " IGOSS" : ""));
+    SCOPED_TRACE(testing::Message() << c.model << (c.igoss ? " IGOSS " : " ")
+                                    << (c.partNumber ? c.partNumber : "-"));
     SEASFixture f;
     auto drop = TextDrop();
     for (int id = 2100; id <= 2118; ++id) drop->bools[id] = id == c.model;
     drop->bools[2200] = c.igoss;
+    if (c.partNumber) drop->texts[1004] = c.partNumber;
     f.Add(drop);
     EXPECT_EQ(f.Item(*drop, "Probe Code"), c.code);
   }
@@ -416,14 +422,13 @@ TEST(SEAS2000Text, TemperaturePartCountsFromFirstToLast) {
   }
 }
 
-// A temperature of negative zero (a stored file's "-0.00" reads as one) is not below 0 and passes the limits
-// untouched: the temperature part writes it as 0, never as "-0", which no field of unsigned hundredths or
-// thousandths holds.
-TEST(SEAS2000Text, TemperaturePartWritesNegativeZeroAsZero) {
+// A temperature of negative zero (a stored file's "-0.00" reads as one) is not below 0: it passes the limits
+// untouched and keeps its sign in its field, as the fixed format writes it; a plain zero has none.
+TEST(SEAS2000Text, TemperaturePartWritesNegativeZeroWithItsSign) {
   const struct {
     bool ndc;
     const char* part;
-  } cases[] = {{true, "XBT: 3\r\n   0   0 100\r\n"}, {false, "XBT: 3\r\n    0    0 1000\r\n"}};
+  } cases[] = {{true, "XBT: 3\r\n  -0   0 100\r\n"}, {false, "XBT: 3\r\n   -0    0 1000\r\n"}};
   for (const auto& c : cases) {
     SCOPED_TRACE(c.ndc);
     auto drop = std::make_shared<CFakeDrop>("icy");
@@ -447,7 +452,7 @@ TEST(SEAS2000Text, InflectionPointDepthsAsTheyFitTheirField) {
     double depth;
     const char* field;
   } cases[] = {
-      {-0.3, "   -3"},  {-0.04, "    0"}, {0.0, "    0"},  {2.0, "   20"},   {1234.5, "12345"},
+      {-0.3, "   -3"},  {-0.04, "   -0"}, {0.0, "    0"},  {2.0, "   20"},   {1234.5, "12345"},
       {-999.9, "-9999"}, {-1000.0, "99999"}, {10000.0, "99999"}, {InvalidValue, "99999"},
   };
   for (const auto& c : cases) {

@@ -71,13 +71,9 @@ void TSEAS2000BinaryDisplayFrame::WriteBinFile(const std::string& path) {
   if (path.empty()) return;
   const CWMOBUFRMessage* message = service.GetMessage();
   if (!message) return;
-  // An exception leaving a Qt slot would end the program; this message is the report the framework's
-  // exception display gives.
-  try {
-    WriteBitImageFile(path, message->GetDescriptors());
-  } catch (const CWMOBUFRErrorNoOpenFile&) {
-    ::ShowMessage(WMOBUFRDisplayTexts::kCannotOpen);
-  }
+  // A file that cannot be written throws CWMOBUFRErrorNoOpenFile out of the command; the program's exception
+  // display reports it.
+  WriteBitImageFile(path, message->GetDescriptors());
 }
 
 // ---- The messaging screen

@@ -20,7 +20,8 @@ class TSEAS2000BinaryDisplayFrame : public TWMOBUFRDisplayFrame {
 
   void MenuItemSetDescriptorValuesFromFileClick();
   void MenuItemWriteBUFRFileClick();
-  // The commands with the path the dialog would give (empty: cancelled).
+  // The commands with the path the dialog would give (empty: cancelled). WriteBinFile throws
+  // CWMOBUFRErrorNoOpenFile when the file cannot be written.
   void SetDescriptorValuesFromBinFile(const std::string& path);
   void WriteBinFile(const std::string& path);
 

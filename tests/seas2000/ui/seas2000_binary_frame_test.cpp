@@ -11,6 +11,7 @@
 #include "bufr/descriptor_bit_image.h"
 #include "bufr/ui/wmobufr_descriptorgroup_frame.h"
 #include "bufr/value_descriptors.h"
+#include "bufr/wmobufr_message_file.h"
 #include "dataset/data_set_manager.h"
 #include "foundation/scripted_dialogs.h"
 #include "framework/system_navigator.h"
@@ -121,9 +122,11 @@ TEST(SEAS2000BinaryFrame, WriteAndReadBinFiles) {
   frame1.WriteBinFile("");
   EXPECT_EQ(dialogs.shown.size(), 3u);
   EXPECT_EQ(Bytes(*f.one), before);
-  frame1.WriteBinFile(folder + "/no/such/folder.bin");
-  ASSERT_EQ(dialogs.shown.size(), 4u);
-  EXPECT_EQ(dialogs.shown[3], "message: File cannot be opened");
+  // A file that cannot be written is no box of the frame's own: the error leaves the command for the
+  // program's exception display.
+  EXPECT_THROW(frame1.WriteBinFile(folder + "/no/such/folder.bin"), CWMOBUFRErrorNoOpenFile);
+  EXPECT_EQ(dialogs.shown.size(), 3u);
+  EXPECT_FALSE(std::ifstream(folder + "/no/such/folder.bin").good());
 }
 
 TEST(SEAS2000BinaryFrame, ServicesShowTheBinaryPage) {
