@@ -449,7 +449,6 @@ class CFXY031200 : public CTableBInteger<31200> {
 class CFXY100000 : public CDescriptor {
  public:
   CDescriptorPtr Clone() const override { return std::make_shared<CFXY100000>(*this); }
-  void Show(CDescriptorDisplay& display) override { display.ShowNotConfigurable(); }
   void Encode(CDescriptorBitImage& image) const override { image.AppendBits(1, 8); }
   std::int32_t GetFXY() const override { return 100000; }
   std::int32_t GetF() const override { return 1; }
