@@ -148,8 +148,8 @@ bool CWMOBUFRSession::ValueAtPoint(CDataWrapper* wrapper, std::uint32_t i, doubl
 bool CWMOBUFRSession::ValueAtTime(CDataWrapper* wrapper, double t, double& v) {
   if (!wrapper) return false;
   const double time = launchTime + t;
-  // A drop keeps the records past its end (beyond the terminal depth, after the wire broke): values read there
-  // would go out as the drop's profile, a profile the drop does not have.
+  // A drop keeps the records past its end (beyond the terminal depth, after the wire broke): values read
+  // there would go out as the drop's profile, a profile the drop does not have.
   if (timeWrapper && !timeWrapper->IsMissing(&lastTime) && time > lastTime + kTimeTolerance) return false;
   const double value = wrapper->GetValueAtTime(&time);
   if (wrapper->IsMissing(&value)) return false;

@@ -297,8 +297,8 @@ TEST(BufrSession, AnswersTheDropsValues) {
 }
 
 TEST(BufrSession, ValuesAtATimeEndWithTheDropsLastRecord) {
-  // Eight points: the launch record 2 at 100.2 s, the termination record 9 at 100.9 s, and record 10, which the
-  // drop keeps past its end (beyond the terminal depth), at 101.0 s.
+  // Eight points: the launch record 2 at 100.2 s, the termination record 9 at 100.9 s, and record 10, which
+  // the drop keeps past its end (beyond the terminal depth), at 101.0 s.
   struct Case {
     const char* name;
     double t;
