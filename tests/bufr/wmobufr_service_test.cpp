@@ -329,7 +329,7 @@ TEST(BufrSession, ValuesAtATimeEndWithTheDropsLastRecord) {
     }
     f.Add(drop);
     auto session = f.BufrSession(*drop);
-    ASSERT_TRUE(session && session->IsBuilt()) << c.name;
+    ASSERT_TRUE(session && !session->GetRecords().empty()) << c.name;
     const CDescriptorGroup& built = session->GetMessage()->GetDescriptors();
     const auto element = std::dynamic_pointer_cast<CFXY022042>(built.GetAt(built.GetCount() - 1));
     ASSERT_TRUE(element) << c.name;
