@@ -22,11 +22,11 @@ const Section1FieldEntry kSection1Fields[] = {
     {29, "Section 1 Second", 8, 0, 0, 0, 59, false},
 };
 
-std::uint64_t OctetsOf(const CDescriptorGroup* group) {
+std::uint32_t OctetsOf(const CDescriptorGroup* group) {
   if (!group) return 0;
-  std::uint64_t bits = 0;
-  for (const CDescriptorPtr& d : *group) bits += static_cast<std::uint64_t>(d->GetWidth() > 0 ? d->GetWidth() : 0);
-  return (bits + 7) / 8;
+  std::uint32_t bits = 0;
+  for (const CDescriptorPtr& d : *group) bits += static_cast<std::uint32_t>(d->GetWidth());
+  return bits / 8 + (bits % 8 != 0 ? 1 : 0);
 }
 }  // namespace
 
@@ -35,11 +35,7 @@ const Section1FieldEntry& Section1Field(std::uint32_t k) {
   return kSection1Fields[k - 14];
 }
 
-std::uint64_t CWMOBUFRMessageLength::GetValue() const {
-  const std::uint64_t octets = OctetsOf(measured_);
-  // A length the 24-bit field cannot hold is reported missing.
-  return octets > GetMaximum() ? GetMissingValue() : octets;
-}
+std::uint64_t CWMOBUFRMessageLength::GetValue() const { return OctetsOf(measured_); }
 
 CWMOBUFRSection3Descriptor::CWMOBUFRSection3Descriptor(const CDescriptorPtr& descriptor) : CWMOBUFRField(0) {
   if (descriptor) {

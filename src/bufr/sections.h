@@ -20,14 +20,15 @@ constexpr std::uint64_t EndMarker = FourCharacters("7777");
 constexpr std::uint64_t Edition = 4;
 }  // namespace bufr_sections
 
-// Integer field of a section: no editor, no F X Y.
+// Integer field of a section: no editor, no F X Y. One base for every field, so none of them opens an editor.
 class CWMOBUFRField : public CIntegerValueDescriptor {
  public:
   using CIntegerValueDescriptor::CIntegerValueDescriptor;
   void Show(CDescriptorDisplay& display) override { display.ShowNotConfigurable(); }
 };
 
-// An integer field that only ever holds one value.
+// An integer field that only ever holds one value: header, edition and "7777" differ only in that value, so
+// one template serves them.
 template <std::uint32_t K, std::int32_t Width, std::uint64_t Value>
 class CWMOBUFRFixedField : public CWMOBUFRField {
  public:
@@ -123,7 +124,8 @@ class CWMOBUFRSection3Descriptor : public CWMOBUFRField {
   std::int32_t y_ = -1;
 };
 
-// A section made of its own field group.
+// A section made of its own field group; sections 0, 1, 3 and 4 share it so that the copy of every one
+// rebinds its length to its own fields in one place.
 class CWMOBUFRSection : public CSequenceDescriptor {
  public:
   CWMOBUFRSection() = default;

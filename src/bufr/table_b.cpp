@@ -78,7 +78,9 @@ void CDatePartElement<FXY, Part>::PullValue(CDescriptorDataSource& source) {
 
 template <std::int32_t FXY, DatePart Part>
 void CDatePartElement<FXY, Part>::PushValue(CDescriptorDataSource& source) const {
-  if constexpr (FXY >= 26000) return;  // not the drop's date (see PullValue)
+  // They follow 3 01 011 in 3 15 004: a manufacture date given back here would overwrite the launch date a
+  // decoded file gives its drop.
+  if constexpr (FXY >= 26000) return;
   if (!this->IsMissing()) SetDatePart(source, Part, static_cast<std::uint32_t>(this->GetValue()));
 }
 

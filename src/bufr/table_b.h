@@ -143,7 +143,8 @@ inline constexpr std::size_t TableBIndex = table_b_detail::Find(FXY, Variant);
 template <std::int32_t FXY, std::int32_t Variant = 0>
 inline constexpr const TableBEntry& TableBRow = table_b_detail::kTableB[TableBIndex<FXY, Variant>];
 
-// Identity and texts every Table B element answers from its row.
+// Identity and texts every Table B element answers from its row: one template for all of them, so no element
+// can answer a width or name other than its catalogue row.
 template <class Base, std::int32_t FXY, std::int32_t Variant>
 class CTableBElement : public Base {
  protected:
@@ -449,7 +450,6 @@ class CFXY031200 : public CTableBInteger<31200> {
 class CFXY100000 : public CDescriptor {
  public:
   CDescriptorPtr Clone() const override { return std::make_shared<CFXY100000>(*this); }
-  void Show(CDescriptorDisplay& display) override { display.ShowNotConfigurable(); }
   void Encode(CDescriptorBitImage& image) const override { image.AppendBits(1, 8); }
   std::int32_t GetFXY() const override { return 100000; }
   std::int32_t GetF() const override { return 1; }

@@ -23,7 +23,8 @@ CDescriptorPtr MakeCatalogueDescriptor(std::int32_t fxy);
 
 const TableDEntry* FindTableD(std::int32_t fxy);
 
-// A Table D sequence built from its row: every member new and as its class builds it.
+// A Table D sequence built from its row: every member new and as its class builds it. The six sequences
+// differ only in their rows, so one template serves them.
 template <std::int32_t FXY>
 class CTableDSequence : public CSequenceDescriptor {
  public:

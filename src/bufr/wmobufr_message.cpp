@@ -28,8 +28,9 @@ void CWMOBUFRMessage::Reset() {
 }
 
 namespace {
-// A message on the oceanographic master table 10 names tables no standard decoder holds; a reset of the
-// parts must not bring it back.
+// 3 15 004 and every element it holds are entries of WMO master table 0: a section 1 naming master table 10
+// (version 0) tells every receiver to look them up in another table set, so the message would say something
+// other than what it holds and the drop would be lost to the receiver. A reset must not bring that back.
 void ApplyXBTTables(CWMOBUFRSection1& section1) {
   section1.GetField(14)->SetValue(WMOBUFRXBTDefaults::kMasterTable);
   section1.GetField(22)->SetValue(WMOBUFRXBTDefaults::kMasterTableVersion);

@@ -43,8 +43,9 @@ class CWMOBUFRMessage : public CSequenceDescriptor {
 
 using CWMOBUFRMessagePtr = std::shared_ptr<CWMOBUFRMessage>;
 
-// The BUFR section 1 values a new XBT profile service writes: WMO master table 0, the master table version
-// whose Table B and Table D the catalogue follows (3 15 004 first appears in version 19), local tables 0.
+// The BUFR section 1 values a new XBT profile service writes: WMO master table 0, whose entries 3 15 004 and
+// its elements are, the master table version that holds them (3 15 004 first appears in version 19), no local
+// tables.
 namespace WMOBUFRXBTDefaults {
 inline constexpr std::uint64_t kMasterTable = 0;
 inline constexpr std::uint64_t kMasterTableVersion = 19;

@@ -1,6 +1,5 @@
 #include "bufr/wmobufr_session.h"
 
-#include <cmath>
 #include <locale>
 #include <sstream>
 
@@ -37,11 +36,9 @@ bool ExtractInteger(const std::string& text, long long& value) {
 }  // namespace
 
 CWMOBUFRSession::CWMOBUFRSession(CWMOBUFRMessaging* service, CDataSet* dataSet)
-    : CBasicTextDataSetSession(service, dataSet), dataSet(dataSet) {
-  if (CWMOBUFRMessagePtr source = service->GetSharedMessage())
-    message = std::static_pointer_cast<CWMOBUFRMessage>(source->Clone());
-  else
-    message = std::make_shared<CWMOBUFRMessage>();
+    : CBasicTextDataSetSession(service, dataSet),
+      dataSet(dataSet),
+      message(std::static_pointer_cast<CWMOBUFRMessage>(service->GetSharedMessage()->Clone())) {
   ClearState();
 }
 
@@ -151,9 +148,9 @@ bool CWMOBUFRSession::ValueAtPoint(CDataWrapper* wrapper, std::uint32_t i, doubl
 bool CWMOBUFRSession::ValueAtTime(CDataWrapper* wrapper, double t, double& v) {
   if (!wrapper) return false;
   const double time = launchTime + t;
-  // The message ends with the drop's last data record: records a drop keeps past it (processed again to an
-  // earlier end) are no part of its profile, and the message must change with the drop's end.
-  if (timeWrapper && (timeWrapper->IsMissing(&lastTime) || time > lastTime + kTimeTolerance)) return false;
+  // A drop keeps the records past its end (beyond the terminal depth, after the wire broke): values read
+  // there would go out as the drop's profile, a profile the drop does not have.
+  if (timeWrapper && !timeWrapper->IsMissing(&lastTime) && time > lastTime + kTimeTolerance) return false;
   const double value = wrapper->GetValueAtTime(&time);
   if (wrapper->IsMissing(&value)) return false;
   v = value;
@@ -161,7 +158,7 @@ bool CWMOBUFRSession::ValueAtTime(CDataWrapper* wrapper, double t, double& v) {
 }
 
 bool CWMOBUFRSession::GetPointCount(std::uint32_t& count) {
-  if (firstIndex == -1 || lastIndex == -1 || lastIndex < firstIndex) return false;
+  if (firstIndex == -1 || lastIndex == -1) return false;
   // The record at the termination index is the drop's last data record: it is a point too, or every message
   // (and every drop opened again from one) would end one record short.
   count = static_cast<std::uint32_t>(lastIndex - firstIndex) + 1;
@@ -188,7 +185,7 @@ bool CWMOBUFRSession::GetTemperatureAtPoint(double& v, std::uint32_t i) {
 bool CWMOBUFRSession::RealAttribute(int id, double& v) {
   double value = InvalidValue;
   dataSet->GetAttributeDouble(id, &value);
-  if (value == InvalidValue || !std::isfinite(value)) return false;
+  if (value == InvalidValue) return false;
   v = value;
   return true;
 }

@@ -28,7 +28,6 @@ class CWMOBUFRSession : public CBasicTextDataSetSession, public CDescriptorDataS
   void Update() override;
 
   CWMOBUFRMessagePtr GetMessage() const { return message; }
-  bool IsBuilt() const { return built; }
 
   bool GetPointCount(std::uint32_t& count) override;
   bool GetTimeAtPoint(double& v, std::uint32_t i) override;

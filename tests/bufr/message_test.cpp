@@ -156,6 +156,27 @@ TEST(Sections, LengthsCountsAndEntriesFollowTheDataGroup) {
   EXPECT_EQ(xbt.GetValueText(), "F=3, X=15, Y=4");
   EXPECT_EQ(xbt.GetValue(), 0xCF04u);
 
+  // The length counts every octet; its 24-bit field writes the low bits, and the all-ones length reads
+  // missing.
+  struct LengthCase {
+    std::int32_t bits;
+    std::uint64_t octets;
+    bool missing;
+  };
+  for (const LengthCase& c :
+       {LengthCase{8 * 16777214, 16777214, false}, LengthCase{8 * 16777215, 16777215, true},
+        LengthCase{8 * 16777216 - 3, 16777216, false}}) {
+    CDescriptorGroup measured;
+    measured.Add(std::make_shared<CReservedDescriptor>(c.bits, false));
+    CWMOBUFRMessageLength length(&measured);
+    EXPECT_EQ(length.GetValue(), c.octets) << c.bits;
+    EXPECT_EQ(length.IsMissing(), c.missing) << c.bits;
+    EXPECT_EQ(Encoded(length),
+              (Bytes{static_cast<std::uint8_t>(c.octets >> 16), static_cast<std::uint8_t>(c.octets >> 8),
+                     static_cast<std::uint8_t>(c.octets)}))
+        << c.bits;
+  }
+
   CWMOBUFRSection0 section0(nullptr);
   CDescriptorBitImage image;
   image.AppendText("BUFR");

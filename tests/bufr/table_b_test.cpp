@@ -10,6 +10,7 @@
 #include "bufr/seas2000_descriptors.h"
 #include "bufr/table_b.h"
 #include "bufr/table_d.h"
+#include "bufr/wmobufr_message_file.h"
 #include "bufr_test_support.h"
 
 namespace {
@@ -143,6 +144,34 @@ TEST(TableB, DatePartsAreMissingWhenAbsentOrOutOfRange) {
     c.element->PullValue(drop);
     EXPECT_EQ(c.element->GetValueText(), c.text) << c.name;
   }
+}
+
+TEST(TableD, ADecodedManufactureDateLeavesTheLaunchDate) {
+  // 0 26 021 to 0 26 023 come after 3 01 011 in 3 15 004 and date the instrument: given back, they would
+  // overwrite the launch date the file's drop opens with.
+  CFXY315004 written;
+  const auto set = [](const CDescriptorPtr& d, std::uint64_t v) {
+    ASSERT_TRUE(std::static_pointer_cast<CIntegerValueDescriptor>(d)->SetValue(v));
+  };
+  const CDescriptorPtr date = written.GetChildAt(10);
+  ASSERT_EQ(date->GetFXY(), 301011);
+  set(date->GetChildAt(0), 2026);
+  set(date->GetChildAt(1), 12);
+  set(date->GetChildAt(2), 17);
+  ASSERT_EQ(written.GetChildAt(36)->GetFXY(), 26021);
+  set(written.GetChildAt(36), 2019);
+  set(written.GetChildAt(37), 3);
+  set(written.GetChildAt(38), 5);
+  CDescriptorBitImage image;
+  written.Encode(image);
+  CFXY315004 decoded;
+  decoded.Decode(image);
+  ASSERT_EQ(decoded.GetChildAt(36)->GetValueText(), "2019");
+  CWMOBUFRMessageFile file;
+  decoded.PushValue(file);
+  EXPECT_EQ(file.GetYearValue(), 2026);
+  EXPECT_EQ(file.GetMonthValue(), 12);
+  EXPECT_EQ(file.GetDayValue(), 17);
 }
 
 TEST(TableB, PositionNeedsBothCoordinatesAndNotTheOrigin) {

@@ -15,6 +15,7 @@
 #include "dropfiles/probe_drop_file_wmobufrmsg.h"
 #include "bufr_test_support.h"
 #include "eccodes_tools.h"
+#include "formats/profile_drop.h"
 #include "formats/service_fixture.h"
 #include "support/test_home.h"
 
@@ -103,6 +104,7 @@ TEST(BufrXBTService, NewServiceMessageIsAStandardTableMessage) {
   EXPECT_EQ(b.substr(0, 4), "BUFR");
   EXPECT_EQ(Octets3(b, 4), 194u);
   EXPECT_EQ(b[7], 4);
+  // 3 15 004 is an entry of WMO master table 0: a section 1 naming another table set misnames the data.
   EXPECT_EQ(b[8 + 3], 0) << "WMO master table";
   EXPECT_EQ(b[8 + 9], 0) << "no section 2";
   EXPECT_EQ(b[8 + 13], 19) << "master table version of 3 15 004";
@@ -291,6 +293,51 @@ TEST(BufrSession, AnswersTheDropsValues) {
         &CWMOBUFRSession::IsInstrumentType16};
     for (int t = 1; t <= 16; ++t)
       EXPECT_EQ(tests[t - 1](*session), t == c.test) << "model " << c.model << " test " << t;
+  }
+}
+
+TEST(BufrSession, ValuesAtATimeEndWithTheDropsLastRecord) {
+  // Eight points: the launch record 2 at 100.2 s, the termination record 9 at 100.9 s, and record 10, which
+  // the drop keeps past its end (beyond the terminal depth), at 101.0 s.
+  struct Case {
+    const char* name;
+    double t;
+    bool lastTimeKnown;
+    bool given;
+  };
+  const Case cases[] = {
+      {"inside the profile", 0.55, true, true},
+      {"past the termination record", 0.75, true, false},
+      {"no time at the termination record: no end to cut at", 0.75, false, true},
+  };
+  for (const Case& c : cases) {
+    Fixture f;
+    CDescriptorGroup& parts = f.service->GetMessage()->GetDescriptors();
+    parts.Add(std::make_shared<CFXY022042>(c.t));
+    auto drop = BufrDrop(2000, 8);
+    ASSERT_EQ(drop->ints[1010], 9);
+    std::vector<double> time, temperature;
+    for (int i = 0; i < 11; ++i) {
+      time.push_back(100.0 + i * 0.1);
+      temperature.push_back(25.0 - 0.001 * i);
+    }
+    formats_test::SetColumn(*drop, 9, temperature, time);
+    if (!c.lastTimeKnown) {
+      std::vector<double> times = time;
+      times[9] = InvalidValue;
+      drop->SetChannel(0, times, time);
+    }
+    f.Add(drop);
+    auto session = f.BufrSession(*drop);
+    ASSERT_TRUE(session && !session->GetRecords().empty()) << c.name;
+    const CDescriptorGroup& built = session->GetMessage()->GetDescriptors();
+    const auto element = std::dynamic_pointer_cast<CFXY022042>(built.GetAt(built.GetCount() - 1));
+    ASSERT_TRUE(element) << c.name;
+    double celsius = 0.0;
+    EXPECT_EQ(element->GetValue(celsius), c.given) << c.name;
+    if (c.given) {
+      EXPECT_NEAR(celsius, 25.0 - 0.001 * (2 + c.t * 10), 0.01) << c.name;
+    }
   }
 }
 
