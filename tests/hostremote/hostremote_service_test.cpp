@@ -70,6 +70,25 @@ TEST(HostRemoteParser, FramingAndDispatch) {
   EXPECT_EQ(rig.State(), "idle");
 }
 
+// The checksum switch is read when the link is made: changed while the link runs, it takes effect on the
+// next one.
+TEST(HostRemoteParser, TheChecksumSwitchHoldsForTheLinksLife) {
+  const std::string lowerCase = "$ZR40HOST,QST,UNITS*0f\r\n";
+  for (const bool checked : {true, false}) {
+    SCOPED_TRACE(checked);
+    Rig rig(checked);
+    rig.ToWaitingForHost();
+    rig.service.GetConfiguration().SetChecksumEnabled(!checked);
+    rig.Feed(lowerCase);
+    EXPECT_EQ(rig.Sent(), std::vector<std::string>{checked ? "CER,CHKSM,0F,QST,UNITS" : "STA,UNITS,METRIC"});
+    auto owned = std::make_unique<CFakeDevice>();
+    rig.device = owned.get();
+    rig.service.AttachDevice(std::move(owned));
+    rig.Feed(lowerCase);
+    EXPECT_EQ(rig.Sent(), std::vector<std::string>{checked ? "STA,UNITS,METRIC" : "CER,CHKSM,0F,QST,UNITS"});
+  }
+}
+
 // The buffer holds 511 characters before the line end: such a sentence is still dispatched; one more printable
 // character drops it without a reply.
 TEST(HostRemoteParser, LongestSentenceFillsTheBuffer) {
@@ -273,6 +292,50 @@ TEST(HostRemoteService, AnErrorOfTheClockTaskIsAnsweredWithoutAQuote) {
     rig.Feed(Host("STD,5,3,2019,14,7,9"));
     EXPECT_EQ(rig.Sent(), c.replies);
     EXPECT_EQ(rig.State(), "idle");
+  }
+}
+
+// An operational error handed to the service writes its lines (those it took over from its cause, then its
+// own) once as it answers OER and once after; its code and value are written as signed numbers.
+TEST(HostRemoteService, AnOperationalErrorIsLoggedAroundItsOER) {
+  struct CTwoLineError : CError {
+   protected:
+    void AddOwnMessages() const override {
+      AddMessage("cause: first line");
+      AddMessage("cause: second line");
+    }
+  };
+  struct Case {
+    const char* name;
+    std::function<std::shared_ptr<CHostRemoteError>()> error;
+    const char* oer;
+    std::vector<std::string> lines;
+  };
+  const Case cases[] = {
+      {"negative value", [] { return std::make_shared<CHostRemoteOperationalError>(103, -1); }, "OER,0067,4294967295",
+       {"op error -> error code:103 error id:-1"}},
+      {"with a cause of two lines",
+       [] { return std::make_shared<CHostRemoteOperationalError>(121, 2, CTwoLineError()); }, "OER,0079,0002",
+       {"cause: first line", "cause: second line", "op error -> error code:121 error id:2"}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    Rig rig;
+    rig.ToIdle();
+    rig.service.HandleHostRemoteError(c.error());
+    rig.Pump();
+    EXPECT_EQ(rig.Sent(), std::vector<std::string>{c.oer});
+    std::vector<std::string> expected = c.lines;
+    expected.push_back(std::string("$ZR40REMOTE,") + c.oer);
+    expected.insert(expected.end(), c.lines.begin(), c.lines.end());
+    std::vector<std::string> logged;
+    for (const std::string& line : rig.LogLines())
+      if (line.find("cause:") != std::string::npos || line.find("op error") != std::string::npos ||
+          line.find("OER") != std::string::npos)
+        logged.push_back(line);
+    ASSERT_EQ(logged.size(), expected.size());
+    for (std::size_t i = 0; i < expected.size(); ++i)
+      EXPECT_NE(logged[i].find(expected[i]), std::string::npos) << logged[i] << " / " << expected[i];
   }
 }
 
