@@ -4,15 +4,6 @@
 #include <string>
 #include <vector>
 
-enum class HostRemoteFamily;
-
-// What the real-time lines (RTD) read of one record, as the family's record operation gives it: the depth and
-// the values its line sends (XBT the temperature, XSV the sound velocity, XCTD the temperature and the
-// conductivity); a value the record does not give, or the family's line does not send, may stay as preset.
-struct CHostRemoteRealTimeValues {
-  double depth, temperature, conductivity, soundVelocity;
-};
-
 // The one way the host remote protocol reaches probe drops, probe and probe drop configurations,
 // acquisition units, the computer clock and the main window. Operations return false when the named element
 // or drop does not exist or the value is not available, and then leave their outputs as the caller set
@@ -114,13 +105,6 @@ class CHostRemoteApplication {
   virtual bool GetLocalTime(int& year, int& month, int& day, int& hour, int& minute, int& second) = 0;
   virtual void MinimizeMainWindow() = 0;
 };
-
-// The real-time values of the records first to end - 1, one entry each, as the family's record operation
-// (GetXBTRecord, GetXSVRecord or GetXCTDRecord) gives them record by record, every value preset to `preset`;
-// false (and no entries) when the drop does not exist.
-bool GetRealTimeValues(CHostRemoteApplication& application, std::int32_t dropId, HostRemoteFamily family,
-                       std::int32_t first, std::int32_t end, double preset,
-                       std::vector<CHostRemoteRealTimeValues>& values);
 
 // Drop stages, unit states and fall-rate equation kinds carried by the interface.
 namespace HostRemoteStage {

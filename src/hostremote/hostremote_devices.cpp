@@ -77,8 +77,9 @@ bool CHostRemotePeerFilter::Admit(const sockaddr_in& peer, std::string& note) {
   const std::string address = HostRemoteAddressText(peer);
   if (allowed_.empty() || std::find(allowed_.begin(), allowed_.end(), address) != allowed_.end()) return true;
   std::lock_guard<std::mutex> guard(lock_);
-  // A stranger reconnecting in a loop would otherwise write a line per try: one line a second, with the
-  // number of refusals it stands for.
+  // A stranger reconnecting in a loop would otherwise write a line per try and fill the disk with the log as
+  // fast as it can connect: one line a second, with the number of refusals it stands for. An allowed host's
+  // lines are never held back by it.
   constexpr std::uint32_t kRefusalLinePeriodMs = 1000;
   ++unlogged_;
   const std::uint32_t now = clock_();

@@ -31,7 +31,7 @@ CHostRemoteMessaging::~CHostRemoteMessaging() {
   parser_.reset();
   commandSet_.reset();
   {
-    std::lock_guard<std::mutex> guard(lock_);
+    CLockSentinel sentinel(lock_);
     ring_.clear();
   }
   // The queued tasks, then the current state; the configuration follows as a member.
@@ -82,38 +82,17 @@ void CHostRemoteMessaging::SendResponse(CHostRemoteResponse& reply) {
   SendSentence(reply.BuildSentence(*commandSet_));
 }
 
-bool CHostRemoteMessaging::TakeLogTurn() {
-  if (logLinesThisSecond_ < kLogLinesPerSecond) {
-    ++logLinesThisSecond_;
-    return true;
-  }
-  ++logLinesHeld_;
-  return false;
-}
-
-void CHostRemoteMessaging::ReportHeldLogLines() {
-  if (logLinesHeld_ > 0)
-    log_.Write("host remote -> flood: " + std::to_string(logLinesHeld_) + " log entries not written in the last second");
-  logLinesThisSecond_ = 0;
-  logLinesHeld_ = 0;
-  deviceErrorReported_ = false;
-}
-
-void CHostRemoteMessaging::LogLines(const CError& error) {
-  if (TakeLogTurn()) LogError(log_, error);
-}
-
 void CHostRemoteMessaging::HandleHostRemoteError(const std::shared_ptr<CHostRemoteError>& error) {
   if (!error) return;
   error->SendReply(*this);
-  LogLines(*error);
+  LogError(log_, *error);
 }
 
 void CHostRemoteMessaging::HandleError(const std::shared_ptr<CError>& error) {
-  if (error) LogLines(*error);
+  if (error) LogError(log_, *error);
 }
 
-void CHostRemoteMessaging::LogHostRemoteError(const CHostRemoteError& error) { LogLines(error); }
+void CHostRemoteMessaging::LogHostRemoteError(const CHostRemoteError& error) { LogError(log_, error); }
 
 void CHostRemoteMessaging::Refresh() { RefreshFrame(); }
 
@@ -123,10 +102,8 @@ void CHostRemoteMessaging::ConfigurationChanged() {
   Refresh();
 }
 
-void CHostRemoteMessaging::Log(const std::string& text) { LogLine(text); }
-
-void CHostRemoteMessaging::LogLine(std::string_view text) {
-  if (TakeLogTurn()) log_.Write(std::string(text));
+void CHostRemoteMessaging::Log(const std::string& text) {
+  log_.Write(text);
   ++loggedLines_;
   NotifyFrameUpdated();
 }
@@ -147,20 +124,22 @@ void CHostRemoteMessaging::ChangeState(std::shared_ptr<CHostRemoteState> state) 
 void CHostRemoteMessaging::Tick() {
   if (!state_) return;
   // What a state's tick raises is written to the log; nothing is sent, the state stays and the next tick
-  // comes as usual.
+  // comes as usual. The last three catches go beyond the two error kinds: let through, such an error would
+  // reach the GUI boundary's message box at every tick, and since the timer keeps ticking inside each modal
+  // box the boxes would nest without end until the stack overflows (a crash). Their log line is then the
+  // failure's only trace.
   try {
     ChangeState(state_->OnTick());
   } catch (const std::shared_ptr<CHostRemoteError>& error) {
-    if (error) LogLines(*error);
-  } catch (const std::shared_ptr<CNonFatalError>& error) {
-    if (error) LogLines(*error);
+    if (error) LogError(log_, *error);
   } catch (const std::shared_ptr<CError>& error) {
-    if (error) LogLines(*error);
-    // Anything else is logged too: let through, it would open a message box at every tick.
+    if (error) LogError(log_, *error);
+  } catch (const std::shared_ptr<CNonFatalError>& error) {
+    if (error) LogError(log_, *error);
   } catch (const std::exception& error) {
-    if (TakeLogTurn()) log_.Write(std::string("host remote -> tick failed: ") + error.what());
+    log_.Write(std::string("host remote -> tick failed: ") + error.what());
   } catch (...) {
-    if (TakeLogTurn()) log_.Write("host remote -> tick failed");
+    log_.Write("host remote -> tick failed");
   }
 }
 
@@ -230,7 +209,7 @@ std::uint32_t CHostRemoteMessaging::GetBytesQueued() { return device_ ? device_-
 // ---- Task queue ----
 
 void CHostRemoteMessaging::QueueTask(std::shared_ptr<CHostRemoteTask> task) {
-  std::lock_guard<std::mutex> guard(lock_);
+  CLockSentinel sentinel(lock_);
   // A full ring drops the task unrun and unanswered.
   if (ring_.full()) return;
   ring_.push_back(std::move(task));
@@ -240,7 +219,7 @@ void CHostRemoteMessaging::QueueTask(std::shared_ptr<CHostRemoteTask> task) {
 void CHostRemoteMessaging::RunNextTask() {
   std::shared_ptr<CHostRemoteTask> task;
   {
-    std::lock_guard<std::mutex> guard(lock_);
+    CLockSentinel sentinel(lock_);
     if (ring_.empty()) return;
     task = std::move(ring_.front());
     ring_.pop_front();
@@ -254,23 +233,19 @@ void CHostRemoteMessaging::ReportDeviceError() {
   if (!device_) return;
   std::shared_ptr<CError> error;
   if (!device_->GetNextError(error) || !error) return;
-  // The first of a second is always written, whatever flood filled the second: it is why a connection
-  // ended (a peer that does not read, a failed socket), which the flood's count would not tell.
-  if (!deviceErrorReported_ || TakeLogTurn()) LogError(log_, *error);
-  deviceErrorReported_ = true;
+  LogError(log_, *error);
   RefreshFrame();
 }
 
 void CHostRemoteMessaging::ReportDeviceText() {
   if (!device_) return;
   std::string text;
-  if (device_->GetNextText(text) && TakeLogTurn()) log_.Write(text);
+  if (device_->GetNextText(text)) log_.Write(text);
 }
 
 void CHostRemoteMessaging::HandleWindowMessage(std::uint32_t message, std::uint32_t wParam, std::int32_t lParam) {
   switch (message) {
     case WM_TIMER:
-      ReportHeldLogLines();
       Tick();
       RefreshFrame();
       break;
@@ -306,11 +281,12 @@ void CHostRemoteMessaging::EnableCommunication() {
   std::unique_ptr<CHostRemoteCommandSet> commandSet =
       CreateHostRemoteCommandSet(configuration_.GetProtocolVersion(), *this);
   auto parser = std::make_unique<CHostRemoteParser>(*this, commandSet.get());
-  // The socket devices are made here, not by their configuration: the TCP host and UDP ones are given the
-  // operator's allowed hosts, since a link open to the network would otherwise take IHR, IPD, TPD and the
-  // probe settings from any machine that reaches its port (empty, the default, lets every peer in, as the
-  // configuration's own device does); both TCP ones keep their peer alive, since a host that vanished
-  // without closing would otherwise hold the only session for good.
+  // The socket devices are made here, not by their configuration. The TCP host and UDP ones check each peer
+  // against the operator's allowed hosts: without that, any machine that reaches a port opened to the network
+  // could start drops and change the probe settings, input from a peer left unchecked (an empty list, the
+  // default, lets every peer in, as the configuration's own device does). Both TCP ones keep their peer
+  // alive: a host that vanished without closing would otherwise hold the only session for good, and no host
+  // could reach the service again until it is disabled.
   std::unique_ptr<CDevice> device;
   const std::vector<std::string>& allowed = configuration_.GetAllowedHosts();
   auto* socket = dynamic_cast<CSocketConfiguration*>(deviceConfiguration);
@@ -324,6 +300,9 @@ void CHostRemoteMessaging::EnableCommunication() {
     device.reset(deviceConfiguration->CreateDevice(parser.get()));
   if (!device) throw std::shared_ptr<CError>(new CHostRemoteCommInvalidDeviceError());
   if (auto* queued = dynamic_cast<CQueuedDevice*>(device.get())) queued->SetWriteQueueLimit(writeQueueLimit_);
+  // A serial port opens on its device's worker, so Open has succeeded by then: a port that cannot be opened
+  // raises no error here but is told by the device's own error (to the log) and its state, and the device
+  // stays installed so that its error and state reach the service at all.
   if (!device->Open()) throw std::shared_ptr<CError>(new CHostRemoteCommCannotOpenError());
   device->SetNotificationTarget(GetToken());
   device_.reset();
@@ -348,9 +327,9 @@ void CHostRemoteMessaging::TryEnableCommunication() {
   try {
     EnableCommunication();
   } catch (const std::shared_ptr<CHostRemoteError>& error) {
-    if (error) LogLines(*error);
+    if (error) LogError(log_, *error);
   } catch (const std::shared_ptr<CError>& error) {
-    if (error) LogLines(*error);
+    if (error) LogError(log_, *error);
   }
 }
 

@@ -2,12 +2,11 @@
 #include <atomic>
 #include <cstdint>
 #include <memory>
-#include <mutex>
 #include <string>
-#include <string_view>
 
 #include <boost/circular_buffer.hpp>
 
+#include "foundation/lock.h"
 #include "foundation/log.h"
 #include "foundation/message_handler.h"
 #include "foundation/timer.h"
@@ -39,9 +38,6 @@ class CHostRemoteMessaging : public CMessaging,
   static constexpr std::size_t kTaskCapacity = 25;
   // The service's own window messages.
   static constexpr std::uint32_t kRunTaskMessage = 2024;
-  // Log entries (sentences, replies, errors, link texts) written per second; under a flood the rest are
-  // counted and the count written once a second, so that no peer can fill the disk through the log.
-  static constexpr std::uint32_t kLogLinesPerSecond = 20;
   // The most reply bytes that may wait for a host that does not read; beyond it the link drops the host,
   // which could otherwise grow the program's memory without end. Far above the longest stored transfer,
   // which is queued at once.
@@ -137,23 +133,13 @@ class CHostRemoteMessaging : public CMessaging,
  private:
   // Leaves the disabled state when the link is already up, as the next tick would.
   void CatchUpWithLink();
-  void LogLines(const CError& error);
-  // One counted log line.
-  void LogLine(std::string_view text);
-  // True while this second's log entries last; else the entry is counted for ReportHeldLogLines.
-  bool TakeLogTurn();
-  // Once a second: the count of the entries that were not written, and a new second.
-  void ReportHeldLogLines();
 
   std::uint32_t loggedLines_ = 0;
-  std::uint32_t logLinesThisSecond_ = 0;
-  std::uint32_t logLinesHeld_ = 0;
-  bool deviceErrorReported_ = false;  // a device error was written this second
   std::size_t writeQueueLimit_ = kWriteQueueLimit;
   std::uint32_t lastErrorCode_ = 0;
   std::uint32_t lastErrorValue_ = 0;
   CLog log_;
-  std::mutex lock_;
+  CLock lock_;
   std::unique_ptr<CDevice> device_;
   COneSecondTimer timer_;
   CDataSetManager* dataSetManager_;

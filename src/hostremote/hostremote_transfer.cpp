@@ -40,25 +40,6 @@ bool ReadRecord(CHostRemoteApplication& application, std::int32_t dropId, std::i
   return false;
 }
 
-}  // namespace
-
-bool GetRealTimeValues(CHostRemoteApplication& application, std::int32_t dropId, HostRemoteFamily family,
-                       std::int32_t first, std::int32_t end, double preset,
-                       std::vector<CHostRemoteRealTimeValues>& values) {
-  values.clear();
-  std::int32_t count = 0;
-  if (!application.GetRecordCount(dropId, count)) return false;
-  for (std::int64_t index = first; index < end; ++index) {
-    FamilyRecord r;
-    r.depth = r.temperature = r.conductivity = r.soundVelocity = preset;
-    ReadRecord(application, dropId, static_cast<std::int32_t>(index), family, r);
-    values.push_back({r.depth, r.temperature, r.conductivity, r.soundVelocity});
-  }
-  return true;
-}
-
-namespace {
-
 // Depth, temperature and sound velocity in the host's units; a missing value stays missing.
 void ToHostUnits(FamilyRecord& r, bool english) {
   if (!english) return;

@@ -365,10 +365,11 @@ TEST(HostRemoteApplication, TheFactoryOffersTheService) {
   EXPECT_TRUE(pending.str().empty());
 }
 
-// The real-time lines read a block of records at a time: each value they send is the one the family's
-// record operation gives for that record, missing values, records past a column's end and a drop that is
-// gone included.
-TEST(HostRemoteApplication, RealTimeValuesAreTheRecordOperationsValues) {
+// The record operations that the real-time lines and the stored-record transfer read, record by record:
+// the depth each gives is the depth column's, a record past a column's end leaves every output as preset,
+// and a drop that is gone answers false with the outputs untouched. A drop file read as another family's
+// gives what its columns hold.
+TEST(HostRemoteApplication, RecordOperationsReadTheDropsColumns) {
   const struct {
     const char* file;
     HostRemoteFamily family;
@@ -376,6 +377,29 @@ TEST(HostRemoteApplication, RealTimeValuesAreTheRecordOperationsValues) {
       {"edf3_xbt.edf", HostRemoteFamily::XBT},   {"edf3_xsv.edf", HostRemoteFamily::XSV},
       {"edf3_xctd.edf", HostRemoteFamily::XCTD}, {"edf3_xbt.edf", HostRemoteFamily::XSV},
       {"edf3_xbt.edf", HostRemoteFamily::XCTD},  {"edf3_xctd.edf", HostRemoteFamily::XBT},
+  };
+  constexpr double kPreset = kHostRemoteInvalidValue;
+  struct Outputs {
+    double time = kPreset, depth = kPreset, other = kPreset, temperature = kPreset, conductivity = kPreset,
+           soundVelocity = kPreset, salinity = kPreset, density = kPreset;
+    std::int32_t word = -5;
+    bool AllPreset() const {
+      return time == kPreset && depth == kPreset && other == kPreset && temperature == kPreset &&
+             conductivity == kPreset && soundVelocity == kPreset && salinity == kPreset && density == kPreset;
+    }
+  };
+  const auto read = [](CHostRemoteApplication& host, std::int32_t id, std::int32_t index, HostRemoteFamily family,
+                       Outputs& o) {
+    switch (family) {
+      case HostRemoteFamily::XBT:
+        return host.GetXBTRecord(id, index, o.time, o.depth, o.other, o.temperature, o.soundVelocity);
+      case HostRemoteFamily::XSV:
+        return host.GetXSVRecord(id, index, o.time, o.depth, o.other, o.soundVelocity);
+      case HostRemoteFamily::XCTD:
+        return host.GetXCTDRecord(id, index, o.word, o.time, o.depth, o.temperature, o.conductivity,
+                                  o.soundVelocity, o.salinity, o.density);
+    }
+    return false;
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(std::string(c.file) + " read as family " + std::to_string(static_cast<int>(c.family)));
@@ -391,39 +415,24 @@ TEST(HostRemoteApplication, RealTimeValuesAreTheRecordOperationsValues) {
     std::int32_t count = 0;
     ASSERT_TRUE(rig.host.GetRecordCount(id, count));
     ASSERT_GT(count, 2);
-    constexpr double kPreset = kHostRemoteInvalidValue;
-    std::vector<CHostRemoteRealTimeValues> values;
-    // From the start past the end, and a block in the middle.
-    for (const auto& [first, end] : {std::pair{0, count + 3}, std::pair{count / 2, count / 2 + 2}}) {
-      ASSERT_TRUE(GetRealTimeValues(rig.host, id, c.family, first, end, kPreset, values));
-      ASSERT_EQ(values.size(), static_cast<std::size_t>(end - first));
-      for (std::int32_t index = first; index < end; ++index) {
-        double time = kPreset, depth = kPreset, other = kPreset, temperature = kPreset, conductivity = kPreset,
-               soundVelocity = kPreset, salinity = kPreset, density = kPreset;
-        std::int32_t word = 0;
-        const CHostRemoteRealTimeValues& got = values[static_cast<std::size_t>(index - first)];
-        ASSERT_EQ(got.depth, (rig.host.GetDepth(id, index, depth), depth)) << index;
-        switch (c.family) {
-          case HostRemoteFamily::XBT:
-            rig.host.GetXBTRecord(id, index, time, depth, other, temperature, soundVelocity);
-            ASSERT_EQ(got.temperature, temperature) << index;
-            break;
-          case HostRemoteFamily::XSV:
-            rig.host.GetXSVRecord(id, index, time, depth, other, soundVelocity);
-            ASSERT_EQ(got.soundVelocity, soundVelocity) << index;
-            break;
-          case HostRemoteFamily::XCTD:
-            rig.host.GetXCTDRecord(id, index, word, time, depth, temperature, conductivity, soundVelocity, salinity,
-                                   density);
-            ASSERT_EQ(got.temperature, temperature) << index;
-            ASSERT_EQ(got.conductivity, conductivity) << index;
-            break;
-        }
-        ASSERT_EQ(got.depth, depth) << index;
-      }
+    std::int32_t withDepth = 0;
+    for (std::int32_t index = 0; index < count + 3; ++index) {
+      Outputs got;
+      ASSERT_TRUE(read(rig.host, id, index, c.family, got)) << index;
+      double depth = kPreset;
+      ASSERT_TRUE(rig.host.GetDepth(id, index, depth));
+      ASSERT_EQ(got.depth, depth) << index;
+      withDepth += got.depth != kPreset;
+      if (index >= count) ASSERT_TRUE(got.AllPreset()) << index;
     }
-    EXPECT_FALSE(GetRealTimeValues(rig.host, id + 1000, c.family, 0, count, kPreset, values));
-    EXPECT_TRUE(values.empty());
+    EXPECT_GT(withDepth, 0);
+    Outputs gone;
+    EXPECT_FALSE(read(rig.host, id + 1000, 0, c.family, gone));
+    EXPECT_TRUE(gone.AllPreset());
+    EXPECT_EQ(gone.word, -5);
+    std::int32_t goneCount = 47;
+    EXPECT_FALSE(rig.host.GetRecordCount(id + 1000, goneCount));
+    EXPECT_EQ(goneCount, 47);
   }
 }
 

@@ -329,9 +329,17 @@ class CFakeDevice : public CDevice {
     return true;
   }
 
+  bool GetNextText(std::string& text) override {
+    if (texts.empty()) return false;
+    text = texts.front();
+    texts.erase(texts.begin());
+    return true;
+  }
+
   int state = DEVICE_STATE_STARTED;
   std::vector<std::string> sent;
   std::vector<std::shared_ptr<CError>> errors;  // handed out one per DEVICE_MSG_ERROR
+  std::vector<std::string> texts;               // handed out one per DEVICE_MSG_TEXT
 };
 
 }  // namespace hostremote_test

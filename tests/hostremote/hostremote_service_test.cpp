@@ -70,6 +70,25 @@ TEST(HostRemoteParser, FramingAndDispatch) {
   EXPECT_EQ(rig.State(), "idle");
 }
 
+// The checksum switch is read when the link is made: changed while the link runs, it takes effect on the
+// next one.
+TEST(HostRemoteParser, TheChecksumSwitchHoldsForTheLinksLife) {
+  const std::string lowerCase = "$ZR40HOST,QST,UNITS*0f\r\n";
+  for (const bool checked : {true, false}) {
+    SCOPED_TRACE(checked);
+    Rig rig(checked);
+    rig.ToWaitingForHost();
+    rig.service.GetConfiguration().SetChecksumEnabled(!checked);
+    rig.Feed(lowerCase);
+    EXPECT_EQ(rig.Sent(), std::vector<std::string>{checked ? "CER,CHKSM,0F,QST,UNITS" : "STA,UNITS,METRIC"});
+    auto owned = std::make_unique<CFakeDevice>();
+    rig.device = owned.get();
+    rig.service.AttachDevice(std::move(owned));
+    rig.Feed(lowerCase);
+    EXPECT_EQ(rig.Sent(), std::vector<std::string>{checked ? "STA,UNITS,METRIC" : "CER,CHKSM,0F,QST,UNITS"});
+  }
+}
+
 // The buffer holds 511 characters before the line end: such a sentence is still dispatched; one more printable
 // character drops it without a reply.
 TEST(HostRemoteParser, LongestSentenceFillsTheBuffer) {
@@ -276,6 +295,50 @@ TEST(HostRemoteService, AnErrorOfTheClockTaskIsAnsweredWithoutAQuote) {
   }
 }
 
+// An operational error handed to the service writes its lines (those it took over from its cause, then its
+// own) once as it answers OER and once after; its code and value are written as signed numbers.
+TEST(HostRemoteService, AnOperationalErrorIsLoggedAroundItsOER) {
+  struct CTwoLineError : CError {
+   protected:
+    void AddOwnMessages() const override {
+      AddMessage("cause: first line");
+      AddMessage("cause: second line");
+    }
+  };
+  struct Case {
+    const char* name;
+    std::function<std::shared_ptr<CHostRemoteError>()> error;
+    const char* oer;
+    std::vector<std::string> lines;
+  };
+  const Case cases[] = {
+      {"negative value", [] { return std::make_shared<CHostRemoteOperationalError>(103, -1); }, "OER,0067,4294967295",
+       {"op error -> error code:103 error id:-1"}},
+      {"with a cause of two lines",
+       [] { return std::make_shared<CHostRemoteOperationalError>(121, 2, CTwoLineError()); }, "OER,0079,0002",
+       {"cause: first line", "cause: second line", "op error -> error code:121 error id:2"}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    Rig rig;
+    rig.ToIdle();
+    rig.service.HandleHostRemoteError(c.error());
+    rig.Pump();
+    EXPECT_EQ(rig.Sent(), std::vector<std::string>{c.oer});
+    std::vector<std::string> expected = c.lines;
+    expected.push_back(std::string("$ZR40REMOTE,") + c.oer);
+    expected.insert(expected.end(), c.lines.begin(), c.lines.end());
+    std::vector<std::string> logged;
+    for (const std::string& line : rig.LogLines())
+      if (line.find("cause:") != std::string::npos || line.find("op error") != std::string::npos ||
+          line.find("OER") != std::string::npos)
+        logged.push_back(line);
+    ASSERT_EQ(logged.size(), expected.size());
+    for (std::size_t i = 0; i < expected.size(); ++i)
+      EXPECT_NE(logged[i].find(expected[i]), std::string::npos) << logged[i] << " / " << expected[i];
+  }
+}
+
 TEST(HostRemoteService, ATaskThatThrowsReachesTheGuiBoundaryUnanswered) {
   struct CThrowingTask : CHostRemoteTask {
     explicit CThrowingTask(int kind) : kind(kind) {}
@@ -309,8 +372,8 @@ TEST(HostRemoteService, ATaskThatThrowsReachesTheGuiBoundaryUnanswered) {
 
 namespace {
 
-// Whatever a state's tick raises is written to the log: nothing reaches the host, the state stays and the
-// next tick runs.
+// Whatever a state's tick raises is written to the log: nothing reaches the host, nothing reaches the GUI
+// thread's boundary (whose box would come back at every tick), the state stays and the next tick runs.
 TEST(HostRemoteService, ATickThatThrowsIsLoggedAndTheNextTickRuns) {
   const struct {
     int kind;
@@ -327,8 +390,13 @@ TEST(HostRemoteService, ATickThatThrowsIsLoggedAndTheNextTickRuns) {
     rig.Feed(hostremote_test::Host("IPD,0"));
     ASSERT_EQ(rig.State(), "load");
     rig.Sent();
+    int shown = 0;
+    const platform::DispatchExceptionHook previous =
+        platform::SetDispatchExceptionHook([&shown](std::exception_ptr) { ++shown; });
     rig.app.stageThrows = c.kind;
     rig.Tick();
+    platform::SetDispatchExceptionHook(previous);
+    EXPECT_EQ(shown, 0);
     EXPECT_EQ(rig.Sent(), std::vector<std::string>{});
     if (c.logged) {
       EXPECT_TRUE(rig.LogHas(c.logged));
@@ -342,60 +410,66 @@ TEST(HostRemoteService, ATickThatThrowsIsLoggedAndTheNextTickRuns) {
   }
 }
 
-// A flood of sentences: every one is answered, but the log takes only so many entries a second and counts
-// the rest once a second.
-TEST(HostRemoteService, AFloodIsAnsweredAndTheLogKeepsItsPace) {
+// A burst of sentences within one second: every one is answered, and every sentence received and sent is
+// in the log, each once, in the order it came and went.
+TEST(HostRemoteService, EverySentenceOfABurstIsAnsweredAndLogged) {
   hostremote_test::Rig rig;
   rig.ToIdle();
-  auto entries = [&] {
-    std::size_t n = 0;
-    for (const std::string& line : rig.LogLines())
-      if (line.find("$ZR40") != std::string::npos) ++n;
-    return n;
-  };
   rig.Tick();
-  const std::size_t start = entries();
-  constexpr int kSentences = 500;
-  for (int i = 0; i < kSentences; ++i) rig.Feed(hostremote_test::Host("QST,UNITS"));
+  // Fewer lines than the log's display keeps, so that all of them can be read back.
+  constexpr int kSentences = 40;
+  const std::string question = hostremote_test::Host("QST,UNITS");
+  std::string answer;
+  for (int i = 0; i < kSentences; ++i) {
+    rig.Feed(question);
+    if (i == 0) answer = rig.device->sent.back();
+  }
   EXPECT_EQ(rig.Sent().size(), static_cast<std::size_t>(kSentences));
-  const std::size_t written = entries() - start;
-  EXPECT_LE(written, CHostRemoteMessaging::kLogLinesPerSecond);
-  rig.Tick();
-  const std::size_t held = 2 * kSentences - written;
-  EXPECT_TRUE(rig.LogHas("host remote -> flood: " + std::to_string(held) + " log entries not written in the last second"));
-  // A new second logs again.
-  const std::size_t before = entries();
-  rig.Feed(hostremote_test::Host("QST,UNITS"));
-  EXPECT_EQ(entries(), before + 2);
+  const auto trimmed = [](std::string text) {
+    while (!text.empty() && (text.back() == '\r' || text.back() == '\n')) text.pop_back();
+    return text;
+  };
+  std::vector<std::string> logged;
+  for (const std::string& line : rig.LogLines())
+    if (line.find("$ZR40") != std::string::npos) logged.push_back(line);
+  ASSERT_GE(logged.size(), static_cast<std::size_t>(2 * kSentences));
+  logged.erase(logged.begin(), logged.end() - 2 * kSentences);
+  for (std::size_t i = 0; i < logged.size(); ++i) {
+    SCOPED_TRACE(i);
+    EXPECT_NE(logged[i].find(trimmed(i % 2 == 0 ? question : answer)), std::string::npos) << logged[i];
+  }
+  EXPECT_FALSE(rig.LogHas("not written"));
 }
 
-// A device error that ended the connection reaches the log even in a second a flood has used up; the
-// errors after it in that second take their turn like any line and are counted.
-TEST(HostRemoteService, TheErrorThatEndedAConnectionIsLoggedThroughAFlood) {
+// Every error and every text the device reports reaches the log, however many sentences came in the same
+// second: the error that ended a connection is why it ended.
+TEST(HostRemoteService, EveryDeviceErrorAndTextIsLogged) {
   struct Case {
     const char* name;
-    int floodSentences;
+    int sentences;
   };
-  for (const Case c : {Case{"quiet second", 0}, Case{"flooded second", 500}}) {
+  for (const Case c : {Case{"quiet second", 0}, Case{"busy second", 30}}) {
     SCOPED_TRACE(c.name);
     hostremote_test::Rig rig;
     rig.ToIdle();
     rig.Tick();
-    for (int i = 0; i < c.floodSentences; ++i) rig.Feed(hostremote_test::Host("QST,UNITS"));
-    const auto errorLines = [&] {
+    for (int i = 0; i < c.sentences; ++i) rig.Feed(hostremote_test::Host("QST,UNITS"));
+    const auto count = [&](const std::string& text) {
       std::size_t n = 0;
-      for (const std::string& line : rig.LogLines())
-        n += line.find("the peer does not read what is sent") != std::string::npos;
+      for (const std::string& line : rig.LogLines()) n += line.find(text) != std::string::npos;
       return n;
     };
     for (int i = 0; i < 3; ++i) {
       rig.device->errors.push_back(std::make_shared<CDeviceWriteQueueFullError>(65536, 70000));
       rig.service.Post(DEVICE_MSG_ERROR);  // as the device's worker tells it
+      rig.device->texts.push_back("remote ip info " + std::to_string(i));
+      rig.service.Post(DEVICE_MSG_TEXT);
     }
     rig.Pump();
-    EXPECT_EQ(errorLines(), c.floodSentences == 0 ? 3u : 1u);
-    EXPECT_TRUE(rig.LogHas("communication dropped: the peer does not read what is sent (more than 65536 bytes "
-                           "waiting; 70000 bytes discarded)"));
+    EXPECT_EQ(count("communication dropped: the peer does not read what is sent (more than 65536 bytes "
+                    "waiting; 70000 bytes discarded)"),
+              3u);
+    for (int i = 0; i < 3; ++i) EXPECT_EQ(count("remote ip info " + std::to_string(i)), 1u) << i;
   }
 }
 
