@@ -57,8 +57,9 @@ void CWMOBUFRMessageFile::SetPointCount(std::uint32_t n) {
 
 bool CWMOBUFRMessageFile::TimeToIndex(double t, std::uint32_t& index) {
   if (!(t >= 0.0) || !std::isfinite(t)) return false;
-  // Point times are sums of 0.1 s steps and fall a hair either side of their tenth: round, never truncate.
-  const double tenths = std::round(t * 10.0);
+  // Tenths truncated, but a time that is a sum of 0.1 s steps falls a hair below its tenth (0.7999... for
+  // point 8) and bare truncation would put it on the point before, losing a temperature of the profile.
+  const double tenths = std::floor(t * 10.0 + 1e-6);
   if (tenths > static_cast<double>(kMaximumPoints)) return false;
   index = static_cast<std::uint32_t>(tenths);
   return true;

@@ -121,7 +121,3 @@ double CPelagonWMOBUFRFile::GetDepthAt(int point) {
   if (!store || point < 0 || static_cast<std::uint32_t>(point) >= GetPointCount()) return InvalidValue;
   return store->GetDepthValue(static_cast<std::uint32_t>(point));
 }
-
-void CPelagonWMOBUFRFile::GetPointValues(int point, std::span<double> cells) {
-  if (!cells.empty()) cells[0] = GetTemperatureAt(point);
-}

@@ -19,8 +19,9 @@ class CPelagonWMOBUFRFile : public CProbeDropFile {
   std::string GetProbeTypeName() override;
   std::string GetSequenceNumber() override;
   std::string GetProbeSerialNumber() override;
-  // A ZR40 recorder named by the message comes back as the drop's unit type: without it a message made
-  // again from the opened drop would lose the recorder the file names.
+  // A ZR40 recorder named by the message comes back as the drop's unit type: with no unit type a message
+  // made again from the reopened drop would send its recorder code (0 22 068) as missing, a value of the
+  // file lost on the way through the drop.
   std::string GetDeviceTypeName() override;
   bool GetDropDate(std::uint32_t& year, std::uint32_t& month, std::uint32_t& day) override;
   bool GetDropTime(std::uint32_t& hour, std::uint32_t& minute, std::uint32_t& second) override;
@@ -48,7 +49,6 @@ class CPelagonWMOBUFRFile : public CProbeDropFile {
   // message of an XCTD drop would open with none of the temperatures and depths the file holds.
   double GetXCTDTemperatureAt(int point) override { return GetTemperatureAt(point); }
   double GetXCTDDepthAt(int point) override { return GetDepthAt(point); }
-  void GetPointValues(int point, std::span<double> values) override;
 
   virtual CWMOBUFRMessageFile* GetMessageFile() = 0;
   virtual const CWMOBUFRMessageFile* GetMessageFile() const = 0;

@@ -447,12 +447,22 @@ TEST(BufrMessageFile, StoreKeepsWhatIsInRange) {
   store.SetPointCount(5);
   EXPECT_EQ(store.GetTemperatureValue(2), 1.0);
   EXPECT_TRUE(IsInvalidValue(store.GetTemperatureValue(4)));
-  // Times of sums of 0.1 s fall either side of their tenth: each lands on its own point.
-  double t = 0.0;
-  for (std::uint32_t i = 0; i < 5; ++i, t += 0.1) store.SetTemperatureAtTime(10.0 + i, t);
-  for (std::uint32_t i = 0; i < 5; ++i) EXPECT_EQ(store.GetTemperatureValue(i), 10.0 + i) << i;
+  // Times of sums of 0.1 s fall either side of their tenth (0.7999... for point 8): each lands on its own
+  // point.
+  {
+    CWMOBUFRMessageFile seas;
+    seas.SetPointCount(1579);
+    double t = 0.0;
+    for (std::uint32_t i = 0; i < 1579; ++i, t += 0.1) seas.SetTemperatureAtTime(10.0 + i, t);
+    for (std::uint32_t i = 0; i < 1579; ++i) ASSERT_EQ(seas.GetTemperatureValue(i), 10.0 + i) << i;
+  }
+  // Any other time goes to the tenth below it; a time past the last point or before the first is ignored.
+  store.SetTemperatureAtTime(12.5, 0.25);
+  EXPECT_EQ(store.GetTemperatureValue(2), 12.5);
+  EXPECT_TRUE(IsInvalidValue(store.GetTemperatureValue(3)));
   store.SetTemperatureAtTime(99.0, -0.1);
   store.SetTemperatureAtTime(99.0, 0.5);
+  for (std::uint32_t i = 0; i < 5; ++i) EXPECT_NE(store.GetTemperatureValue(i), 99.0) << i;
   EXPECT_TRUE(store.GetTimeAtPoint(v, 3));
   EXPECT_NEAR(v, 0.3, 1e-12);
   EXPECT_FALSE(store.GetDepthAtPoint(v, 0));

@@ -65,8 +65,10 @@ TDescriptorBitImageTestForm::TDescriptorBitImageTestForm(QWidget* parent) : QDia
     memo->setReadOnly(true);
     memo->setFont(fixed);
   }
-  // The buttons on the left are 105 wide, or as wide as Tahoma's substitute needs to show "Add Word (32-Bit)"
-  // whole; what stands right of them moves over by as much.
+  // The platform's substitute for the form's font can be wider than the one these places were laid out for:
+  // at 105 pixels "Add Word (32-Bit)" would then be cut, and a cut caption hides which word width the button
+  // appends. Only then do the left buttons widen to their widest caption and what stands right of them move
+  // over by as much; while the captions fit, every control keeps its designed place.
   int extra = 0;
   const std::initializer_list<QPushButton*> column = {ButtonClear,       ButtonAddBit1,      ButtonAddBit0,
                                                       ButtonAddWord8Bit, ButtonAddWord32Bit, ButtonAddString};

@@ -430,15 +430,22 @@ TFXY0315005VCLDisplayFrame::TFXY0315005VCLDisplayFrame(CFXY315005& profile, QWid
 
 void TFXY0315005VCLDisplayFrame::Refresh() {
   model->Reload();
+  WriteQualifierLabel(true);
+  WriteQualifierLabel(false);
+}
+
+void TFXY0315005VCLDisplayFrame::WriteQualifierLabel(bool depth) {
   const auto& points = profile.GetDataPoints();
-  auto text = [](const CCodeTableDescriptor& d) {
-    std::string meaning;
-    d.GetMeaning(d.GetCode(), meaning);
-    return QString("(%1) ").arg(d.GetCode()) + ToQString(meaning);
-  };
-  LabelDepthQualityFlagQualifier->setText(points.empty() ? QString() : text(points.front()->GetDepthQualifier()));
-  LabelTemperatureQualityFlagQualifier->setText(points.empty() ? QString()
-                                                               : text(points.front()->GetTemperatureQualifier()));
+  QLabel* label = depth ? LabelDepthQualityFlagQualifier : LabelTemperatureQualityFlagQualifier;
+  if (points.empty()) {
+    label->setText(QString());
+    return;
+  }
+  const CFXY315005DataPoint& first = *points.front();
+  const CCodeTableDescriptor& d = depth ? first.GetDepthQualifier() : first.GetTemperatureQualifier();
+  std::string meaning;
+  d.GetMeaning(d.GetCode(), meaning);
+  label->setText(QString("(%1) ").arg(d.GetCode()) + ToQString(meaning));
 }
 
 std::vector<int> TFXY0315005VCLDisplayFrame::SelectedRows() const {
@@ -484,5 +491,5 @@ void TFXY0315005VCLDisplayFrame::SetQualifier(bool depth) {
   CVCLDescriptorDisplay display;
   display.ShowCodeTable(first);
   for (CFXY315005DataPoint* point : points) qualifierOf(*point).SetCode(first.GetCode());
-  Refresh();
+  WriteQualifierLabel(depth);
 }

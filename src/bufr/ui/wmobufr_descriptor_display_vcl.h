@@ -186,6 +186,8 @@ class TFXY0315005VCLDisplayFrame : public QWidget {
   QMenu* PopupMenu;
 
  private:
+  void WriteQualifierLabel(bool depth);
+
   CFXY315005& profile;
   CProfilePointModel* model;
 };

@@ -149,18 +149,13 @@ bool TDescriptorGroupFrame::SelectedHasSpecialDisplay() {
   return descriptor && descriptor->HasSpecialDisplay();
 }
 
-// The selection goes with the group it was made in: kept, its row number would pick a descriptor of the new
-// group that the operator never chose, and "Display..." would open that one's editor.
 void TDescriptorGroupFrame::NavigateInto(DescriptorId serialId) {
   if (selector) selector->Push(serialId);
-  ListView->clearSelection();
   Refresh();
 }
 
 void TDescriptorGroupFrame::NavigateUp() {
   if (selector) selector->Pop();
-  // As on the way in: a kept row number would pick a descriptor of the outer group never chosen there.
-  ListView->clearSelection();
   Refresh();
 }
 

@@ -40,6 +40,9 @@ TWMOBUFRDisplayFrame::TWMOBUFRDisplayFrame(CWMOBUFRMessaging& messaging, CDataSe
   MenuItemWriteBUFRFile = PopupMenu->addAction("Write to .bufr file...", this, [this] {
     WriteBUFRFile(SelectFileToSave("Save WMO BUFR XBT file", "WMO BUFR XBT file (*.bufr)|*.bufr", ""));
   });
+  // The info file's type is written out, not built by the file-type rule: that rule keeps only the letters,
+  // digits, '_' and blanks of an extension and would list "*.bufrtxt", which matches none of the ".bufr.txt"
+  // files this command writes, so the operator could not see them in the dialog.
   MenuItemWriteDescriptorInfoFile = PopupMenu->addAction("Write to descriptor info file...", this, [this] {
     WriteDescriptorInfoFile(
         SelectFileToSave("Save WMO BUFR XBT info file", "WMO BUFR XBT info file (*.bufr.txt)|*.bufr.txt", ""));

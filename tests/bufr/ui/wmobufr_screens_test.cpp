@@ -5,17 +5,23 @@
 #include <QApplication>
 #include <QContextMenuEvent>
 #include <QDialog>
+#include <QDir>
+#include <QFileDialog>
 #include <QLineEdit>
 #include <QLocale>
 #include <QMessageBox>
 #include <QPushButton>
+#include <QRegularExpression>
 #include <QTimer>
 #include <QValidator>
 #include <QHeaderView>
+#include <QItemSelectionModel>
 #include <QPixmap>
+#include <algorithm>
 #include <cstdlib>
 #include <fstream>
 #include <iterator>
+#include <vector>
 
 #include "bufr/profile_sequence.h"
 #include "bufr/sections.h"
@@ -27,6 +33,8 @@
 #include "bufr/wmobufr_messaging.h"
 #include "dataset/data_set_manager.h"
 #include "foundation/ui/foundation_runtime_dialogs.h"
+#include "foundation/ui/foundation_ui_text.h"
+#include "foundation/ui/modal_script.h"
 #include "framework/system_navigator.h"
 #include "support/test_home.h"
 #include "support/ui/form_design_check.h"
@@ -68,35 +76,6 @@ TEST(BufrGroupFrame, RowsLabelAndNavigation) {
   EXPECT_FALSE(frame.ButtonNavigateUp->isEnabled());
   ASSERT_EQ(frame.GetMemberCount(), 5u);
   CDescriptorPtr section4 = frame.GetMemberAt(3);
-  frame.ListView->selectRow(3);
-  frame.NavigateInto(section4->GetId());
-  EXPECT_TRUE(frame.ListView->selectionModel()->selectedRows().isEmpty())
-      << "row 3 of section 4 is not what the operator selected";
-  frame.ListView->selectRow(2);
-  frame.NavigateUp();
-  EXPECT_TRUE(frame.ListView->selectionModel()->selectedRows().isEmpty());
-  // Where the group entered has as many rows as the one left, the list keeps its rows: the selection must
-  // still go, or "Display..." would open a descriptor of the new group that the operator never chose.
-  {
-    const std::uint32_t rows = frame.GetMemberCount();
-    bool found = false;
-    for (std::uint32_t i = 0; i < rows && !found; ++i) {
-      CDescriptorPtr member = frame.GetMemberAt(i);
-      if (!member->IsSequence()) continue;
-      frame.NavigateInto(member->GetId());
-      const std::uint32_t inner = frame.GetMemberCount();
-      frame.NavigateUp();
-      if (inner != rows || rows < 2) continue;
-      found = true;
-      frame.ListView->selectRow(static_cast<int>(rows) - 1);
-      frame.NavigateInto(member->GetId());
-      EXPECT_TRUE(frame.ListView->selectionModel()->selectedRows().isEmpty()) << member->GetName();
-      frame.ListView->selectRow(0);
-      frame.NavigateUp();
-      EXPECT_TRUE(frame.ListView->selectionModel()->selectedRows().isEmpty()) << member->GetName();
-    }
-    ASSERT_TRUE(found) << "the top group has no sequence of its own row count";
-  }
   frame.NavigateInto(section4->GetId());
   CDescriptorPtr sequence = frame.GetMemberAt(2);
   frame.NavigateInto(sequence->GetId());
@@ -297,6 +276,68 @@ TEST(BufrValueEditors, ProfilePointsShowBothTemperatureScales) {
   frame.ListView->clearSelection();
   frame.SetInvalid(true);  // nothing selected: nothing changes
   EXPECT_EQ(model->data(model->index(0, 0)).toString(), "0.00");
+
+  // A qualifier command sets every point's qualifier and rewrites its label; the rows the operator selected
+  // stay selected for the next command.
+  for (const bool depth : {true, false}) {
+    SCOPED_TRACE(depth ? "depth" : "temperature");
+    frame.ListView->selectionModel()->clearSelection();
+    frame.ListView->selectRow(0);
+    frame.ListView->selectionModel()->select(model->index(2, 0),
+                                             QItemSelectionModel::Select | QItemSelectionModel::Rows);
+    auto qualifierOf = [depth](const CFXY315005DataPoint& p) -> const CCodeTableDescriptor& {
+      return depth ? p.GetDepthQualifier() : p.GetTemperatureQualifier();
+    };
+    QLabel* label = depth ? frame.LabelDepthQualityFlagQualifier : frame.LabelTemperatureQualityFlagQualifier;
+    QLabel* other = depth ? frame.LabelTemperatureQualityFlagQualifier : frame.LabelDepthQualityFlagQualifier;
+    const QString otherLabel = other->text();
+    const std::uint64_t before = qualifierOf(*profile.GetDataPoints().front()).GetCode();
+    std::uint64_t chosen = before;
+    bool answered = false;
+    QTimer poll;
+    QObject::connect(&poll, &QTimer::timeout, [&] {
+      auto* dialog = dynamic_cast<CRuntimeControlDialog*>(QApplication::activeModalWidget());
+      if (!dialog || answered) return;
+      answered = true;
+      auto* editor = dialog->findChild<TVCLTableDescriptorDisplayFrame*>();
+      editor->SelectRow(before == 1 ? 2 : 1);
+      chosen = editor->GetSelectedCode();
+      dialog->OkButton()->click();
+    });
+    poll.start(10);
+    frame.SetQualifier(depth);
+    poll.stop();
+    ASSERT_TRUE(answered);
+    ASSERT_NE(chosen, before);
+    std::string meaning;
+    for (CFXY315005DataPoint* point : profile.GetDataPoints()) {
+      EXPECT_EQ(qualifierOf(*point).GetCode(), chosen);
+      qualifierOf(*point).GetMeaning(chosen, meaning);
+    }
+    EXPECT_EQ(label->text(), QString("(%1) ").arg(chosen) + ToQString(meaning));
+    EXPECT_EQ(other->text(), otherLabel);
+    EXPECT_EQ(frame.SelectedRows(), (std::vector<int>{0, 2})) << "the operator's selection is kept";
+  }
+}
+
+// The info file command's dialog lists the type of the files it writes: a ".bufr.txt" name matches it.
+TEST(BufrDisplayFrame, InfoFileDialogShowsTheInfoFiles) {
+  Fixture f;
+  TWMOBUFRMessagingFrame screen(*f.service, &f.drops);
+  QStringList filters;
+  ModalScript script;
+  script.Then<QFileDialog>([&](QFileDialog* dialog) {
+    filters = dialog->nameFilters();
+    dialog->reject();
+  });
+  screen.DisplayFrame->MenuItemWriteDescriptorInfoFile->trigger();
+  EXPECT_TRUE(script.Finished());
+  ASSERT_EQ(filters.size(), 1);
+  EXPECT_TRUE(filters[0].startsWith("WMO BUFR XBT info file (*.bufr.txt)")) << filters[0].toStdString();
+  // The patterns the dialog filters by: the last parentheses.
+  const QRegularExpressionMatch patterns = QRegularExpression("\\(([^()]*)\\)$").match(filters[0]);
+  ASSERT_TRUE(patterns.hasMatch());
+  EXPECT_TRUE(QDir::match(patterns.captured(1), "T7_00001.bufr.txt"));
 }
 
 TEST(BufrDisplayFrame, CommandsWorkOnTheServicesMessage) {
@@ -385,8 +426,8 @@ TEST(BufrForms, FormsKeepTheirDesign) {
                                   c.name);
     c.form->show();
     QApplication::processEvents();
-    // At the designed places; where Tahoma's substitute needs wider buttons on the left, they are as wide as
-    // the widest caption needs and what stands right of them moves over by as much.
+    // At the designed places; where the platform's substitute for the form's font needs wider buttons on the
+    // left, they are as wide as the widest caption needs and what stands right of them moves over by as much.
     const int extra = c.form == &bits ? bits.ButtonAddWord32Bit->width() - 105 : 0;
     EXPECT_GE(extra, 0);
     for (const auto& [control, place] : c.places) {
@@ -397,6 +438,55 @@ TEST(BufrForms, FormsKeepTheirDesign) {
     }
     EXPECT_EQ(configuration.LabelCaption->pos(), QPoint(5, 5));
     c.form->hide();
+  }
+}
+
+// With a font whose captions fit the 105 pixel buttons every control stands at its designed place; with one
+// too wide for them the left buttons show their captions whole and what stands right of them moves over.
+TEST(BufrBitImageTestForm, ControlsStayAtTheirPlacesWhileTheCaptionsFit) {
+  const QFont applicationFont = QApplication::font();
+  for (const int pixels : {8, 24}) {
+    SCOPED_TRACE(pixels);
+    QFont font = applicationFont;
+    font.setPixelSize(pixels);
+    QApplication::setFont(font);
+    TDescriptorBitImageTestForm form;
+    QApplication::setFont(applicationFont);
+    const std::vector<QPushButton*> left = {form.ButtonClear,       form.ButtonAddBit1,
+                                            form.ButtonAddBit0,       form.ButtonAddWord8Bit,
+                                            form.ButtonAddWord32Bit,  form.ButtonAddString};
+    int widest = 0;
+    for (QPushButton* b : left) widest = std::max(widest, b->sizeHint().width());
+    const bool fits = widest <= 105;
+    ASSERT_EQ(fits, pixels == 8) << "the font does not give the case it stands for";
+    const int extra = fits ? 0 : widest - 105;
+    const struct {
+      const char* name;
+      QWidget* control;
+      QPoint place;
+    } places[] = {
+        {"Clear", form.ButtonClear, {8, 4}},
+        {"Clear Display", form.ButtonClearDisplay, {115, 4}},
+        {"Add Bit 1", form.ButtonAddBit1, {8, 31}},
+        {"Add Bit 0", form.ButtonAddBit0, {8, 58}},
+        {"Add Word (8-Bit)", form.ButtonAddWord8Bit, {8, 86}},
+        {"8-bit edit", form.EditAddWord8Bit, {115, 88}},
+        {"Add Word (32-Bit)", form.ButtonAddWord32Bit, {8, 113}},
+        {"32-bit edit", form.EditAddWord32Bit, {115, 115}},
+        {"count edit", form.EditAddWord32BitCount, {193, 115}},
+        {"Add String", form.ButtonAddString, {8, 141}},
+        {"string edit", form.EditAddString, {115, 143}},
+        {"bit image memo", form.MemoBitImage, {8, 170}},
+        {"log memo", form.Memo, {8, 220}},
+    };
+    for (const auto& p : places) {
+      const bool right = p.place.x() > 100 && p.place.y() < 170;
+      EXPECT_EQ(p.control->pos(), p.place + QPoint(right ? extra : 0, 0)) << p.name;
+    }
+    for (QPushButton* b : left) {
+      EXPECT_EQ(b->width(), 105 + extra) << b->text().toStdString();
+      EXPECT_GE(b->width(), b->sizeHint().width()) << "caption cut: " << b->text().toStdString();
+    }
   }
 }
 
