@@ -215,6 +215,10 @@ struct Section1FieldEntry {
 };
 const Section1FieldEntry& Section1Field(std::uint32_t k);
 
+// The sixteen section 1 field classes are this one template over the table above: each field's limits and
+// whether it is editable come from its row, so a field whose row gives the integer element's own answer
+// (no limit beyond its width, not editable) answers exactly as if it kept the base's operation, and the
+// sixteen cannot drift apart.
 template <std::uint32_t K>
 class CWMOBUFRSection1Field : public CIntegerValueDescriptor {
  public:
