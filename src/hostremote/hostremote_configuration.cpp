@@ -9,6 +9,7 @@
 #include "hostremote/hostremote_commandset.h"
 #include "hostremote/hostremote_error.h"
 #include "hostremote/hostremote_session.h"
+#include "probes/probe_configuration.h"
 #include "probes/probe_configuration_types.h"
 
 CHostRemoteConfiguration::CHostRemoteConfiguration(CHostRemoteSession& session) : session_(session) {
@@ -102,11 +103,11 @@ void CHostRemoteConfiguration::SetDepthInterval(double metres) {
 }
 
 void CHostRemoteConfiguration::SetEnglishUnits() {
-  englishUnits_ = true;
+  units_ = 1;
   Changed();
 }
 void CHostRemoteConfiguration::SetMetricUnits() {
-  englishUnits_ = false;
+  units_ = 0;
   Changed();
 }
 
@@ -173,9 +174,7 @@ std::string CHostRemoteConfiguration::HostProbeConfigurationName() {
 }
 
 void CHostRemoteConfiguration::DisableTermination() {
-  // The no-termination depth of the probe configurations.
-  constexpr double kNoTermination = 4294967295.0;
-  session_.GetApplication().SetTerminalDepth(HostProbeConfigurationName(), kNoTermination);
+  session_.GetApplication().SetTerminalDepth(HostProbeConfigurationName(), kNoTerminationDepth);
   Changed();
 }
 

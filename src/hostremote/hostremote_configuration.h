@@ -33,7 +33,10 @@ class CHostRemoteConfiguration {
 
   std::uint32_t GetCommunicationType() const { return communicationType_; }
   void SetCommunicationType(std::uint32_t type);
-  // The device configuration of the current type; null for type 0.
+  // The device configuration of the current type; null for type 0. This and the four getters below have one
+  // const form that gives a changeable device configuration, standing for a changeable and a read-only form:
+  // the device configurations are owned objects apart from the settings here, which the status frame and
+  // the replies only read and the configuration frame and the settings reader change in place.
   CDeviceConfiguration* GetCommunicationDeviceConfiguration() const;
   // The device configuration of a type; null for one that is none of the four. Public only for the tests,
   // which give each link a loopback port; the program reaches a link through the current type.
@@ -62,7 +65,7 @@ class CHostRemoteConfiguration {
   // Metres between two real-time records; 0 sends none. Takes any number below 10000.
   double GetDepthInterval() const { return depthInterval_; }
   void SetDepthInterval(double metres);
-  bool IsEnglishUnits() const { return englishUnits_; }
+  bool IsEnglishUnits() const { return units_ == 1; }
   // What the older protocol's full status shows after the probe type: ALL (0), OPTIONS (1) or NONE (2).
   // No host command changes it and it is not saved.
   void SetStatusModeAll() { statusMode_ = 0; }
@@ -73,8 +76,6 @@ class CHostRemoteConfiguration {
   // The number the older protocol's full status shows after the status mode; 0 from the defaults, and
   // nothing changes or stores it.
   std::uint32_t GetLegacyStatusValue() const { return legacyStatusValue_; }
-  // The same value as the replies name it: the reserved field of the older full status.
-  std::uint32_t GetReservedValue() const { return GetLegacyStatusValue(); }
   void SetEnglishUnits();
   void SetMetricUnits();
 
@@ -103,6 +104,9 @@ class CHostRemoteConfiguration {
   // it was when there is no chosen probe configuration. The setters raise as SetProbeType when the chosen
   // one is a built-in and they must first make the host's own probe configuration (see
   // HostProbeConfigurationName).
+  // DisableTermination sets the probe configurations' no-termination depth: that depth is what switching
+  // termination off means to a probe configuration, and the application interface offers no operation of
+  // its own for it.
   void DisableTermination();
   void UseStandardTerminalDepth();
   void SetTerminalDepth(double depth);
@@ -137,26 +141,26 @@ class CHostRemoteConfiguration {
   // the host's own ("<probe drop configuration>-<probe type>") replaces first; empty when none is chosen.
   std::string HostProbeConfigurationName();
 
-  CHostRemoteSession& session_;
+  std::uint32_t units_ = 0;  // 0 metric, 1 English
+  std::uint32_t legacyStatusValue_ = 0;
+  std::uint32_t rcaInterval_ = 5;
+  std::uint32_t statusMode_ = 0;
+  std::uint32_t transferDelay_ = 0;
+  std::uint32_t launchInterval_ = 0;
+  std::uint32_t protocolVersion_ = 31;
   std::uint32_t communicationType_ = kNone;
+  double depthInterval_ = 0.0;
+  double waitInterval_ = 0.0;
+  bool checksumEnabled_ = true;
+  bool enableAtStartup_ = false;
+  bool minimizeAtStartup_ = false;
+  std::string dropConfigurationName_;
   // Made UDP, COM port, TCP host, TCP client; destroyed the other way round.
   std::unique_ptr<CDeviceConfiguration> udp_;
   std::unique_ptr<CDeviceConfiguration> comPort_;
   std::unique_ptr<CDeviceConfiguration> tcpHost_;
   std::unique_ptr<CDeviceConfiguration> tcpClient_;
-  std::uint32_t protocolVersion_ = 31;
-  bool checksumEnabled_ = true;
-  bool enableAtStartup_ = false;
-  bool minimizeAtStartup_ = false;
-  std::uint32_t launchInterval_ = 0;
-  double waitInterval_ = 0.0;
-  std::uint32_t transferDelay_ = 0;
-  std::uint32_t rcaInterval_ = 5;
-  double depthInterval_ = 0.0;
-  bool englishUnits_ = false;
-  std::uint32_t statusMode_ = 0;
-  std::uint32_t legacyStatusValue_ = 0;
-  std::string dropConfigurationName_;
+  CHostRemoteSession& session_;
   std::vector<std::string> allowedHosts_;
 };
 

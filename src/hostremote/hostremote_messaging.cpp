@@ -143,18 +143,7 @@ void CHostRemoteMessaging::Tick() {
   }
 }
 
-// A host's first sentence can arrive before the tick that sees its connection. Left in the start-up or
-// disabled state, the IHR of a host that announces itself at once would change nothing while its task still
-// answers STA ALL: the host is told it was taken, and its IPD is then refused as out of sequence (a failure
-// reported as success). Each TCP session begins in disabled, so such a host could never start a drop.
-void CHostRemoteMessaging::CatchUpWithLink() {
-  if (!IsCommunicationUp()) return;
-  if (dynamic_cast<CHostRemoteStartupState*>(state_.get())) ChangeState(state_->OnTick());
-  if (dynamic_cast<CHostRemoteDisabledState*>(state_.get())) ChangeState(state_->OnTick());
-}
-
 void CHostRemoteMessaging::OnIHR() {
-  CatchUpWithLink();
   if (state_) ChangeState(state_->OnIHR());
 }
 void CHostRemoteMessaging::OnSHR() {

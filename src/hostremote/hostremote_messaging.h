@@ -131,9 +131,6 @@ class CHostRemoteMessaging : public CMessaging,
   void SetWriteQueueLimit(std::size_t bytes) { writeQueueLimit_ = bytes; }
 
  private:
-  // Leaves the disabled state when the link is already up, as the next tick would.
-  void CatchUpWithLink();
-
   std::uint32_t loggedLines_ = 0;
   std::size_t writeQueueLimit_ = kWriteQueueLimit;
   std::uint32_t lastErrorCode_ = 0;

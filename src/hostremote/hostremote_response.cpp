@@ -156,7 +156,7 @@ std::string CHostRemoteSTAAllStatusResponseZR30::GetBody() {
   std::string b, c;
   FormatFallRateCoefficients(session_, b, c);
   return "STA,ALL," + FormatDeviceStatusZR30(session_) + "," + session_.GetConfiguration().GetProbeTypeName() + "," +
-         FormatStatusMode(session_) + "," + Int(session_.GetConfiguration().GetReservedValue()) + "," +
+         FormatStatusMode(session_) + "," + Int(session_.GetConfiguration().GetLegacyStatusValue()) + "," +
          FormatFallRateEquation(session_) + "," + b + "," + c + "," + FormatTerminalDepth(session_) + ",NONE";
 }
 

@@ -75,6 +75,7 @@ class CHostRemoteCommunication {
   virtual void DisableCommunication() = 0;
   virtual bool IsCommunicationEnabled() = 0;
   virtual bool IsCommunicationUp() = 0;
+  // The device's own status code (1 to 6), signed as the device layer gives it and passed on unchanged.
   virtual std::int32_t GetCommunicationStatus() = 0;
   virtual std::string GetCommunicationStatusText() = 0;
   virtual std::string GetCommunicationDescription() = 0;

@@ -98,9 +98,10 @@ TEST(HostRemoteLink, ANewServiceListensOnThisComputerOnly) {
   }));
 }
 
-// A host that sends IHR the moment it connects, before the service's next tick has seen the connection, is
-// taken: it gets STA ALL, not CER ISCMD. Every new session starts so (the state is back to disabled).
-TEST(HostRemoteLink, AHostThatAnnouncesItselfAtOnceIsTaken) {
+// A host that sends IHR the moment it connects, before the service's next tick has seen the connection, gets
+// STA ALL but is not taken: it is once it announces itself again on the service's RCA, and a further IHR is
+// then refused. Every new session starts so (the state is back to disabled).
+TEST(HostRemoteLink, AHostThatAnnouncesItselfAtOnceIsTakenOnTheServicesRCA) {
   LinkRig rig;
   const std::uint16_t port = FreeTcpPort();
   rig.service.GetConfiguration().SetCommunicationType(CHostRemoteConfiguration::kTCPHost);
@@ -112,17 +113,19 @@ TEST(HostRemoteLink, AHostThatAnnouncesItselfAtOnceIsTaken) {
     rig.driver.RunUntil([&] { return rig.service.GetState() && rig.service.GetState()->GetName() == "disabled"; },
                         20000);
     ASSERT_EQ(rig.service.GetState()->GetName(), "disabled");
-    std::string reply;
+    std::string problem;
     EXPECT_TRUE(rig.Host([&] {
       hostclient::TcpLink link("127.0.0.1", port, 5000);
       hostclient::HostClient client(link);
+      const auto isAnswer = [](const hostclient::Reply& r) { return r.Word() == "STA" || r.Word() == "CER"; };
       hostclient::Reply answer;
-      const bool answered = client.Send("IHR") &&
-                            client.WaitFor([](const hostclient::Reply& r) { return r.Word() == "STA" || r.Word() == "CER"; },
-                                           5000, &answer);
-      reply = answer.line;
-      return answered && answer.Word() == "STA";
-    })) << reply;
+      if (!client.Send("IHR") || !client.WaitFor(isAnswer, 5000, &answer) || answer.Word() != "STA")
+        return problem = "first IHR: " + answer.line, false;
+      if (!hostclient::Announce(client, 8000)) return problem = "not taken on RCA", false;
+      if (!client.Send("IHR") || !client.WaitFor(isAnswer, 5000, &answer) || answer.Word() != "CER")
+        return problem = "IHR once taken: " + answer.line, false;
+      return true;
+    })) << problem;
   }
 }
 

@@ -75,20 +75,19 @@ TEST(HostRemoteStates, CommandsInEveryState) {
       {"start-up", "IPD,0", {}, "start-up"},
       {"start-up", "TPD", {}, "start-up"},
       {"start-up", "TDR,1,2", {"PTD,1,2"}, "start-up"},
-      // A host that connects before the first tick: taken as in waiting for host.
-      {"start-up, link up", "IHR", {"STA,ALL,READY,T-7,DEFAULT,6.472,-0.00216,760,0,0,0,0,METRIC"}, "idle"},
       {"disabled", "IHR", {"STA,ALL,READY,T-7,DEFAULT,6.472,-0.00216,760,0,0,0,0,METRIC"}, "disabled"},
       {"disabled", "SHR", {"RCA"}, "disabled"},
       {"disabled", "IPD,0", {}, "disabled"},
       {"disabled", "TPD", {}, "disabled"},
       {"disabled", "TDR,1,2", {"PTD,1,2", "CER,ISCMD,,"}, "disabled"},
-      // The link is up but no tick has seen it yet: an IHR is taken as in waiting for host, lest the host's
-      // announcement be lost; the other commands meet the state as it stands.
-      {"disabled, link up", "IHR", {"STA,ALL,READY,T-7,DEFAULT,6.472,-0.00216,760,0,0,0,0,METRIC"}, "idle"},
+      // The link is up but no tick has seen it yet: the state as it stands decides, an IHR too. The host is
+      // not taken; the RCA of waiting for host tells it when to announce itself again.
+      {"disabled, link up", "IHR", {"STA,ALL,READY,T-7,DEFAULT,6.472,-0.00216,760,0,0,0,0,METRIC"}, "disabled"},
       {"disabled, link up", "SHR", {"RCA"}, "disabled"},
       {"disabled, link up", "IPD,0", {}, "disabled"},
       {"disabled, link up", "TPD", {}, "disabled"},
       {"disabled, link up", "TDR,1,2", {"PTD,1,2", "CER,ISCMD,,"}, "disabled"},
+      {"start-up, link up", "IHR", {"STA,ALL,READY,T-7,DEFAULT,6.472,-0.00216,760,0,0,0,0,METRIC"}, "start-up"},
       {"start-up, link up", "SHR", {"RCA"}, "start-up"},
       {"start-up, link up", "IPD,0", {}, "start-up"},
       {"start-up, link up", "TDR,1,2", {"PTD,1,2"}, "start-up"},
@@ -108,6 +107,7 @@ TEST(HostRemoteStates, CommandsInEveryState) {
   for (const auto& c : cases) {
     SCOPED_TRACE(std::string(c.state) + " " + c.command);
     Rig rig;
+    rig.service.GetConfiguration().SetMinimizeMainWindowAtStartup(true);
     const std::string target = c.state;
     if (target == "disabled" || target == "disabled, link up") {
       rig.device->state = DEVICE_STATE_STARTING;
@@ -126,10 +126,37 @@ TEST(HostRemoteStates, CommandsInEveryState) {
       rig.Sent();
     }
     ASSERT_EQ(rig.State(), target.substr(0, target.find(',')));
+    const int minimized = rig.app.minimized;
     rig.Feed(Host(c.command));
     EXPECT_EQ(rig.Sent(), c.replies);
     EXPECT_EQ(rig.State(), c.after);
+    // The main window is minimised by start-up's first tick alone, never by a command.
+    EXPECT_EQ(rig.app.minimized, minimized);
   }
+}
+
+// A host that announces itself the moment it connects, before any tick: its IHR is answered but it is not
+// taken, and its IPD (which stores its status interval) starts nothing. Once the service waits for a host it
+// sends RCA every status interval; the host's IHR on it is taken and its IPD starts the drop.
+TEST(HostRemoteStates, AHostTooEarlyIsTakenWhenItAnnouncesItselfOnRCA) {
+  Rig rig;
+  rig.Feed(Host("IHR"));
+  EXPECT_EQ(rig.Sent(), Bodies{"STA,ALL,READY,T-7,DEFAULT,6.472,-0.00216,760,0,0,0,0,METRIC"});
+  rig.Feed(Host("IPD,1"));
+  EXPECT_EQ(rig.Sent(), Bodies{});
+  EXPECT_EQ(rig.State(), "start-up");
+  EXPECT_TRUE(rig.app.drops.empty());
+  rig.Tick(2);
+  EXPECT_EQ(rig.State(), "waiting for host");
+  EXPECT_EQ(rig.Sent(), Bodies{});
+  rig.Tick();
+  EXPECT_EQ(rig.Sent(), Bodies{"RCA"});
+  rig.Feed(Host("IHR"));
+  EXPECT_EQ(rig.State(), "idle");
+  rig.Sent();
+  rig.Feed(Host("IPD,1"));
+  EXPECT_EQ(rig.State(), "load");
+  EXPECT_EQ(rig.app.drops.size(), 1u);
 }
 
 TEST(HostRemoteStates, ADropFollowedByItsStage) {

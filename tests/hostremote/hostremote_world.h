@@ -89,25 +89,19 @@ struct World {
   bool ready = false;
 };
 
-// Brings a new host through to a taken service, then back to waiting for a host, so that a script's own IHR
-// starts from there: the service serves a host only once its link is up (until then commands are out of
-// sequence), and IHR is refused until it waits for one. Bounded retries. A reply that comes late under load
-// is never taken for the answer to a later question: a second "STA,PROTOCOL" is no answer to IHR, and an
-// RCA that has not come by the time the script starts would be read as the answer to its first sentence.
+// Brings a new host through to a taken service, then back to waiting for a host with no status interval,
+// so that a script's own IHR starts from there and no periodic message comes between its rows. The link
+// carries sentences once the service reads (bounded retries); the host is taken once it has announced itself
+// on the service's RCA. A reply that comes late under load is never taken for the answer to a later
+// question: a second "STA,PROTOCOL" is no answer to SSU, and the RCA after SHR is the last one sent.
 inline void TakeTheServiceAndLeaveItWaiting(hostclient::HostClient& client) {
   for (int attempt = 0; attempt < 100; ++attempt) {
     client.Send("QST,PROTOCOL");
     if (client.WaitForBody("STA,PROTOCOL,3.1", 200)) break;
   }
-  for (int attempt = 0; attempt < 100; ++attempt) {
-    client.Send("IHR");
-    hostclient::Reply reply;
-    if (client.WaitFor([](const hostclient::Reply& r) { return r.body.rfind("STA,ALL,", 0) == 0 || r.Word() == "CER"; },
-                       500, &reply) &&
-        reply.Word() == "STA")
-      break;
-    client.Drain(50);
-  }
+  hostclient::Announce(client, 30000);
+  client.Send("SSU,0");
+  client.WaitForBody("STA,LOADLAUNCH,0", 30000);
   client.Send("SHR");
   client.WaitForBody("RCA", 30000);
 }

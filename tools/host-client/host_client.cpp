@@ -182,24 +182,45 @@ void HostClient::Drain(int timeoutMs) {
     if (!ReadMore(20)) return;
 }
 
+bool Announce(HostClient& client, int timeoutMs, int announcements) {
+  if (!client.Send("SSU,1") || !client.WaitForBody("STA,LOADLAUNCH,1", timeoutMs)) return false;
+  for (int announcement = 0; announcement < announcements; ++announcement) {
+    if (!client.WaitFor([](const Reply& r) { return r.body == "RCA"; }, timeoutMs) || !client.Send("IHR"))
+      return false;
+    // The RCAs sent before the IHR was taken come before its answer and are passed over here.
+    Reply answer;
+    if (!client.WaitFor([](const Reply& r) { return r.body.rfind("STA,ALL,", 0) == 0 || r.Word() == "CER"; },
+                        timeoutMs, &answer))
+      return false;
+    if (answer.Word() == "STA") return true;
+  }
+  return false;
+}
+
 DropRun RunDrop(HostClient& client, double depthInterval, int timeoutMs) {
   DropRun run;
   auto fail = [&](const std::string& what) {
     run.failure = what;
     return run;
   };
-  // Status: the host announces itself and reads everything back.
-  if (!client.Send("IHR") || !client.WaitForBody("STA,ALL,", timeoutMs)) return fail("no STA ALL after IHR");
-  char sds[64];
-  std::snprintf(sds, sizeof sds, "SDS,0,%g", depthInterval);
-  if (!client.Send(sds) || !client.WaitForBody("STA,DROP,", timeoutMs)) return fail("no STA DROP after SDS");
-  // Start.
-  if (!client.Send("IPD,1")) return fail("IPD not sent");
-  Reply answer;
-  if (!client.WaitFor([](const Reply& r) { return r.Word() == "LLS" || r.Word() == "OER" || r.Word() == "CER"; },
-                      timeoutMs, &answer))
-    return fail("no answer to IPD");
-  if (answer.Word() != "LLS") return fail("IPD refused: " + answer.line);
+  // Announce and start: a started drop answers with STA PROBE, the unit's status and the drop's LLS.
+  for (int start = 0;; ++start) {
+    if (!Announce(client, timeoutMs)) return fail("not taken: no RCA, or no STA ALL after IHR");
+    if (start == 0) {
+      char sds[64];
+      std::snprintf(sds, sizeof sds, "SDS,0,%g", depthInterval);
+      if (!client.Send(sds) || !client.WaitForBody("STA,DROP,", timeoutMs)) return fail("no STA DROP after SDS");
+    }
+    if (!client.Send("IPD,1")) return fail("IPD not sent");
+    Reply answer;
+    if (!client.WaitFor(
+            [](const Reply& r) { return r.body.rfind("STA,PROBE,", 0) == 0 || r.Word() == "OER" || r.Word() == "CER"; },
+            timeoutMs, &answer))
+      return fail("no answer to IPD");
+    if (answer.Word() == "STA") break;
+    if (answer.Word() == "OER" || start == 2) return fail("IPD refused: " + answer.line);
+  }
+  if (!client.WaitForBody("LLS,", timeoutMs)) return fail("no LLS after the drop's start");
   // Records while the drop runs, until the end is reported.
   Reply end;
   if (!client.WaitFor(

@@ -93,6 +93,12 @@ class HostClient {
   std::size_t next_ = 0;  // the oldest reply not yet taken by a wait
 };
 
+// Announces the host (IHR) once the service waits for one. A service that has not yet seen the link answers an
+// IHR with STA ALL all the same but takes no host; one that waits sends RCA every status interval. So the
+// host sets a status interval of one second (SSU), waits for an RCA, then sends IHR; refused (CER), it waits
+// for the next RCA. True once taken; at most `announcements` IHRs, every wait bounded by timeoutMs.
+bool Announce(HostClient& client, int timeoutMs, int announcements = 5);
+
 // The outcome of one scripted drop run.
 struct DropRun {
   bool ok = false;
@@ -102,8 +108,10 @@ struct DropRun {
   Reply dra;                    // the DRA at the end
 };
 
-// Connect, status, start, real-time records, end, stored records and goodbye: the whole drop as a host runs
-// it (IHR, QST ALL, SDS, IPD, ... PDS TERMINATED, DRA, TDR, SHR). Gives up after timeoutMs.
+// Announce, start, real-time records, end, stored records and goodbye: the whole drop as a host runs it
+// (SSU and IHR on RCA, SDS, IPD, ... PDS TERMINATED, DRA, TDR, SHR). An IPD refused (CER) means the service
+// no longer counts the host as announced: it announces itself again, a bounded number of times. Every wait
+// is bounded by timeoutMs.
 DropRun RunDrop(HostClient& client, double depthInterval, int timeoutMs);
 
 }  // namespace hostclient
