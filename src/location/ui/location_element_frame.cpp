@@ -201,13 +201,12 @@ void TFrameLocationElement::PostToSelf(int message, long long parameter) {
       this, [this, message, parameter] { HandleMessage(message, parameter); }, Qt::QueuedConnection);
 }
 
-// An entry out of range is emptied as it is typed, and the other form shows what is left.
+// An entry out of range is emptied as it is typed, and the other form shows what is left. The emptying is an
+// edit like any other and posts one more pass, which finds the edit empty and ends.
 void TFrameLocationElement::OnDecimalEdited() {
   double x = GetDoubleFromControl(EditLocation);
   if (!IsValidMagnitude(x)) {
-    updating = true;
     EditLocation->clear();
-    updating = false;
     x = 0;
   }
   ShowDMS(x);
@@ -217,25 +216,20 @@ void TFrameLocationElement::OnDMSEdited() {
   double d = GetDoubleFromControl(EditLocationDegrees);
   double m = GetDoubleFromControl(EditLocationMinutes);
   double s = GetDoubleFromControl(EditLocationSeconds);
-  const auto empty = [this](QLineEdit* edit) {
-    updating = true;
-    edit->clear();
-    updating = false;
-  };
   // Written as negated comparisons so that an unreadable (NaN) part counts as out of range too; an empty or
   // unreadable part reads as the invalid input, below 0, and so counts as 0.
   if (!(m >= 0 && m < 60)) {
-    empty(EditLocationMinutes);
+    EditLocationMinutes->clear();
     m = 0;
   }
   if (!(s >= 0 && s < 60)) {
-    empty(EditLocationSeconds);
+    EditLocationSeconds->clear();
     s = 0;
   }
   // The full maximum only with zero minutes and seconds.
   const double limit = (m == 0 && s == 0) ? GetMaximum() : GetMaximum() - 1;
   if (!(d >= 0 && d <= limit)) {
-    empty(EditLocationDegrees);
+    EditLocationDegrees->clear();
     d = 0;
   }
   ShowDecimal(d + m / 60 + s / 3600);
