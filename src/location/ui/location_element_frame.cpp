@@ -46,8 +46,9 @@ QLineEdit* MakeLocationEdit(QWidget* parent, QRect place, int maxLength = 0) {
 }
 
 // The frames are laid out for an 11-pixel Tahoma; a wider substitute font would cut the captions and the
-// hemisphere names. Each label and list grows to its text (a right-aligned label to the left), and when that
-// crosses the frame's edge every control moves over and the frame grows, so nothing is cut and nothing overlaps.
+// hemisphere names (the rule every form keeps, foundation/ui/foundation_form_design.h). Each label and list
+// grows to its text (a right-aligned label to the left), and when that crosses the frame's edge every control
+// moves over and the frame grows, so nothing is cut and nothing overlaps.
 void FitControlsToText(QWidget* frame) {
   int shift = 0;
   int right = frame->width();
