@@ -25,6 +25,8 @@ class CLocation : public CSystemElement {
   CLocation(const CLocation& other);
   CLocation& operator=(const CLocation& other) { return Assign(other); }
   ~CLocation() override;
+  // A location is captioned and titled as any element is (its window title heads its edit dialog).
+  std::string GetCaption() override { return CSystemElement::GetCaption(); }
 
   // The name and the five values; the own frame of either side stays as it is.
   CLocation& Assign(const CLocation& other);
@@ -54,6 +56,7 @@ class CLocation : public CSystemElement {
   std::string GetFileExtension() override;
   std::string GetTypeName() override { return "Location"; }
   CElementFrame* CreateFrame() override;
+  std::string GetWindowTitle() override { return CSystemElement::GetWindowTitle(); }
   virtual void DestroyFrame();
 
   CElementFrame* GetOwnFrame() const { return ownFrame; }

@@ -121,8 +121,8 @@ void CLocationInputImpl::OnReceivedRecord() {
 bool CLocationInputImpl::AcceptRecord(const CLocationInputRecord& record) {
   const int flag = FlagIndexOf(record.GetKind());
   if (flag < 0 || sentenceEnables[static_cast<std::size_t>(flag)] != 1) return false;
-  latestFix.Merge(record);
   acceptedRing[acceptedCount % kRingSize] = record;
+  latestFix.Merge(record);
   ++acceptedCount;
   return true;
 }

@@ -70,7 +70,8 @@ class CLocationInputImpl : public CParser, public CMessageHandler {
   void QueueReceivedRecord();
   // GUI thread.
   void OnReceivedRecord();
-  // Flags, then merge, ring and count; throws what the merge throws, and then nothing has changed.
+  // Flags, then ring, merge and count; throws what the merge throws, and then neither the fix nor the count
+  // has changed (the ring slot already holds the record).
   bool AcceptRecord(const CLocationInputRecord& record);
   // Logs what was dropped or refused since the last report; true when it logged anything.
   bool ReportDropped();

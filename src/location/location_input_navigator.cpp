@@ -52,8 +52,6 @@ void CLocationInputPopupMenu::OnEnableClick() {
 }
 
 void CLocationInputPopupMenu::OnReadFromFileClick() {
-  // Offered only while the input is off, so that a file and a device do not mix in one list.
-  if (navigator->GetLocationInput()->IsEnabled()) return;
   CLocationInputScreens* screens = GetLocationInputScreens();
   if (!screens) return;
   MetFileIO::CFileFilter filter;

@@ -245,12 +245,6 @@ bool CLocationInputRecord::ParseDPT() {
 
 namespace {
 
-bool AllDigits(std::string_view field) {
-  for (char c : field)
-    if (!IsNmeaDigit(c)) return false;
-  return true;
-}
-
 // GPS dates begin in 1980: 80-99 can only be 1980-1999, and 20yy would date such a fix 60 to 80 years ahead.
 std::int32_t FullYear(std::int32_t twoDigits) { return twoDigits >= 80 ? 1900 + twoDigits : 2000 + twoDigits; }
 
@@ -282,22 +276,6 @@ double CLocationInputRecord::ParseAltitude(std::string_view field) { return nmea
 
 namespace {
 
-// The fields of a GGA after its position, each in its own form: a field out of place (one too many or one
-// missing before them) shows in one of them, instead of giving the dilution as the altitude.
-template <class SentenceFields>
-bool GgaTailFits(const SentenceFields& f) {
-  const std::string_view quality = Bare(f[6]), satellites = Bare(f[7]), station = Bare(f[14]);
-  if (f.count > 15) return false;
-  if (quality.size() > 1 || (quality.size() == 1 && !(quality[0] >= '0' && quality[0] <= '8'))) return false;
-  if (satellites.size() > 2 || !AllDigits(satellites)) return false;
-  if (station.size() > 4 || !AllDigits(station)) return false;
-  double value = 0.0;
-  for (const int unit : {10, 12})
-    if (const std::string_view u = Bare(f[unit]); !u.empty() && u != "M") return false;
-  return nmea::ParseNumberInRange(f[8], 0.0, 100.0, value) && nmea::ParseNumberInRange(f[11], -1000.0, 1000.0, value) &&
-         nmea::ParseNumberInRange(f[13], 0.0, 99999.0, value);
-}
-
 // Qualities 1 to 5 are fixes (GPS, differential, PPS, RTK fixed and float); 6 is dead reckoning, 7 a position
 // typed in, 8 a simulation: none of them is where the ship is.
 bool GgaQualityIsFix(std::string_view quality) { return quality.size() == 1 && quality[0] >= '1' && quality[0] <= '5'; }
@@ -308,7 +286,6 @@ bool CLocationInputRecord::ParseGGA() {
   if (!HasIdentity("GGA")) return false;
   const Fields f = SplitFields();
   if (f.count < 10) return false;
-  if (!GgaTailFits(f)) return false;
   const bool fix = GgaQualityIsFix(Bare(f[6]));
   double lat = 0.0, lon = 0.0;
   if (fix && (!ParseCoordinate(f[2], f[3], 'N', 'S', 90.0, lat) ||

@@ -88,14 +88,21 @@ std::vector<SentenceCase> Cases() {
     add({"GGA estimated, manual or simulated quality: accepted, no position",
          Sentence(std::string("GPGGA,123519,4807.038,N,01131.000,E,") + quality + ",08,0.9,545.4,M,46.9,M,,"), true,
          R::kGGA, false, 0.0, 0.0, 0.0, 12, 35, 19});
-  // Fields that do not fit their form refuse the sentence.
-  for (const char* tail : {"N,08,0.9,545.4,M,46.9,M,,", "9,08,0.9,545.4,M,46.9,M,,", "11,08,0.9,545.4,M,46.9,M,,",
-                           "1,x8,0.9,545.4,M,46.9,M,,", "1,08,0.9,545.4,F,46.9,M,,", "1,08,-0.9,545.4,M,46.9,M,,",
+  // The fields after the position that are not read change nothing: the position and field 9 as the altitude
+  // are taken whatever they hold, and a quality that is no fix (one of them shifted into its place) only leaves
+  // the position out.
+  for (const char* tail : {"1,x8,0.9,545.4,M,46.9,M,,", "1,08,0.9,545.4,F,46.9,M,,", "1,08,-0.9,545.4,M,46.9,M,,",
                            "1,08,0.9,545.4,M,46.9,M,,0001x", "1,08,0.9,545.4,M,46.9,M,,,"})
-    add({"GGA field out of its form", Sentence(std::string("GPGGA,123519,4807.038,N,01131.000,E,") + tail), false});
-  add({"GGA with one field too many after the longitude hemisphere",
-       Sentence("GPGGA,123519,4807.038,N,01131.000,E,1,1,08,0.90,545.4,M,46.9,M,,"), false});
-  add({"GGA with one field too many and no fix", Sentence("GPGGA,123519,,,,,,0,00,0.90,,,,,,"), false});
+    add({"GGA fields that are not read", Sentence(std::string("GPGGA,123519,4807.038,N,01131.000,E,") + tail), true,
+         R::kGGA, true, 48.1173, 11.516667, 545.4, 12, 35, 19});
+  for (const char* tail : {"N,08,0.9,545.4,M,46.9,M,,", "9,08,0.9,545.4,M,46.9,M,,", "11,08,0.9,545.4,M,46.9,M,,"})
+    add({"GGA quality that is no fix: accepted, no position",
+         Sentence(std::string("GPGGA,123519,4807.038,N,01131.000,E,") + tail), true, R::kGGA, false, 0.0, 0.0, 0.0,
+         12, 35, 19});
+  add({"GGA with one field too many after the longitude hemisphere: field 9 is the altitude",
+       Sentence("GPGGA,123519,4807.038,N,01131.000,E,1,1,08,0.90,545.4,M,46.9,M,,"), true, R::kGGA, true, 48.1173,
+       11.516667, 0.9});
+  add({"GGA with one field too many and no fix", Sentence("GPGGA,123519,,,,,,0,00,0.90,,,,,,"), true, R::kGGA, false});
   add({"GGA with differential age and station", Sentence("GPGGA,123519,4807.038,N,01131.000,E,2,08,0.9,545.4,M,46.9,M,1.2,0031"),
        true, R::kGGA, true, 48.1173, 11.516667, 545.4});
   add({"GGA with missing trailing fields is too short", Sentence("GPGGA,123519,4807.038,N,01131.000,E,1,08"), false});

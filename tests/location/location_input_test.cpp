@@ -181,9 +181,15 @@ TEST_F(LocationInputTest, TheHandOverQueueNeverOverwritesAndCountsAndLogsWhatItD
 }
 
 // A failure of the clock while a sentence is merged goes to whoever called: out of the message handler to the
-// loop's boundary, which tells it and goes on, out of ParseStream to its caller. Nothing is stored meanwhile,
-// and once the clock answers again sentences are taken as before.
+// loop's boundary, which tells it and goes on, out of ParseStream to its caller. The sentence is not counted
+// and the fix keeps what it held, though it has already taken its place in the list (here the oldest of a full
+// list); once the clock answers again sentences are taken as before.
 TEST_F(LocationInputTest, AClockFailureWhileMergingPassesToTheCaller) {
+  std::string full;
+  for (int i = 1; i <= 25; ++i) full += Numbered(i) + "\n";
+  std::istringstream first(full);
+  input.ParseStream(first);
+  ASSERT_EQ(input.GetRecordCount(), 25u);
   std::vector<std::string> caught;
   const platform::DispatchExceptionHook previous =
       platform::SetDispatchExceptionHook([&caught](std::exception_ptr error) {
@@ -203,15 +209,24 @@ TEST_F(LocationInputTest, AClockFailureWhileMergingPassesToTheCaller) {
   device->Receive(kGGA);
   driver.ProcessPending();
   EXPECT_EQ(caught, std::vector<std::string>{"Day of month is not valid for year"});
-  EXPECT_EQ(input.GetRecordCount(), 0u);
+  EXPECT_EQ(input.GetRecordCount(), 25u);
+  std::string text;
+  ASSERT_TRUE(input.GetRecordText(24, text));
+  EXPECT_EQ(text, kGGA);
+  ASSERT_TRUE(input.GetRecordText(0, text));
+  EXPECT_EQ(text, Numbered(25));
   std::istringstream file(kGGA + "\r\n" + kGGA);
   EXPECT_THROW(input.ParseStream(file), std::out_of_range);
-  EXPECT_EQ(input.GetRecordCount(), 0u);
+  EXPECT_EQ(input.GetRecordCount(), 25u);
   EXPECT_EQ(LogLinesWith("Day of month"), 0u);
   SetLocationInputClock(nullptr);
+  CLocationInputRecord latest;
+  ASSERT_TRUE(input.GetLatestRecord(latest, 10));
+  EXPECT_EQ(latest.GetHour() * 10000 + latest.GetMinute() * 100 + latest.GetSecond(), 100025)
+      << "the fix is still the last sentence merged";
   device->Receive(kGGA);
   driver.ProcessPending();
-  EXPECT_EQ(input.GetRecordCount(), 1u);
+  EXPECT_EQ(input.GetRecordCount(), 26u);
   platform::SetDispatchExceptionHook(previous);
 }
 

@@ -156,6 +156,38 @@ TEST_F(LocationManagerTest, CancelAfterAnEditLeavesTheFileAndOkWritesIt) {
   }
 }
 
+// A ".location" entry that cannot be opened (here a link to a volume that is not mounted; as well a file this
+// user may not read) is passed over: listed as a location of zeros, it would be written over at OK and what it
+// held would be gone. Once it can be opened again it is listed with its values.
+TEST_F(LocationManagerTest, AnEntryThatCannotBeOpenedIsPassedOverAndKeptAsItIs) {
+  const fs::path elsewhere = fs::path(folder).parent_path().parent_path() / "unmounted";
+  fs::remove_all(elsewhere);
+  const fs::path linked = elsewhere / "Shoal.location";
+  fs::create_symlink(linked, folder + "Shoal.location");
+  Put(folder + "Reef.location", LocationFile(10, 20, 0, 0, 0));
+  SetLocationsDialog([](CLocationManager& manager, int& chosen) {
+    EXPECT_EQ(manager.GetElementCount(), 1u);
+    EXPECT_FALSE(manager.FindByName("Shoal"));
+    chosen = -1;
+    return true;
+  });
+  CLocation target;
+  EXPECT_FALSE(SelectStoredLocation(target));
+  ASSERT_TRUE(fs::is_symlink(folder + "Shoal.location")) << "OK wrote over the entry";
+  EXPECT_EQ(fs::read_symlink(folder + "Shoal.location"), linked);
+
+  fs::create_directories(elsewhere);
+  Put(linked.string(), LocationFile(-5.5, 7.25, 0, 0, 0));
+  SetLocationsDialog([](CLocationManager& manager, int& chosen) {
+    chosen = manager.GetElementId("Shoal");
+    return true;
+  });
+  ASSERT_TRUE(SelectStoredLocation(target));
+  EXPECT_EQ(target.GetLatitude(), -5.5);
+  EXPECT_EQ(target.GetLongitude(), 7.25);
+  fs::remove_all(elsewhere);
+}
+
 // A location's file is its name followed by ".location", and a loaded file's title is the name, unchanged.
 TEST_F(LocationManagerTest, AFileIsTheNameAndTheNameIsTheFileTitle) {
   CLocationManager manager;

@@ -46,8 +46,9 @@ QLineEdit* MakeLocationEdit(QWidget* parent, QRect place, int maxLength = 0) {
 }
 
 // The frames are laid out for an 11-pixel Tahoma; a wider substitute font would cut the captions and the
-// hemisphere names. Each label and list grows to its text (a right-aligned label to the left), and when that
-// crosses the frame's edge every control moves over and the frame grows, so nothing is cut and nothing overlaps.
+// hemisphere names (the rule every form keeps, foundation/ui/foundation_form_design.h). Each label and list
+// grows to its text (a right-aligned label to the left), and when that crosses the frame's edge every control
+// moves over and the frame grows, so nothing is cut and nothing overlaps.
 void FitControlsToText(QWidget* frame) {
   int shift = 0;
   int right = frame->width();
@@ -201,13 +202,12 @@ void TFrameLocationElement::PostToSelf(int message, long long parameter) {
       this, [this, message, parameter] { HandleMessage(message, parameter); }, Qt::QueuedConnection);
 }
 
-// An entry out of range is emptied as it is typed, and the other form shows what is left.
+// An entry out of range is emptied as it is typed, and the other form shows what is left. The emptying is an
+// edit like any other and posts one more pass, which finds the edit empty and ends.
 void TFrameLocationElement::OnDecimalEdited() {
   double x = GetDoubleFromControl(EditLocation);
   if (!IsValidMagnitude(x)) {
-    updating = true;
     EditLocation->clear();
-    updating = false;
     x = 0;
   }
   ShowDMS(x);
@@ -217,25 +217,20 @@ void TFrameLocationElement::OnDMSEdited() {
   double d = GetDoubleFromControl(EditLocationDegrees);
   double m = GetDoubleFromControl(EditLocationMinutes);
   double s = GetDoubleFromControl(EditLocationSeconds);
-  const auto empty = [this](QLineEdit* edit) {
-    updating = true;
-    edit->clear();
-    updating = false;
-  };
   // Written as negated comparisons so that an unreadable (NaN) part counts as out of range too; an empty or
   // unreadable part reads as the invalid input, below 0, and so counts as 0.
   if (!(m >= 0 && m < 60)) {
-    empty(EditLocationMinutes);
+    EditLocationMinutes->clear();
     m = 0;
   }
   if (!(s >= 0 && s < 60)) {
-    empty(EditLocationSeconds);
+    EditLocationSeconds->clear();
     s = 0;
   }
   // The full maximum only with zero minutes and seconds.
   const double limit = (m == 0 && s == 0) ? GetMaximum() : GetMaximum() - 1;
   if (!(d >= 0 && d <= limit)) {
-    empty(EditLocationDegrees);
+    EditLocationDegrees->clear();
     d = 0;
   }
   ShowDecimal(d + m / 60 + s / 3600);

@@ -73,8 +73,8 @@ class CLocationInputMessagesModel : public QAbstractListModel {
 };
 
 // The live view of the location input: the latest fix, the communication status and the newest sentences.
-// It changes when the navigator passes a notification on, and once a second as the fix ages (a silent
-// receiver sends no notification).
+// It changes only when the navigator passes a notification on: a fix that ages under a silent receiver shows
+// as stale at the next notification.
 class TLocationInputFrame : public TSystemElementFrame {
   Q_OBJECT
  public:

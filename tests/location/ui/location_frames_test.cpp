@@ -2,6 +2,7 @@
 
 #include <cstdlib>
 
+#include <map>
 #include <memory>
 #include <string>
 #include <vector>
@@ -192,6 +193,50 @@ TEST(LocationElementFrames, DisableAndEnableReachEveryControl) {
   for (QWidget* control : frame->findChildren<QWidget*>()) EXPECT_FALSE(control->isEnabled());
   frame->Enable();
   for (QWidget* control : frame->findChildren<QWidget*>()) EXPECT_TRUE(control->isEnabled());
+}
+
+// A latitude frame that counts the recomputations it runs.
+class CountingLatitudeFrame : public TFrameLocationLatitude {
+ public:
+  bool HandleMessage(int message, long long parameter) override {
+    ++handled[message];
+    return TFrameLocationLatitude::HandleMessage(message, parameter);
+  }
+  std::map<int, int> handled;
+};
+
+// Emptying an entry out of range is itself an edit: it posts one more pass, which finds the entry empty,
+// changes nothing and posts nothing, so the frame comes to rest with what the first pass showed.
+TEST(LocationElementFrames, EmptyingAnEntryOutOfRangeRunsOneMorePassAndRests) {
+  struct Case {
+    const char* what;
+    QLineEdit* TFrameLocationElement::*edit;
+    const char* text;
+    int message;
+    int passes;
+    Shown expected;
+  };
+  const Case cases[] = {
+      {"decimal in range", &TFrameLocationElement::EditLocation, "12.5", TFrameLocationElement::kDecimalEdited, 1,
+       {"12.5", "12", "30", "00.000", "North"}},
+      {"decimal 91", &TFrameLocationElement::EditLocation, "91", TFrameLocationElement::kDecimalEdited, 2,
+       {"", "0", "00", "00.000", "North"}},
+      {"minutes 60", &TFrameLocationElement::EditLocationMinutes, "60", TFrameLocationElement::kDMSEdited, 2,
+       {"0.00000000", "0", "", "00.000", "North"}},
+      {"degrees 91", &TFrameLocationElement::EditLocationDegrees, "91", TFrameLocationElement::kDMSEdited, 2,
+       {"0.00000000", "", "00", "00.000", "North"}},
+  };
+  for (const Case& c : cases) {
+    CountingLatitudeFrame frame;
+    frame.show();
+    Settle();
+    (frame.*c.edit)->setText(QString::fromLatin1(c.text));
+    Settle();
+    Settle();
+    EXPECT_EQ(frame.handled[c.message], c.passes) << c.what;
+    EXPECT_EQ(frame.handled.size(), 1u) << c.what << ": the other form's writes post nothing";
+    ExpectShown(frame, c.expected, c.what);
+  }
 }
 
 // A typed value reaches the other edits through a message the frame posts to itself. A frame deleted while
