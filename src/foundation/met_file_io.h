@@ -230,8 +230,9 @@ class CFileElementContainer : public CFileElement {
   Container* target_;
 };
 
-// A nested object: T::ReadFrom(std::istream&) reads its own records from exactly the record's bytes. The
-// object is not reset first: keys missing from the record leave its values as they were.
+// A nested object: T::ReadFrom(std::istream&) (or T::Read, for objects that name their reading so) reads its
+// own records from exactly the record's bytes. The object is not reset first: keys missing from the record
+// leave its values as they were.
 template <class T>
 class CFileElementInformation : public CFileElement {
  public:
@@ -241,7 +242,10 @@ class CFileElementInformation : public CFileElement {
     std::string bytes;
     ReadBytes(stream, length, bytes);
     std::istringstream inner(std::move(bytes), std::ios::binary);
-    target_->ReadFrom(inner);
+    if constexpr (requires { target_->ReadFrom(inner); })
+      target_->ReadFrom(inner);
+    else
+      target_->Read(inner);
   }
 
  protected:

@@ -248,8 +248,9 @@ TEST_F(XCPDropEndToEnd, LiveSeaAndAirDropsAreWrittenAndOpenAgain) {
     EXPECT_EQ(drop->GetInformation().GetTerminationReason(), TerminationTerminalDepth);
     EXPECT_EQ(drop->GetInformation().GetProbeSerialNumber(), "1234567");
     EXPECT_EQ(drop->GetInformation().GetDeviceName(), "Sim unit");
+    // The drop's end leaves the processing ended at its last record; the drop keeps the reason it ended for.
     const CXCPProcessing& processing = drop->GetXCPProcessing();
-    EXPECT_TRUE(processing.IsEndedAtTerminalDepth());
+    EXPECT_TRUE(processing.IsEndedAtLastRecord());
     ExpectScenario(processing);
 
     // The two files: the ZR12A log and the export data file of the default format service.

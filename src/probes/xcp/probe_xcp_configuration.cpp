@@ -16,21 +16,6 @@ CXCPProbeConfiguration::Editor xcpEditor = nullptr;
 
 bool InRange(double v, double low, double high) { return v >= low && v <= high; }
 
-// The nested calibration run, handed to the calibration as a stream of its own.
-class CCalibrationElement : public MetFileIO::CFileElement {
- public:
-  CCalibrationElement(std::string key, CXCPCalibration* target) : CFileElement(std::move(key)), target_(target) {}
-  void Read(std::istream& stream, std::uint32_t length) override {
-    std::string bytes;
-    if (!MetFileIO::ReadBytes(stream, length, bytes)) return;
-    std::istringstream inner(bytes, std::ios::binary);
-    target_->Read(inner);
-  }
-
- private:
-  CXCPCalibration* target_;
-};
-
 }  // namespace
 
 CXCPProbeConfiguration::CXCPProbeConfiguration() = default;
@@ -93,7 +78,8 @@ void CXCPProbeConfiguration::ReadFrom(std::istream& stream) {
     reader.AddElement<double>("XCPCFGMSGL", &read[3]);
     reader.AddElement<double>("XCPCFGMROT", &read[4]);
     reader.AddElement<double>("XCPCFGSMTC", &read[5]);
-    reader.AddElement(std::make_unique<CCalibrationElement>("XCPCFGCALI", &calibration_));
+    reader.AddElement(
+        std::make_unique<MetFileIO::CFileElementInformation<CXCPCalibration>>("XCPCFGCALI", &calibration_));
     reader.Read(stream);
   }
   trueNorth_ = flags[0] == 1;

@@ -31,7 +31,8 @@ class CXCPProbeConfiguration : public CProbeConfiguration {
   void ReadFrom(std::istream& stream) override;
 
   std::string GetProbeDescription() override { return GetTypeName() + " (part number " + GetPartNumber() + ")"; }
-  std::string GetPartNumberText() override { return GetProbeDescription(); }
+  // What the drop information records as the probe's part number.
+  std::string GetPartNumberText() override { return GetPartNumber(); }
   std::string GetProbeFamilyName() override { return "XCP"; }
   std::string GetAvailableDataText() override { return "Temperature, East/West Current"; }
   std::string GetFileNamePrefix() override { return "CP_"; }

@@ -231,27 +231,19 @@ void CXCPProbeDropAcquisition::AddRecord(const CXCPRawRecord& record) { GetXCPPr
 
 bool CXCPProbeDropAcquisition::CanStart() {
   fieldFollowsPosition = false;
-  positionConfirmed = false;
-  if (!EditCalibration() || !EditGeomagneticField()) return false;
-  // A field typed by hand confirms no position: the drop keeps taking its fixes.
-  positionConfirmed = GetMagneticField().HasPosition();
-  return true;
+  return EditCalibration() && EditGeomagneticField();
 }
 
 void CXCPProbeDropAcquisition::StartWithConfiguredDevice() {
   // A start without the dialogs has no field the operator confirmed: without one computed at the drop's
   // position the drop would measure no current at all.
   CProbeDropAcquisition::StartWithConfiguredDevice();
-  positionConfirmed = false;
   fieldFollowsPosition = true;
   fieldTried = false;
   ComputeFieldAtDropPosition();
 }
 
 void CXCPProbeDropAcquisition::CaptureLocation() {
-  // The field the operator confirmed belongs to the position confirmed with it; a later fix, or none,
-  // would leave the drop at a place its field was not computed for.
-  if (positionConfirmed) return;
   CProbeDropAcquisition::CaptureLocation();
   if (fieldFollowsPosition && GetXCPProcessing().GetLaunchIndex() < 0) ComputeFieldAtDropPosition();
 }

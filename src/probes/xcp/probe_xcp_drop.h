@@ -155,8 +155,7 @@ class CXCPProbeDropAcquisition
 
   void AddRecord(const CXCPRawRecord& record);
 
-  // The calibration, then the geomagnetic field: both must be confirmed. The position the field was
-  // confirmed for stays the drop's: later fixes do not replace it.
+  // The calibration, then the geomagnetic field: both must be confirmed.
   bool CanStart() override;
   // The start without questions (a host computer's): nobody confirms a field, so the drop takes the one the
   // shipped models give at its position and date, as the dialog would offer it, and follows the position
@@ -172,7 +171,6 @@ class CXCPProbeDropAcquisition
   void ComputeFieldAtDropPosition();
 
   bool launchAnnounced = false;
-  bool positionConfirmed = false;     // the operator confirmed the field and its position
   bool fieldFollowsPosition = false;  // a start without questions: the field is computed, not confirmed
   bool fieldTried = false;            // the field was computed (or failed) at the position below
   double fieldLatitude = 0.0, fieldLongitude = 0.0;

@@ -46,10 +46,8 @@ void CXCPProcessing::FlushVerification() {
 }
 
 void CXCPProcessing::TerminateAtLastRecord() {
-  // A profile that already ended keeps the reason it ended for: the live drop's end calls this too, and a
-  // profile ended at the terminal depth or by the lost signal would read as ended by the operator.
-  if (IsTerminated()) return;
   reason_ = kEndedAtLastRecord;
+  if (IsTerminated()) return;
   // An unconfirmed launch is no launch: its held records are kept as pre-launch records. Left in the buffer,
   // up to 49 samples would be missing from the drop, its views and its saved file.
   if (GetState() == PhaseVerifyingLaunch) FlushVerification();

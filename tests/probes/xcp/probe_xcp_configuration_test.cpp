@@ -52,6 +52,11 @@ TEST(XCPProbeConfiguration, NewConfigurationRecords) {
   EXPECT_EQ(sea.GetProbeTypeId(), 119);
   CXCPProbeConfigurationAir air;
   EXPECT_EQ(air.GetProbeTypeId(), 120);
+  // The part number alone is what a drop records; the description names the type with it.
+  EXPECT_EQ(sea.GetPartNumberText(), "000119-1");
+  EXPECT_EQ(air.GetPartNumberText(), "000120-1");
+  EXPECT_EQ(sea.GetProbeDescription(), "XCP (part number 000119-1)");
+  EXPECT_EQ(air.GetProbeDescription(), "AXCP Air-launched (part number 000120-1)");
   EXPECT_EQ(air.GetProbeFileExtension(), ".probe_xcpair");
   EXPECT_EQ(sea.GetFileNamePrefix(), "CP_");
 }

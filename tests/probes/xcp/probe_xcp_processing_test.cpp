@@ -78,9 +78,10 @@ TEST_F(XCPProcessingTest, TerminalDepthEndsTheProfileAtTheRecordBeforeTheOneThat
   EXPECT_LT(processing.GetRecord(end).GetDepth(), 50.0);
   EXPECT_GE(processing.GetRecord(end + 1).GetDepth(), 50.0);
   EXPECT_DOUBLE_EQ(processing.GetDropDuration(), processing.GetRecord(end).GetDropTime());
+  // Ended at its last record from then on, the profile keeps where it ended.
   processing.TerminateAtLastRecord();
   EXPECT_EQ(processing.GetTerminationIndex(), end);
-  EXPECT_TRUE(processing.IsEndedAtTerminalDepth());
+  EXPECT_TRUE(processing.IsEndedAtLastRecord());
 }
 
 // A launch record already at the terminal depth ends the profile at itself: the record before it would leave

@@ -164,8 +164,10 @@ TEST(XCPLiveDrop, FromTheLaunchToTheTerminalDepth) {
   run.Manager().AddElement(drop);
   EXPECT_EQ(drop->GetState(), StateInitializing);
   EXPECT_EQ(drop->GetInformation().GetDeviceName(), "XCP unit");
-  // The calibration the operator confirmed names the probe; the field is the one the dialog left.
+  // The calibration the operator confirmed names the probe, the configuration its part number; the field is
+  // the one the dialog left.
   EXPECT_EQ(drop->GetInformation().GetProbeSerialNumber(), "P-42");
+  EXPECT_EQ(drop->GetInformation().GetProbePartNumber(), "000119-1");
   EXPECT_DOUBLE_EQ(drop->GetMagneticField().GetHorizontalIntensity(), std::hypot(27000.0, 1000.0));
   auto bridge = run.unit->bridge.lock();
   ASSERT_TRUE(bridge);
@@ -256,21 +258,31 @@ TEST(XCPLiveDrop, ARestartReplacesTheBridgeAndCopiesTheSerialNumberAgain) {
   EXPECT_TRUE(run.unit->bridge.expired());
 }
 
-// The position the operator confirmed with the field stays the drop's: a later fix elsewhere, or a stale
-// one, would leave the drop at a place its field was not computed for.
-TEST(XCPLiveDrop, ThePositionConfirmedWithTheFieldStaysTheDrops) {
-  for (const double fixAge : {0.0, 60.0}) {
-    SCOPED_TRACE(fixAge);
+// The field keeps the position it was confirmed for, while the drop takes the fixes that follow at its start
+// and each tick (a stale fix leaving it without a position), unless its configuration fixes the position at
+// deployment.
+TEST(XCPLiveDrop, AfterTheFieldIsConfirmedTheDropTakesTheFixes) {
+  struct Case {
+    double fixAge;
+    bool deploymentEntry;
+    double atStart, afterTicks;
+  };
+  for (const Case& c : {Case{0.0, false, 40.0, 41.0}, Case{60.0, false, InvalidValue, InvalidValue},
+                        Case{0.0, true, 40.0, 40.0}}) {
+    SCOPED_TRACE(testing::Message() << c.fixAge << (c.deploymentEntry ? " deployment" : ""));
     XCPRun run;
-    run.position.SetFix(40.0, -70.0, 3000.0, 0.0, fixAge);
+    run.run.Manager().GetGlobalConfiguration().SetDeploymentLocationEntry(c.deploymentEntry);
+    run.position.SetFix(40.0, -70.0, 3000.0, 0.0, c.fixAge);
     auto drop = run.LiveDrop();
     ASSERT_TRUE(drop->Start(false));
     run.Manager().AddElement(drop);
-    EXPECT_EQ(drop->GetInformation().GetLatitude(), 10.5);
-    run.position.SetFix(41.0, -71.0, 3000.0, 0.0, fixAge);
+    EXPECT_EQ(answers.fieldShown, 1);
+    EXPECT_EQ(drop->GetInformation().GetLatitude(), c.atStart);
+    run.position.SetFix(41.0, -71.0, 3000.0, 0.0, c.fixAge);
     run.Tick(2);
-    EXPECT_EQ(drop->GetInformation().GetLatitude(), 10.5);
+    EXPECT_EQ(drop->GetInformation().GetLatitude(), c.afterTicks);
     EXPECT_EQ(drop->GetMagneticField().GetLatitude(), 10.5);
+    drop->TerminateByOperator();
   }
 }
 

@@ -166,9 +166,10 @@ TXCPProbeDropAcquisitionFrame::TXCPProbeDropAcquisitionFrame(CXCPProbeDropAcquis
       {&LabelChannelPowerEFieldLabel, &LabelChannelPowerEField, Qt::black},
       {&LabelChannelPowerHFieldLabel, &LabelChannelPowerHField, Qt::black},
   };
-  // The readouts stand at the head of the left panel at their designed places, 45 pixels apart: a heading
-  // 16 pixels high in bold 13-pixel Tahoma, its value 17 below it, 25 high in bold 24-pixel Tahoma; the
-  // information box is docked at the panel's foot.
+  // The readouts stand at the head of the left panel, 273 pixels wide here, at their designed places, 45
+  // pixels apart: a heading 16 pixels high in bold 13-pixel Tahoma, its value 17 below it, 25 high in bold
+  // 24-pixel Tahoma; the information box is docked at the panel's foot.
+  PanelLeft->setFixedWidth(273);
   auto* readouts = new QWidget(PanelLeft);
   int bottom = 0;
   int top = 5;

@@ -110,14 +110,15 @@ TEST(XCPDropView, MenuOrderAndGraphChoice) {
   EXPECT_FALSE(columns.MenuGraphicalDisplay[0]->isChecked());
 }
 
-// The sixteen readouts at their designed places at the head of the left panel, headings 16 and values 25
-// pixels high (or as high as Tahoma's substitute needs) in bold Tahoma, every heading whole; the information
-// box below them as high as its fields down to the unit name.
+// The sixteen readouts at their designed places at the head of the left panel (273 wide, wider than the
+// stored view's), headings 16 and values 25 pixels high (or as high as Tahoma's substitute needs) in bold
+// Tahoma, every heading whole; the information box below them as high as its fields down to the unit name.
 TEST(XCPDropView, LiveReadoutsAtTheirPlaces) {
   app_test::CHeadlessRun run;
   CProbeDropConfiguration configuration(&run.application);
   auto drop = LiveDrop(run, configuration, 0);
   TXCPProbeDropAcquisitionFrame frame(*drop);
+  EXPECT_EQ(frame.PanelLeft->width(), 273);
   const struct {
     QLabel* heading;
     QLabel* value;
