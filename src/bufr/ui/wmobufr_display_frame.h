@@ -30,8 +30,6 @@ class TWMOBUFRDisplayFrame : public TDisplayFrame {
   void ShowNewRecords() override;
   void ApplyConfiguration() override {}
   void SelectDataSet(int id) override;
-  void OnDataSetAdded(int) override {}
-  void OnDataSetRemoved(int) override {}
   void OnDataSetUpdated(int id) override;
   void OnDataSetChanged(int id) override;
 
