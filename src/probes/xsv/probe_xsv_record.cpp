@@ -23,7 +23,7 @@ void CXSVRecord::ComputeSoundVelocity(const CXSVProbeConfiguration& configuratio
 }
 
 void CXSVRecord::AcceptSoundVelocity(const double& reference, const CXSVProbeConfiguration& configuration) {
-  if (IsInvalid(soundVelocity) || IsInvalid(reference)) return;
+  if (IsInvalid(soundVelocity)) return;
   if (std::fabs(reference - soundVelocity) < configuration.GetNoiseThreshold())
     soundVelocityNoiseReduced = soundVelocity;
 }
