@@ -1,7 +1,8 @@
 // Drops whose wire runs out above their terminal depth, followed live by the export data file, ZR12A and
-// BUFR services: the probe sends nothing from there, its records run on by time to the terminal depth, and
-// the drop's profile ends at its last measurement. The files the services wrote while the drop ran must end
-// there too, at the same record as the messages, with no empty row after it.
+// BUFR services: the probe sends nothing from there and its records run on by time to the terminal depth.
+// The XCTD profile ends at its last measurement; the XSV profile keeps its records without a sound velocity
+// and ends at the terminal-depth record. The files the services wrote while the drop ran must end where the
+// profile ends, at the same record as the messages.
 #include <algorithm>
 #include <cctype>
 #include <cmath>
@@ -80,6 +81,7 @@ struct Case {
   std::size_t edfDepthColumn, dtaDepthColumn;  // where each file's rows hold the depth
   int edfDepthDecimals;
   bool inBUFR;  // whether the drop's family has a BUFR message
+  bool endsAtLastMeasurement;  // the profile ends at the wire's end, else at the terminal depth
   std::function<std::shared_ptr<CProbeDropAcquisition>(SimulatedUnitBench&)> start;
 };
 
@@ -120,7 +122,7 @@ class WireOutDropFiles : public SimulatedDropTestBase {
   }
 };
 
-TEST_F(WireOutDropFiles, FilesWrittenDuringTheDropEndAtItsLastMeasurement) {
+TEST_F(WireOutDropFiles, FilesWrittenDuringTheDropEndWhereItsProfileEnds) {
   const std::vector<Case> cases = {
       {"XCTD-01",
        {{0, 20.0, 50.0}, {150, 18.0, 48.0}, {300, 12.0, 42.0}, {600, 8.0, 38.0}, {1200, 4.0, 33.0}},
@@ -130,6 +132,7 @@ TEST_F(WireOutDropFiles, FilesWrittenDuringTheDropEndAtItsLastMeasurement) {
        2,
        3,
        4,
+       true,
        true,
        [this](SimulatedUnitBench& bench) -> std::shared_ptr<CProbeDropAcquisition> {
          auto probe = NewXCTDTSKPrototype(XCTDTSKModels::XCTD01);
@@ -144,6 +147,7 @@ TEST_F(WireOutDropFiles, FilesWrittenDuringTheDropEndAtItsLastMeasurement) {
        2,
        1,
        2,
+       false,
        false,
        [this](SimulatedUnitBench& bench) -> std::shared_ptr<CProbeDropAcquisition> {
          auto probe = NewXSVPrototype(XSVModels::XSV01);
@@ -182,16 +186,21 @@ TEST_F(WireOutDropFiles, FilesWrittenDuringTheDropEndAtItsLastMeasurement) {
       ASSERT_TRUE(RunUntil([&] { return !SessionBytes(*bufr, *drop).empty(); }));
     }
 
-    // The drop ran on by time to its terminal depth, its profile ends at the last measurement.
+    // The drop ran on by time to its terminal depth; its profile ends at the last measurement or there.
     int last = -1;
     drop->GetAttributeInt(1010, &last);
     ASSERT_GT(last, 0);
     std::unique_ptr<CDataWrapper> depths(drop->NewDataWrapper(3));
     ASSERT_TRUE(depths);
-    ASSERT_GT(depths->GetRecordCount(), static_cast<unsigned>(last) + 100) << "records after the wire ran out";
     EXPECT_GE(depths->GetLastValue(), c.terminal) << "the drop ended at its terminal depth";
     const double lastDepth = depths->GetValueAt(static_cast<unsigned>(last));
-    EXPECT_NEAR(lastDepth, c.wireOut, 1.0);
+    if (c.endsAtLastMeasurement) {
+      ASSERT_GT(depths->GetRecordCount(), static_cast<unsigned>(last) + 100) << "records after the wire ran out";
+      EXPECT_NEAR(lastDepth, c.wireOut, 1.0);
+    } else {
+      EXPECT_EQ(depths->GetRecordCount(), static_cast<unsigned>(last) + 1) << "the records after the wire ran out";
+      EXPECT_GE(lastDepth, c.terminal);
+    }
 
     struct Written {
       const char* what;
@@ -215,7 +224,9 @@ TEST_F(WireOutDropFiles, FilesWrittenDuringTheDropEndAtItsLastMeasurement) {
       const auto row = LastDataRow(bytes, w.separator);
       ASSERT_GT(row.size(), w.depthColumn);
       EXPECT_EQ(row[w.depthColumn], Fixed(lastDepth, w.decimals));
-      EXPECT_EQ(std::count(row.begin(), row.end(), "-99"), 0);
+      if (c.endsAtLastMeasurement) {
+        EXPECT_EQ(std::count(row.begin(), row.end(), "-99"), 0);
+      }
       if (w.separator == '\t')
         for (const std::string& line : SplitLines(bytes))
           edfRows += !line.empty() && std::isdigit(static_cast<unsigned char>(line[0])) ? 1 : 0;

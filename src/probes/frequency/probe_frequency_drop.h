@@ -74,9 +74,10 @@ class CFrequencyProbeDrop : public virtual CProbeDrop {
     return true;
   }
 
-  // Built in this order, destroyed in the reverse one; the processing works on the configuration copy. The
-  // air XBT and the XSV drops share this one order (the XSV's would build its configuration first and drop
-  // its cached wrappers last): destroying a wrapper touches no record, so no order of the two is seen.
+  // The family's constructor makes the configuration copy as its argument, before any member here: a drop
+  // builds its configuration, then its information, then the processing on that copy. Both families share
+  // this declaration order, so the information is destroyed after the configuration and the cached wrappers
+  // before the processing; neither pair touches the other when destroyed (a wrapper frees no record).
   CProbeDropInformation information;
   std::unique_ptr<FamilyConfiguration> configuration;
   FamilyProcessing processing;

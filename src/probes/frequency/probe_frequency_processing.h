@@ -48,7 +48,6 @@ class CFrequencyProcessing : public CProbeDropProcessing {
     if (IsTerminated() || rawCount == 0) return;
     terminationIndex = static_cast<std::int32_t>(rawCount - 1);
     Flush();
-    EndAtLastMeasuredRecord();
   }
   void Reprocess() override {
     keptLaunch = storedLaunch;
@@ -126,10 +125,7 @@ class CFrequencyProcessing : public CProbeDropProcessing {
     if (!IsTerminated() && record.ReachedTerminalDepth(configuration)) {
       terminationIndex = static_cast<std::int32_t>(index);
       // While records are processed anew the later ones stay in the profile, behind its end.
-      if (!replaying) {
-        Flush();
-        EndAtLastMeasuredRecord();
-      }
+      if (!replaying) Flush();
     }
   }
 
@@ -205,19 +201,7 @@ class CFrequencyProcessing : public CProbeDropProcessing {
     replaying = false;
     Flush();
     if (wasTerminated) TerminateAtLastRecord();
-    if (IsTerminated()) EndAtLastMeasuredRecord();
   }
-  // A probe that stops sending leaves records without a frequency in the window, which run on by time to the
-  // terminal depth. They measured nothing: the profile, and every file and message made of it, ends at the
-  // last record with a measurement. The drop's end stays as it was.
-  // Ended at the terminal-depth record, the profile's duration and deepest depth would be of rows with no data.
-  void EndAtLastMeasuredRecord() {
-    if (launchIndex < 0) return;
-    while (terminationIndex > launchIndex && static_cast<std::size_t>(terminationIndex) < records.size() &&
-           Record::IsInvalid(GetMedianInput(records[static_cast<std::size_t>(terminationIndex)])))
-      --terminationIndex;
-  }
-
   std::uint32_t rawCount = 0;
   std::int32_t launchIndex = -1;
   std::int32_t terminationIndex = -1;

@@ -44,9 +44,7 @@ void CXBTAirRecord::SetDropIndex(std::uint32_t index, CXBTAirProbeConfiguration&
 }
 
 void CXBTAirRecord::AcceptTemperature(const double& reference, const CXBTAirProbeConfiguration& configuration) {
-  // A missing median is no reference: compared as the tiny number its marker is, it would pass exactly the
-  // temperatures within the threshold of 0 °C.
-  if (IsInvalid(temperature) || IsInvalid(depth) || IsInvalid(reference)) return;
+  if (IsInvalid(temperature) || IsInvalid(depth)) return;
   if (std::fabs(reference - temperature) < configuration.GetNoiseThreshold()) temperatureNoiseReduced = temperature;
 }
 

@@ -14,7 +14,8 @@ class CXBTAirProbeConfiguration;
 // are the invalid value, unset indexes 0xFFFFFFFF.
 // The record's own description holds over the processing's list of fields: it has no depth by an IGOSS set
 // (the air-launched model's IGOSS set is its standard set, so that depth would be Depth, and no column reads
-// it).
+// it). Two getters stand beside the described ones: GetDropIndex, which the tests read, and GetFrequency (the
+// raw record's), which the shared frequency column of the drop list reads of both frequency-coded records.
 class CXBTAirRecord {
  public:
   static constexpr std::uint32_t kNoIndex = 0xFFFFFFFF;

@@ -50,7 +50,7 @@ void CXSVProbeConfiguration::CopySettings(const CXSVProbeConfiguration& other) {
 void CXSVProbeConfiguration::WriteTo(std::ostream& stream) {
   CProbeConfiguration::WriteTo(stream);
   const double values[] = {customTerminalDepth, custom[0], custom[1], custom[2]};
-  for (int i = 0; i < 4; ++i) MetFileIO::WriteElement<double>(stream, values[i], kKeys[i]);
+  for (int i = 0; i < 4; ++i) MetFileIO::WriteDoubleElement(stream, values[i], kKeys[i]);
 }
 
 void CXSVProbeConfiguration::ReadFrom(std::istream& stream) {
@@ -100,9 +100,7 @@ int CXSVProbeConfiguration::GetProbeTypeId() {
 }
 
 bool CXSVProbeConfiguration::SetCustomTerminalDepth(double depth) {
-  // The invalid value stored is "standard"; the alternate marker is a tiny positive number that means no
-  // depth, and stored as one every drop would end at its first record.
-  if (!(depth >= 0.0) || depth == AlternateInvalidValue) return false;
+  if (depth < 0.0) return false;
   customTerminalDepth = depth;
   return true;
 }

@@ -70,7 +70,7 @@ class CXSVProbeConfiguration : public CProbeConfiguration {
   std::string GetFileExtension() override { return GetProbeFileExtension(); }
   std::string GetProbeFileExtension() override { return std::string(model.extension); }
   std::string GetFileNamePrefix() override { return std::string(model.prefix); }
-  std::string GetPartNumberText() override { return GetProbeDescription(); }
+  std::string GetPartNumberText() override { return GetPartNumber(); }
   std::string GetPartNumber() const { return std::string(model.partNumber); }
   int GetProbeTypeId() override;
 
@@ -102,7 +102,7 @@ class CXSVProbeConfiguration : public CProbeConfiguration {
   bool SetCustomCoefficientC(double c) override { return SetCoefficient(custom[2], c); }
   double GetCustomCoefficient(int i) const { return custom[i]; }
   // Greater than -100 and at most 100.
-  static bool IsValidCoefficient(double x) { return x > -100.0 && x <= 100.0 && !IsInvalidOrAlternate(x); }
+  static bool IsValidCoefficient(double x) { return x > -100.0 && x <= 100.0; }
   double GetFallRateCoefficientA() override { return Resolved(0); }
   double GetFallRateCoefficientB() override { return Resolved(1); }
   double GetFallRateCoefficientC() override { return Resolved(2); }
@@ -121,6 +121,10 @@ class CXSVProbeConfiguration : public CProbeConfiguration {
 
   // The full dialog on a working copy; name and settings are taken only when accepted.
   bool Configure() override;
+  // The full dialog (the interactive edit) opens on a working copy as Configure does: the form stores each
+  // accepted keystroke into the configuration it shows, so on this one a half-typed coefficient would reach a
+  // live setting and Cancel would keep it. EditCoefficients is no virtual: only the XSV drop calls it, on
+  // this class.
   bool EditSettings() override { return Configure(); }
   // The dialog with only the coefficients editable, on this configuration itself.
   bool EditCoefficients();

@@ -61,7 +61,8 @@ class CXSVProbeDrop : public CFrequencyProbeDrop<CXSVProbeConfiguration, CXSVPro
   bool Rebuild(bool accepted);
 };
 
-// The live XSV drop.
+// The live XSV drop. It and its bridge live beside the stored drop in these files, and its frame beside the
+// drop frame: each is a few lines over the frequency-probe templates that the air-launched XBT shares.
 class CXSVProbeDropAcquisition : public CFrequencyProbeDropAcquisition<CXSVProbeDrop> {
  public:
   CXSVProbeDropAcquisition(CVerudUvizezApplication* application, const CXSVProbeConfiguration& configuration,

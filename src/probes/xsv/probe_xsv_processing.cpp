@@ -3,7 +3,6 @@
 #include "dropfiles/probe_drop_file.h"
 #include "dropfiles/probe_drop_file_launch.h"
 #include "units/units_length.h"
-#include "units/units_speed.h"
 
 void CXSVProcessing::ProcessRecordWithSoundVelocity(const CFrequencyRawRecord& raw, double soundVelocity) {
   if (!IsTakingRecords()) return;
@@ -25,12 +24,13 @@ void CXSVProcessing::Replay(const CXSVRecord& record) {
 
 void CXSVProcessing::LoadFromDropFile(CProbeDropFile& reader) {
   CProbeDropFile::CProgressDisplay& progress = reader.GetProgressDisplay();
-  Clear();
-  // The launch the file stores, not one found again from the frequencies: the operator may have launched
-  // before they entered the window, and a file's frequencies need not lie in this configuration's window.
+  // The launch the file stores, not one found again from the frequencies: a drop the operator launched
+  // before its frequencies entered the window would reopen launched later, its first rows without drop time
+  // or depth and every later one at another drop time.
   const std::int32_t storedLaunch = FindStoredLaunchRow(reader);
   if (storedLaunch != -1) KeepLaunch(storedLaunch);
   const bool feet = reader.UsesImperialUnits();
+  const CFeet feetToMetres;
   const int rows = static_cast<int>(reader.GetPointCount());
   for (int i = 0; i < rows && IsTakingRecords() && progress.ShouldContinue(); ++i) {
     double velocity = reader.GetXSVSoundVelocityAt(i);
@@ -39,28 +39,27 @@ void CXSVProcessing::LoadFromDropFile(CProbeDropFile& reader) {
     if (CXSVRecord::IsInvalid(velocity))
       velocity = InvalidValue;
     else if (feet)
-      velocity = CFeetPerSecond().ConvertToBase(velocity);
+      velocity = feetToMetres.ConvertToBase(velocity);
     const double frequency = reader.GetXSVFrequencyAt(i);
-    CXSVRecord record(CXSVRecord::IsInvalid(frequency) ? CFrequencyRawRecord()
-                                                       : CFrequencyRawRecord(frequency));
+    const bool hasFrequency = !IsInvalidValue(frequency);
+    CXSVRecord record(hasFrequency ? CFrequencyRawRecord(frequency) : CFrequencyRawRecord());
     record.SetRecordIndex(GetRawRecordCount(), configuration);
-    // A frequency outside the window gives no sound velocity; the one stored with it stands: dropped, a file
-    // whose frequencies lie outside the window (a ZR12A unit's) would open without a single sound velocity.
-    const bool inWindow = record.IsFrequencyInWindow(configuration);
-    const bool storedVelocity = !CXSVRecord::IsInvalid(velocity) && !inWindow;
-    if (storedVelocity) {
+    bool launches = false;
+    if (hasFrequency) {
+      ComputeMeasurement(record);
+      launches = record.IsFrequencyInWindow(configuration);
+    } else if (!IsInvalidValue(velocity)) {
       record.SetSoundVelocity(velocity);
       record.SetStoredSoundVelocity(velocity);
-    } else {
-      ComputeMeasurement(record);
+      launches = true;
     }
     // The depth the file gives is the drop's, whatever fall rate made it; the configuration's is only for
     // rows without one: a drop taken with its own fall rate would otherwise reopen, wherever its file does not
     // bring those coefficients back, at the built-in fall rate's depths, every one wrong.
     double depth = reader.GetDepthAt(i);
-    if (!CXSVRecord::IsInvalid(depth) && feet) depth = CFeet().ConvertToBase(depth);
+    if (!CXSVRecord::IsInvalid(depth) && feet) depth = feetToMetres.ConvertToBase(depth);
     if (!CXSVRecord::IsInvalid(depth) && depth >= 0.0 && depth <= 100000.0) record.SetStoredDepth(depth);
-    ProcessRecord(record, storedVelocity || inWindow);
+    ProcessRecord(record, launches);
     progress.Increment();
   }
   TerminateAtLastRecord();

@@ -14,9 +14,9 @@ class CXSVProcessing : public CFrequencyProcessing<CXSVRecord, CXSVProbeConfigur
 
   // A stored row with a sound velocity and no frequency: launches without the window test.
   void ProcessRecordWithSoundVelocity(const CFrequencyRawRecord& raw, double soundVelocity);
-  // The stored drop's rows, launched at the file's first depth; ends the profile at the last row. A row
-  // whose frequency gives no sound velocity keeps the one stored with it. Velocities in feet per second are
-  // converted with the velocity unit; a missing velocity stays missing.
+  // The stored drop's rows, launched at the file's first depth, each at the depth the file gives: a row with
+  // a frequency as a raw record, else one with a sound velocity (from feet where the file is in feet) as that
+  // velocity, else an empty record; ends the profile at the last row.
   void LoadFromDropFile(CProbeDropFile& reader) override;
 
  protected:

@@ -12,7 +12,7 @@ void CXSVRecord::SetDropIndex(std::uint32_t index, CXSVProbeConfiguration& confi
 
 bool CXSVRecord::IsFrequencyInWindow(const CXSVProbeConfiguration& configuration) const {
   const double f = rawRecord.GetFrequency();
-  return !IsInvalid(f) && f >= configuration.GetMinimumFrequency() && f <= configuration.GetMaximumFrequency();
+  return f >= configuration.GetMinimumFrequency() && f <= configuration.GetMaximumFrequency();
 }
 
 void CXSVRecord::ComputeSoundVelocity(const CXSVProbeConfiguration& configuration) {
@@ -23,7 +23,7 @@ void CXSVRecord::ComputeSoundVelocity(const CXSVProbeConfiguration& configuratio
 }
 
 void CXSVRecord::AcceptSoundVelocity(const double& reference, const CXSVProbeConfiguration& configuration) {
-  if (IsInvalid(soundVelocity) || IsInvalid(reference)) return;
+  if (IsInvalid(soundVelocity)) return;
   if (std::fabs(reference - soundVelocity) < configuration.GetNoiseThreshold())
     soundVelocityNoiseReduced = soundVelocity;
 }

@@ -107,9 +107,10 @@ TEST_F(StoredDropTest, AnXSVDropComesBackAndKeepsItsSoundVelocitiesWhenProcessed
   EXPECT_GE(records[processing.GetTerminationIndex()].GetDepth(), 100.0);
 }
 
-// An XSV file opens at the launch it stores, with drop times, depths and the sound velocities it stores,
-// whether or not its frequencies would find that launch: the ZR12A writer's golden file, whose frequencies
-// lie outside the window, and a drop the operator launched while the frequencies were still outside it.
+// An XSV file opens at the launch it stores, with its drop times and depths, whether or not its frequencies
+// would find that launch: the ZR12A writer's golden file, whose frequencies lie outside the window (so its
+// rows, which have a frequency, get no sound velocity), and a drop the operator launched while the
+// frequencies were still outside it.
 TEST_F(StoredDropTest, AnXSVDropOpensAtItsStoredLaunch) {
   auto probe = NewXSVPrototype(XSVModels::XSV01);
   auto live = std::dynamic_pointer_cast<CXSVProbeDrop>(probe->CreateProbeDrop(&run.application));
@@ -132,7 +133,7 @@ TEST_F(StoredDropTest, AnXSVDropOpensAtItsStoredLaunch) {
   for (int i = 0; i < 9; ++i) {
     cases[0].times.push_back(0.1 * i);
     cases[0].depths.push_back(InvalidValue);  // computed by the configuration: only checked to be there
-    cases[0].velocities.push_back(1529.18 - 0.41 * i);
+    cases[0].velocities.push_back(InvalidValue);  // 1502 Hz and up: outside the window
   }
   cases[1].name = "launched by the operator";
   cases[1].opened = WriteAndOpen(live, "xsv_operator_launch");

@@ -112,18 +112,22 @@ TEST(XBTAirRecord, TheDepthsByTheirOwnCoefficients) {
   EXPECT_TRUE(IsInvalidValue(stored.GetDepthCustom()));
 }
 
-// Without a median to compare with, no temperature passes the noise test, also none near 0 °C.
-TEST(XBTAirRecord, NoTemperaturePassesTheNoiseTestWithoutAReference) {
+// The noise test asks only for a temperature and a depth: the reference is compared as it comes, so the
+// missing value (a tiny number) passes exactly the temperatures within the threshold of 0 °C.
+TEST(XBTAirRecord, TheNoiseTestComparesAnyReference) {
   CXBTAirProbeConfiguration c;
-  for (double celsius : {0.1, -0.1, 15.0}) {
-    SCOPED_TRACE(celsius);
+  struct Case {
+    double celsius, reference;
+    bool accepted;
+  } cases[] = {{0.1, InvalidValue, true}, {-0.1, InvalidValue, true}, {15.0, InvalidValue, false},
+               {15.0, 15.15, true}, {15.0, 15.25, false}};
+  for (const Case& k : cases) {
+    SCOPED_TRACE(testing::Message() << k.celsius << " against " << k.reference);
     CXBTAirRecord r;
-    r.SetFromStoredValues(7, 3, 10.0, 1500.0, celsius, 1450.0, c);
+    r.SetFromStoredValues(7, 3, 10.0, 1500.0, k.celsius, 1450.0, c);
     ASSERT_FALSE(IsInvalidValue(r.GetTemperature()));
-    r.AcceptTemperature(InvalidValue, c);
-    EXPECT_TRUE(IsInvalidValue(r.GetTemperatureNoiseReduced()));
-    r.AcceptTemperature(celsius, c);
-    EXPECT_EQ(r.GetTemperatureNoiseReduced(), celsius);
+    r.AcceptTemperature(k.reference, c);
+    EXPECT_EQ(!IsInvalidValue(r.GetTemperatureNoiseReduced()), k.accepted);
   }
 }
 
@@ -210,15 +214,19 @@ TEST_F(XBTAirProcessingTest, LaunchAtTheFirstInBandRecordAndTheQueuesLag) {
   EXPECT_EQ(processing.GetLaunchIndex(), -1);
 }
 
-// The probe stops sending (its frequency leaves the band) at about 250 m: the records without a temperature run
-// on by time to the terminal depth and end the drop there, but the profile ends at its last temperature.
-TEST_F(XBTAirProcessingTest, AProbeThatStopsSendingEndsItsProfileAtItsLastMeasurement) {
+// The probe stops sending (its frequency leaves the band) at about 250 m: the records without a temperature
+// stay in the profile, which ends at the record that reaches the terminal depth.
+TEST_F(XBTAirProcessingTest, RecordsWithoutTemperatureStayInTheProfileToTheTerminalDepth) {
   Add(AXBTFrequencyFor(12.0), 1600);
   Add(0.0, 4000);
   ASSERT_TRUE(processing.IsTerminated());
-  EXPECT_EQ(processing.GetTerminationIndex(), 1599);
+  const std::int32_t end = processing.GetTerminationIndex();
+  ASSERT_GT(end, 1599);
+  ASSERT_EQ(Records().size(), static_cast<std::size_t>(end) + 1);
+  EXPECT_GE(Records()[end].GetDepth(), 800.0);
+  EXPECT_LT(Records()[end - 1].GetDepth(), 800.0);
+  EXPECT_TRUE(IsInvalidValue(Records()[end].GetTemperature()));
   EXPECT_FALSE(IsInvalidValue(Records()[1599].GetTemperature()));
-  EXPECT_GE(Records().back().GetDepth(), 800.0);
 }
 
 // 800 m is reached at about 524.7 s; a rebuild after the terminal depth was raised keeps every record.

@@ -1,5 +1,6 @@
 // The XSV family: record conversions, configuration and its settings records, processing, stored drops and
 // the drop's columns and attributes.
+#include <cfloat>
 #include <cmath>
 #include <concepts>
 #include <type_traits>
@@ -98,11 +99,19 @@ TEST(XSVRecord, PowersInDecibelsOfFullScaleAndTheNoiseTestIsStrict) {
     }
   }
   CXSVProbeConfiguration c(XSVModels::XSV01);
-  for (auto [reference, accepted] : std::vector<std::pair<double, bool>>{{1580.0, false}, {1579.999, true}}) {
+  // The reference is compared as it comes: the missing value is a tiny number, within 100 of a velocity
+  // below 100 m/s.
+  struct Noise {
+    double velocity, reference;
+    bool accepted;
+  } noise[] = {{1480.0, 1580.0, false}, {1480.0, 1579.999, true}, {1480.0, InvalidValue, false},
+               {50.0, InvalidValue, true}, {InvalidValue, InvalidValue, false}};
+  for (const Noise& k : noise) {
+    SCOPED_TRACE(testing::Message() << k.velocity << " against " << k.reference);
     CXSVRecord r;
-    r.SetSoundVelocity(1480.0);
-    r.AcceptSoundVelocity(reference, c);
-    EXPECT_EQ(!IsInvalidValue(r.GetSoundVelocityNoiseReduced()), accepted) << reference;
+    r.SetSoundVelocity(k.velocity);
+    r.AcceptSoundVelocity(k.reference, c);
+    EXPECT_EQ(!IsInvalidValue(r.GetSoundVelocityNoiseReduced()), k.accepted);
   }
 }
 
@@ -129,6 +138,8 @@ TEST(XSVConfiguration, ModelsSettersAndTexts) {
     EXPECT_EQ(c.GetFileNamePrefix(), k.prefix);
     EXPECT_EQ(c.GetFallRateEquationText(), k.equation);
     EXPECT_EQ(c.GetTypeDescription(), c.GetTypeName() + " (part number " + c.GetPartNumber() + ")");
+    // The drop information's probe part number is the part number alone.
+    EXPECT_EQ(c.GetPartNumberText(), c.GetPartNumber());
     EXPECT_EQ(c.GetAveragingLag(), 6u);
     ids.push_back(c.GetProbeTypeId());
   }
@@ -152,10 +163,14 @@ TEST(XSVConfiguration, ModelsSettersAndTexts) {
   EXPECT_EQ(c.GetFallRateCoefficientA(), 0.0);
   EXPECT_EQ(c.GetFallRateCoefficientB(), 7.0);
   EXPECT_EQ(c.GetFallRateCoefficientC(), -0.001476);
+  // The missing value lies inside the interval: set, it brings the standard coefficient back.
+  EXPECT_TRUE(c.SetCustomCoefficientB(InvalidValue));
+  EXPECT_TRUE(c.UsesStandardCoefficients());
+  EXPECT_TRUE(c.SetCustomFallRateCoefficients(InvalidValue, 6.0, InvalidValue));
+  EXPECT_EQ(c.GetFallRateCoefficientB(), 6.0);
 }
 
-// A custom terminal depth is refused only below 0 (and as the alternate marker, which would end every drop at
-// once); the invalid value stored means the standard depth.
+// A custom terminal depth is refused only below 0; the invalid value stored means the standard depth.
 TEST(XSVConfiguration, CustomTerminalDepthsTheSetterTakes) {
   struct Case {
     double depth;
@@ -165,7 +180,7 @@ TEST(XSVConfiguration, CustomTerminalDepthsTheSetterTakes) {
   };
   const Case cases[] = {{-1.0, false, false, 300.0}, {0.0, true, false, 0.0},
                         {4294967295.0, true, false, 4294967295.0}, {InvalidValue, true, true, 850.0},
-                        {AlternateInvalidValue, false, false, 300.0}};
+                        {AlternateInvalidValue, true, false, AlternateInvalidValue}};
   for (const Case& c : cases) {
     SCOPED_TRACE(c.depth);
     CXSVProbeConfiguration configuration(XSVModels::XSV01);
@@ -192,6 +207,15 @@ TEST(XSVConfiguration, SettingsRecordsKeepZerosAndPassTheSetters) {
   EXPECT_EQ(std::vector<std::string>(keys.end() - 4, keys.end()),
             (std::vector<std::string>{"XSVTRMDPTH", "XSVDPTHCFA", "XSVDPTHCFB", "XSVDPTHCFC"}));
   for (auto it = records.end() - 4; it != records.end(); ++it) EXPECT_EQ(it->second.size(), 8u);
+  // The largest finite double is the settings files' "no value": its record is left out.
+  {
+    CXSVProbeConfiguration huge(XSVModels::XSV01);
+    ASSERT_TRUE(huge.SetCustomTerminalDepth(DBL_MAX));
+    std::stringstream out;
+    huge.WriteTo(out);
+    EXPECT_EQ(out.str().find("XSVTRMDPTH"), std::string::npos);
+    EXPECT_NE(out.str().find("XSVDPTHCFA"), std::string::npos);
+  }
 
   CXSVProbeConfiguration read(XSVModels::XSV01);
   stream.seekg(0);
@@ -273,26 +297,30 @@ TEST_F(XSVProcessingTest, TheLaunchIsTheFirstRecordInsideTheWindow) {
   }
 }
 
-// A probe that stops sending leaves records without a frequency in the window, which run on by time to the
-// terminal depth: the drop ends there, but its profile ends at the last record with a sound velocity, at
-// the terminal depth, at the operator's end and after a rebuild alike.
-TEST_F(XSVProcessingTest, AProbeThatStopsSendingEndsItsProfileAtItsLastMeasurement) {
+// A probe that stops sending leaves records without a frequency in the window; they stay in the profile
+// without a sound velocity, which ends at the record that reaches the terminal depth, or at the last record
+// taken, with or without a measurement.
+TEST_F(XSVProcessingTest, RecordsWithoutSoundVelocityStayInTheProfileToItsEnd) {
   ASSERT_TRUE(configuration.SetCustomTerminalDepth(100.0));
   Add(XSVFrequencyFor(1480.0), 150);  // about 80 m
   Add(0.0, 250);
   ASSERT_TRUE(processing.IsTerminated());
-  EXPECT_EQ(processing.GetTerminationIndex(), 149);
-  EXPECT_FALSE(IsInvalidValue(Records()[149].GetSoundVelocity()));
-  EXPECT_GE(Records().back().GetDepth(), 100.0) << "the records without data stay behind the end";
+  const std::int32_t end = processing.GetTerminationIndex();
+  ASSERT_GT(end, 149);
+  ASSERT_EQ(Records().size(), static_cast<std::size_t>(end) + 1);
+  EXPECT_GE(Records()[end].GetDepth(), 100.0);
+  EXPECT_LT(Records()[end - 1].GetDepth(), 100.0);
+  EXPECT_TRUE(IsInvalidValue(Records()[end].GetSoundVelocity()));
+  EXPECT_DOUBLE_EQ(processing.GetDropDuration(), Records()[end].GetDropTime());
   processing.Reprocess();
-  EXPECT_EQ(processing.GetTerminationIndex(), 149);
+  EXPECT_EQ(processing.GetTerminationIndex(), end);
 
   processing.Clear();
   Add(XSVFrequencyFor(1480.0), 60);
   Add(0.0, 20);
   processing.TerminateAtLastRecord();
-  EXPECT_EQ(processing.GetTerminationIndex(), 59);
-  EXPECT_DOUBLE_EQ(processing.GetDropDuration(), Records()[59].GetDropTime());
+  EXPECT_EQ(processing.GetTerminationIndex(), 79);
+  EXPECT_DOUBLE_EQ(processing.GetDropDuration(), Records()[79].GetDropTime());
 }
 
 // The terminal depth ends the profile at the first record whose depth reaches it; a rebuild with a
@@ -339,8 +367,8 @@ TEST_F(XSVProcessingTest, AChosenLaunchRecordHoldsAndResetFindsTheWindowAgain) {
 }
 
 // A stored drop with sound velocities only: launch at its first row, a spike rejected; processing the
-// records again keeps every sound velocity; feet per second are converted with the velocity unit and a
-// missing velocity stays missing.
+// records again keeps every sound velocity; feet per second are converted by the feet factor of lengths and
+// a missing velocity stays missing (converted, its marker would pass as 0 m/s).
 TEST(XSVStoredDrop, StoredVelocitiesSurviveAConfigurationChange) {
   CProbeDropFile::CProgressDisplay progress;
   drop_config_test::CTestRun run;
@@ -381,6 +409,7 @@ TEST(XSVStoredDrop, StoredVelocitiesSurviveAConfigurationChange) {
   const auto& converted = english.GetXSVProcessing().GetRecordQueue();
   ASSERT_EQ(converted.size(), 3u);
   EXPECT_NEAR(converted[0].GetSoundVelocity(), 1479.804, 0.001);
+  EXPECT_DOUBLE_EQ(converted[0].GetSoundVelocity(), 4855.0 * 0.3048000000012192);
   EXPECT_TRUE(IsInvalidValue(converted[1].GetSoundVelocity()));
 }
 

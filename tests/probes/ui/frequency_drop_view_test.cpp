@@ -251,6 +251,9 @@ void ExpectReadoutDesign(Frame& frame, const ReadoutDesign& design) {
     EXPECT_TRUE(label->font().bold()) << what;
     EXPECT_EQ(label->autoFillBackground(), design.opaque) << what;
   }
+  const QPoint places[] = {{2, 5}, {2, 22}, {2, 55}, {2, 72}};
+  QLabel* const labels[] = {frame.LabelDepthLabel, frame.LabelDepth, frame.LabelValueLabel, frame.LabelValue};
+  for (int i = 0; i < 4; ++i) EXPECT_EQ(labels[i]->pos(), places[i]) << what << " label " << i;
   EXPECT_EQ(frame.ScrollBox->height(), frame.LabelDAQName->y() + frame.LabelDAQName->height() + 10) << what;
   // The box stands at the foot of the panel, below the readouts.
   EXPECT_EQ(frame.ScrollBox->geometry().bottom(), frame.PanelLeft->height() - 1) << what;

@@ -57,7 +57,7 @@ class TFrequencyProbeDropAcquisitionFrame : public TProbeDropAcquisitionFrame {
     LabelValueLabel = LiveLabel(13, navy, Columns::kReadoutHeadingHeight);
     LabelValue = LiveLabel(24, navy, 25);
     for (QLabel* heading : {LabelDepthLabel, LabelValueLabel}) heading->setWordWrap(Columns::kReadoutHeadingsWrap);
-    this->PlaceReadouts({LabelDepthLabel, LabelDepth, LabelValueLabel, LabelValue});
+    PlaceLiveLabels();
     LabelDepth->setText(missingText);
     LabelValue->setText(missingText);
     Refresh();
@@ -97,6 +97,15 @@ class TFrequencyProbeDropAcquisitionFrame : public TProbeDropAcquisitionFrame {
     label->setFixedHeight(std::max(height, label->fontMetrics().height()));
     label->setAutoFillBackground(Columns::kOpaqueReadouts);
     return label;
+  }
+  // The four labels at their places at the top of the left panel, the information box at the panel's foot,
+  // as high as it needs to show the information down to the unit's name.
+  void PlaceLiveLabels() {
+    ScrollBox->setFixedHeight(LabelDAQName->y() + LabelDAQName->height() + 10);
+    if (auto* layout = qobject_cast<QVBoxLayout*>(PanelLeft->layout())) layout->insertStretch(0);
+    const int tops[] = {5, 22, 55, 72};
+    QLabel* const labels[] = {LabelDepthLabel, LabelDepth, LabelValueLabel, LabelValue};
+    for (int i = 0; i < 4; ++i) labels[i]->move(2, tops[i]);
   }
   void UpdateLiveValues() {
     if (const auto* newest = columns.GetNewestRecord()) {
