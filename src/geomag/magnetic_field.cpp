@@ -64,13 +64,6 @@ void CMagneticField::ReadModelTable(CMagneticModelTable& table) const {
   ReadModelTableFromText(ReadMagneticModelFile(path), path, table);
 }
 
-void CMagneticField::GetModelYears(double& first, double& last) const {
-  CMagneticModelTable table;
-  ReadModelTable(table);
-  first = MagneticTableFirstYear(table);
-  last = MagneticTableLastYear(table);
-}
-
 namespace {
 
 void CheckMonthAndDay(int month, int day) {
@@ -105,8 +98,8 @@ void CheckYear(const CMagneticModelTable& table, int year, double t) {
 }  // namespace
 
 void CMagneticField::SetDate(int year, int month, int day) {
-  // The year first, then month and day. The years are the model file's own: a fixed window would refuse
-  // every drop made after the models it was drawn for. After custom values no model file is named, so only
+  // The year first, then month and day. The years are the model file's own: a fixed window of 1905 to 2019
+  // would refuse every date after 2019, and no drop made today could have its field (nor its velocities). After custom values no model file is named, so only
   // the bounds of every computation hold.
   CheckYearBounds(year);
   if (!modelFileName_.empty()) {

@@ -160,7 +160,7 @@ TEST_F(MagneticFieldFiles, ACorruptCoefficientBlockFailsTheComputationAndKeepsTh
   } catch (const CMagneticFieldError& error) {
     EXPECT_EQ(error.GetMessage(), "corrupt record in model file at line 6");
   }
-  EXPECT_EQ(field.GetNorthComponent(), 20000.0);
+  EXPECT_DOUBLE_EQ(geomag_test::NorthOf(field), 20000.0);
   EXPECT_EQ(field.GetLatitude(), 0.0);
   EXPECT_EQ(field.GetDateYear(), 0);
 }
@@ -173,7 +173,7 @@ TEST_F(MagneticFieldFiles, LastModelWithoutSecularVariationAndOneModelFiles) {
   igrf.Calculate(0.0, 0.0, 0.0, 2029, 12, 31);  // 2030.0: the end of the last model
   CMagneticField later;
   later.Calculate(0.0, 0.0, 0.0, 2025, 6, 1);
-  EXPECT_NEAR(igrf.GetNorthComponent(), later.GetNorthComponent(), 1e-9);
+  EXPECT_NEAR(geomag_test::NorthOf(igrf), geomag_test::NorthOf(later), 1e-9);
   CMagneticField wmm;
   wmm.UseWMMModel();
   wmm.Calculate(0.0, 0.0, 0.0, 2029, 12, 31);
@@ -216,8 +216,8 @@ TEST_F(MagneticFieldFiles, PastTheLastModelTheOneBeforeItServes) {
     CMagneticField expected;
     expected.UseWMMModel();
     expected.Calculate(30.0, 40.0, 0.0, 2025, 6, 1);
-    EXPECT_NEAR(field.GetNorthComponent(), expected.GetNorthComponent(), 0.05) << c.what;
-    EXPECT_NEAR(field.GetEastComponent(), expected.GetEastComponent(), 0.05) << c.what;
+    EXPECT_NEAR(geomag_test::NorthOf(field), geomag_test::NorthOf(expected), 0.05) << c.what;
+    EXPECT_NEAR(geomag_test::EastOf(field), geomag_test::EastOf(expected), 0.05) << c.what;
     EXPECT_NEAR(field.GetVerticalIntensity(), expected.GetVerticalIntensity(), 0.05) << c.what;
   }
 }
@@ -266,7 +266,7 @@ TEST(MagneticField, PositionChecksInOrderLeaveTheObjectAlone) {
   for (const auto& c : cases) {
     CMagneticField field;
     field.Calculate(10.0, 20.0, 5.0, 2026, 3, 1);
-    const double x = field.GetNorthComponent();
+    const double x = geomag_test::NorthOf(field);
     try {
       field.Calculate(c.lat, c.lon, c.alt, c.y, c.m, c.d);
       ADD_FAILURE() << c.message;
@@ -274,7 +274,7 @@ TEST(MagneticField, PositionChecksInOrderLeaveTheObjectAlone) {
       EXPECT_EQ(error.GetMessage(), c.message);
     }
     EXPECT_EQ(field.GetLatitude(), 10.0);
-    EXPECT_EQ(field.GetNorthComponent(), x);
+    EXPECT_EQ(geomag_test::NorthOf(field), x);
     EXPECT_EQ(field.GetDateMonth(), 3);
   }
   // Setting the date alone tells the year first too.

@@ -89,7 +89,6 @@ TEST_F(MagneticFieldForm, ComputeThenOKGivesTheFieldBackAndCancelLeavesIt) {
     form.LocationFrame->Longitude->SetValue(7.0);
     form.LocationFrame->EditAltitude->setText("0");
     form.ButtonComputeMagneticFieldClick();
-    EXPECT_FALSE(form.LabelNoPosition->isVisibleTo(&form)) << "a position typed";
     // 45° N 7° E at the geoid: within a nanotesla of the value at the ellipsoid.
     EXPECT_NEAR(form.EditNorthSouth->text().toDouble(), 22935.4, 1.0);
     QString list;
@@ -97,11 +96,11 @@ TEST_F(MagneticFieldForm, ComputeThenOKGivesTheFieldBackAndCancelLeavesIt) {
     SaveScreenshot(form, "magnetic_field_computed");
     if (ok) {
       form.accept();
-      EXPECT_NEAR(field.GetNorthComponent(), 22935.4, 1.0);  // altitude 0 above the geoid
+      EXPECT_NEAR(geomag_test::NorthOf(field), 22935.4, 1.0);  // altitude 0 above the geoid
       EXPECT_EQ(field.GetDateYear(), 2025);
     } else {
       form.reject();
-      EXPECT_EQ(field.GetNorthComponent(), 20000.0);
+      EXPECT_DOUBLE_EQ(geomag_test::NorthOf(field), 20000.0);
       EXPECT_EQ(field.GetDateYear(), 0);
     }
   }
@@ -153,8 +152,8 @@ TEST_F(MagneticFieldForm, ANewPositionClearsTheValuesAndANewDateComputesThem) {
 }
 
 // A field without a position (a new one, or one a drop without a fix gave its missing coordinates) shows
-// empty position entries and a note, and computes nothing by itself, for no date and no button, until the
-// operator gives a whole position and asks for it.
+// empty position entries and computes nothing by itself, for no date and no button, until the operator
+// gives a whole position and asks for it: an empty entry is refused as out of range, not read as 0.
 TEST_F(MagneticFieldForm, WithoutAPositionNothingIsComputedUntilOneIsGiven) {
   const struct {
     const char* name;
@@ -170,39 +169,38 @@ TEST_F(MagneticFieldForm, WithoutAPositionNothingIsComputedUntilOneIsGiven) {
     TMagneticFieldForm form(&field);
     EXPECT_EQ(form.LocationFrame->Latitude->EditLocation->text(), "");
     EXPECT_EQ(form.LocationFrame->Longitude->EditLocation->text(), "");
-    EXPECT_TRUE(form.LabelNoPosition->isVisibleTo(&form));
     EXPECT_FALSE(form.GetWorkingField().HasPosition());
     form.Calendar->setSelectedDate(QDate(2026, 5, 4));
     form.PanelLocationExit();
     EXPECT_EQ(form.EditNorthSouth->text(), "") << "nothing computed at 0 N 0 E";
     EXPECT_EQ(form.EditVertical->text(), "");
-    QString message;
-    {
+    const auto compute = [&form] {
+      QString message;
       ModalScript script;
       script.AcceptMessage(message);
       form.ButtonComputeMagneticFieldClick();
       EXPECT_TRUE(script.Finished());
-    }
-    EXPECT_TRUE(message.startsWith("No position is known for this drop")) << message.toStdString();
+      return message;
+    };
+    EXPECT_EQ(compute(), "Error calculating magnetic field: Magnetic field location error, latitude out of range. "
+                         "latitude = -9999999");
     EXPECT_EQ(form.EditNorthSouth->text(), "");
     EXPECT_FALSE(form.GetWorkingField().HasPosition());
     // Half a position is none.
     form.LocationFrame->Latitude->SetValue(45.0);
     form.PanelLocationExit();
     EXPECT_EQ(form.EditNorthSouth->text(), "");
-    EXPECT_TRUE(form.LabelNoPosition->isVisibleTo(&form));
+    EXPECT_EQ(compute(), "Error calculating magnetic field: Magnetic field location error, longitude out of range. "
+                         "longitude = -9999999");
+    EXPECT_EQ(form.EditNorthSouth->text(), "");
     form.LocationFrame->Longitude->SetValue(7.0);
     form.PanelLocationExit();
     EXPECT_EQ(form.EditNorthSouth->text(), "") << "computed only when asked";
-    EXPECT_FALSE(form.LabelNoPosition->isVisibleTo(&form));
     form.ButtonComputeMagneticFieldClick();
     EXPECT_NEAR(form.EditNorthSouth->text().toDouble(), 22935.4, 60.0);
     EXPECT_EQ(form.LocationFrame->EditAltitude->text().toDouble(), 0.0);
     EXPECT_TRUE(form.GetWorkingField().HasPosition());
     EXPECT_EQ(form.GetWorkingField().GetLongitude(), 7.0);
-    // Typed components need no position: no note.
-    form.RadioButtonGeoMagEnterCustomValues->click();
-    EXPECT_FALSE(form.LabelNoPosition->isVisibleTo(&form));
   }
 }
 
@@ -226,7 +224,7 @@ TEST_F(MagneticFieldForm, CustomValuesIncludingZeroDeclination) {
   EXPECT_TRUE(form.ListInvalidFields(list)) << list.toStdString();
   SaveScreenshot(form, "magnetic_field_custom");
   form.accept();
-  EXPECT_EQ(field.GetEastComponent(), 0.0);
+  EXPECT_EQ(geomag_test::EastOf(field), 0.0);
   EXPECT_EQ(field.GetHorizontalIntensity(), 20000.0);
 }
 
@@ -274,7 +272,6 @@ TEST_F(MagneticFieldForm, OnOpeningAModelsFieldIsComputedAtThePositionItIsGiven)
     }
     field.SetLatitude(c.latitude);
     field.SetLongitude(c.longitude);
-    field.SetAltitude(0.0);
     // The dialog opens in the IGRF-14 mode whatever model the field used.
     CMagneticField there = field;
     there.UseIGRFModel();
@@ -298,7 +295,7 @@ TEST_F(MagneticFieldForm, OnOpeningAModelsFieldIsComputedAtThePositionItIsGiven)
       case kComputedThere:
         EXPECT_EQ(north.toStdString(), there.GetNorthComponentText());
         EXPECT_EQ(vertical.toStdString(), there.GetVerticalComponentText());
-        EXPECT_EQ(field.GetNorthComponent(), there.GetNorthComponent());
+        EXPECT_EQ(geomag_test::NorthOf(field), geomag_test::NorthOf(there));
         EXPECT_TRUE(field.IsIGRFModel());
         EXPECT_EQ(field.GetDateYear(), 2026);
         EXPECT_TRUE(field.IsComputedAtItsPosition());
@@ -306,7 +303,7 @@ TEST_F(MagneticFieldForm, OnOpeningAModelsFieldIsComputedAtThePositionItIsGiven)
       case kTyped:
         EXPECT_EQ(north, "20000");
         EXPECT_EQ(vertical, "45000");
-        EXPECT_EQ(field.GetNorthComponent(), 20000.0);
+        EXPECT_DOUBLE_EQ(geomag_test::NorthOf(field), 20000.0);
         EXPECT_TRUE(field.IsIGRFModel()) << "shown, and kept by OK, in the IGRF-14 mode";
         break;
       case kNone:

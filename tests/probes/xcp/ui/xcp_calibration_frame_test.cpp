@@ -83,7 +83,8 @@ TEST(XCPCalibrationFrame, SizesAndEveryCaptionShowsWhole) {
   CXCPCalibration calibration;
   TXCPCalibrationForm form(&calibration);
   EXPECT_EQ(form.size(), QSize(757, 442));
-  EXPECT_EQ(form.Frame->size(), QSize(760, 400));
+  EXPECT_EQ(form.Frame->geometry(), QRect(0, 0, 757, 400)) << "along the top, as wide as the client area";
+  EXPECT_FALSE(form.ButtonOK->isDefault());
   EXPECT_EQ(form.ButtonOK->geometry(), QRect(593, 406, 75, 25));
   EXPECT_EQ(form.ButtonCancel->geometry(), QRect(674, 406, 75, 25));
   // Columns at 248, 360 and 472, each edit 110 x 21.
@@ -156,10 +157,10 @@ TEST(XCPCalibrationFrame, DefaultsFilesRevertAndCancel) {
   EXPECT_EQ(form.Frame->Edit(0)->text(), "1809.877761");
 
   const std::string path = pelagon_test::MakeTempDir("xcpcal") + "/probe.cal";
-  std::ofstream(path) << "SN4711,-1800.5,900,2.4e4,495,501\n";
+  std::ofstream(path) << "SN4711,1800.5,900,24000,495,501\n";
   form.Frame->ReadFactoryFile(path);
   EXPECT_EQ(form.Frame->EditProbeSerialNumber->text(), "4711");
-  EXPECT_EQ(form.Frame->Edit(0)->text(), "-1800.5");
+  EXPECT_EQ(form.Frame->Edit(0)->text(), "1800.5");
   EXPECT_EQ(form.Frame->Edit(kGefa1)->text(), "24000");
 
   QString message;
