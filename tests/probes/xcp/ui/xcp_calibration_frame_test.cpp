@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <QDir>
+#include <QFileDialog>
 #include <QLabel>
 #include <QLineEdit>
 #include <QLocale>
@@ -13,6 +15,7 @@
 #include <type_traits>
 #include <utility>
 
+#include "foundation/ui/foundation_file_dialogs.h"
 #include "foundation/ui/modal_script.h"
 #include "probes/xcp/ui/probe_xcp_calibration_frame.h"
 #include "support/test_home.h"
@@ -176,6 +179,42 @@ TEST(XCPCalibrationFrame, DefaultsFilesRevertAndCancel) {
   form.reject();
   EXPECT_EQ(calibration.ProbeSerialNumber, "9");
   EXPECT_EQ(calibration.Gcca1, 1813.0);
+}
+
+// Each file button opens its own dialog, in no remembered folder; cancelled, it changes and says nothing.
+TEST(XCPCalibrationFrame, FileDialogsStartInNoRememberedFolder) {
+  const std::string remembered = pelagon_test::MakeTempDir("xcpcalfolder") + "/";
+  const std::string saved = LastDialogFolder;
+  LastDialogFolder = remembered;
+  CXCPCalibration calibration;
+  calibration.SetProbeSerialNumber("7");
+  TXCPCalibrationFrame frame(&calibration);
+  frame.ShowCalibration();
+  const struct {
+    void (TXCPCalibrationFrame::*click)();
+    const char* title;
+    const char* filter;
+  } cases[] = {{&TXCPCalibrationFrame::ButtonReadFromFactoryFileClick, "Open XCP Factory File", "XCP Factory File"},
+               {&TXCPCalibrationFrame::ButtonReadFromZR12aXCPCALClick, "Open XCP.CAL", "XCP.CAL File"}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.title);
+    QString title, filter, folder;
+    ModalScript script;
+    script.Then<QFileDialog>([&](QFileDialog* dialog) {
+      title = dialog->windowTitle();
+      filter = dialog->nameFilters().value(0);
+      folder = dialog->directory().canonicalPath();
+      dialog->reject();
+    });
+    (frame.*c.click)();
+    EXPECT_TRUE(script.Finished());
+    EXPECT_EQ(script.Unexpected(), 0);
+    EXPECT_EQ(title, c.title);
+    EXPECT_TRUE(filter.startsWith(QLatin1String(c.filter))) << filter.toStdString();
+    EXPECT_NE(folder, QDir(QString::fromStdString(remembered)).canonicalPath());
+    EXPECT_EQ(frame.EditProbeSerialNumber->text(), "7");
+  }
+  LastDialogFolder = saved;
 }
 
 TEST(XCPCalibrationFrame, HiddenSerialNumberReappearsWithOne) {
