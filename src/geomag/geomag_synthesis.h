@@ -43,8 +43,9 @@ double ComputeHorizontalIntensity(double x, double y);
 CMagneticVector SynthesizeField(double latitude, double longitude, double altitude, int degree,
                                 const CMagneticCoefficientSet& date);
 
-// The whole computation over a model file's text and its table: selection, coefficient blocks, adjustment to
-// t and synthesis. Throws CMagneticFieldError (corrupt record) when a coefficient block cannot be read, and
-// the year error when t lies outside the table's years.
-CMagneticVector ComputeMagneticField(const std::string& text, const CMagneticModelTable& table, double t,
+// The whole computation over a model file and its table: selection, the coefficient blocks (each read from
+// the file at path), adjustment to t and synthesis. Throws CMagneticFieldError (corrupt record, or the file
+// no longer opens) when a coefficient block cannot be read, and the year error when t lies outside the
+// table's years.
+CMagneticVector ComputeMagneticField(const std::string& path, const CMagneticModelTable& table, double t,
                                      double latitude, double longitude, double altitude, int year);

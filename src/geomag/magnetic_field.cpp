@@ -138,7 +138,7 @@ void CMagneticField::Calculate(double latitude, double longitude, double altitud
 
   // Everything that can fail happens before the object changes: a position stored before a later step
   // failed would stand beside the field of another place, shown and used as this one's. The file is read
-  // anew for every computation (a replaced model file takes effect at once), once.
+  // anew for every computation (a replaced model file takes effect at once).
   const std::string path = GetModelFilePath();
   if (modelFileName_.empty()) {
     error.SetOpenFailed("");
@@ -149,7 +149,7 @@ void CMagneticField::Calculate(double latitude, double longitude, double altitud
   ReadModelTableFromText(text, path, table);
   const double t = MagneticDecimalYear(year, month, day);
   CheckYear(table, year, t);
-  const CMagneticVector field = ComputeMagneticField(text, table, t, latitude, longitude, altitude * 0.001, year);
+  const CMagneticVector field = ComputeMagneticField(path, table, t, latitude, longitude, altitude * 0.001, year);
 
   latitude_ = latitude;
   longitude_ = longitude;

@@ -113,8 +113,8 @@ TEST(MagneticModelFile, CoefficientBlockInReadingOrderAndOutOfSequence) {
   CMagneticModelTable table;
   ReadModelTableFromText(text, "x", table);
   CMagneticCoefficientSet main{}, rates{};
-  EXPECT_EQ(ReadModelCoefficients(text, true, table.models[0].position, 1, main), 0);
-  EXPECT_EQ(ReadModelCoefficients(text, false, table.models[0].position, 1, rates), 0);
+  EXPECT_EQ(ReadModelCoefficientsFromText(text, true, table.models[0].position, 1, main), 0);
+  EXPECT_EQ(ReadModelCoefficientsFromText(text, false, table.models[0].position, 1, rates), 0);
   EXPECT_EQ(main[1], -29000.0);
   EXPECT_EQ(main[2], -1500.0);
   EXPECT_EQ(main[3], 4500.0);
@@ -127,9 +127,20 @@ TEST(MagneticModelFile, CoefficientBlockInReadingOrderAndOutOfSequence) {
   CMagneticCoefficientSet set{};
   set.fill(7.0);
   int line = 0;
-  EXPECT_EQ(ReadModelCoefficients(jump, true, 81, 2, set, &line), -2);
+  EXPECT_EQ(ReadModelCoefficientsFromText(jump, true, 81, 2, set, &line), -2);
   EXPECT_EQ(line, 5);
   EXPECT_EQ(set[4], 4.0);
+
+  // From the file itself, opened for the block; a file that no longer opens reads nothing.
+  const std::string path = pelagon_test::MakeTempDir("geomagblock") + "/DIP.COF";
+  std::ofstream(path, std::ios::binary) << text;
+  CMagneticCoefficientSet fromFile{};
+  EXPECT_EQ(ReadModelCoefficients(path, false, table.models[0].position, 1, fromFile), 0);
+  EXPECT_EQ(fromFile, rates);
+  line = -1;
+  EXPECT_EQ(ReadModelCoefficients(path + ".gone", true, table.models[0].position, 1, fromFile, &line), -2);
+  EXPECT_EQ(line, 0);
+  EXPECT_EQ(fromFile, rates);
 }
 
 class MagneticFieldFiles : public ::testing::Test {
@@ -376,10 +387,12 @@ TEST(MagneticFieldError, MessagesKeepOnlyTheLastAndStartEmpty) {
 // refused, not turned into a field of NaN.
 TEST(MagneticModelFile, AnInterpolationOverNoSpanIsRefused) {
   const std::string text = Dipole("A2000", 2000.0, 0) + Dipole("B2000", 2000.0);
+  const std::string path = pelagon_test::MakeTempDir("geomagspan") + "/SPAN.COF";
+  std::ofstream(path, std::ios::binary) << text;
   CMagneticModelTable table;
-  ReadModelTableFromText(text, "x", table);
+  ReadModelTableFromText(text, path, table);
   ASSERT_EQ(table.models.size(), 2u);
-  EXPECT_THROW(ComputeMagneticField(text, table, 2002.5, 10.0, 20.0, 0.0, 2002), CMagneticFieldError);
+  EXPECT_THROW(ComputeMagneticField(path, table, 2002.5, 10.0, 20.0, 0.0, 2002), CMagneticFieldError);
 }
 
 }  // namespace
