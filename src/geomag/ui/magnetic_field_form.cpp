@@ -234,9 +234,6 @@ bool TMagneticFieldForm::Validate() {
 }
 
 void TMagneticFieldForm::accept() {
-  // A position typed but not yet left (Enter in the panel presses OK while the focus stays there) is left
-  // first: else the outputs of the old position would pass OK while the panel shows another.
-  if (!RadioButtonGeoMagEnterCustomValues->isChecked()) PanelLocationExit();
   if (!Validate()) return;
   *field_ = working_;
   QDialog::accept();

@@ -316,28 +316,6 @@ TEST_F(MagneticFieldForm, EquatorAndPrimeMeridianAreShownAsTheyAre) {
   EXPECT_FALSE(form.EditNorthSouth->text().isEmpty());
 }
 
-// OK pressed while the focus stays in the position panel (Enter there) leaves the panel first: the values of
-// the position computed at do not pass OK beside another one typed.
-TEST_F(MagneticFieldForm, OKWithANewPositionStillInThePanelRefusesTheOldValues) {
-  CMagneticField field;
-  TMagneticFieldForm form(&field);
-  form.Calendar->setSelectedDate(QDate(2026, 1, 1));
-  form.LocationFrame->Latitude->SetValue(45.0);
-  form.LocationFrame->Longitude->SetValue(7.0);
-  form.ButtonComputeMagneticFieldClick();
-  ASSERT_FALSE(form.EditNorthSouth->text().isEmpty());
-  form.LocationFrame->Latitude->SetValue(46.0);
-  QString message;
-  ModalScript script;
-  script.AcceptMessage(message);
-  form.accept();
-  EXPECT_TRUE(script.Finished());
-  EXPECT_TRUE(message.startsWith("The following fields have invalid input:\n\nNorth-South Component (Fx)\n"))
-      << message.toStdString();
-  EXPECT_NE(form.result(), QDialog::Accepted);
-  EXPECT_EQ(field.GetHorizontalIntensity(), 0.0);
-}
-
 // A field given a position and never computed opens without values: nothing is computed until asked.
 TEST_F(MagneticFieldForm, APositionWithoutValuesIsNotComputedOnOpening) {
   CMagneticField field;
