@@ -55,7 +55,7 @@ void ReadModelTableFromText(const std::string& text, const std::string& path, CM
 // mainField, else 5 and 6, over degree degrees into set (indexes 1..degree(degree + 2), g then h when m > 0).
 // The file is opened anew for each block. Returns 0, or -2 when a line is missing, unreadable or out of
 // sequence (failedLine then holds its line number, counted from 1) or the file cannot be opened (failedLine
-// then 0): a set left part read would keep the values of another model, or zeros, as this one's field.
+// then 0): a set read only in part would keep the values of another model, or zeros, as this field.
 int ReadModelCoefficients(const std::string& path, bool mainField, std::size_t position, int degree,
                           CMagneticCoefficientSet& set, int* failedLine = nullptr);
 // The same over a file's text: public so that the fuzz target and the tests feed it bytes without a file.
