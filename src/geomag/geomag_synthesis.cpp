@@ -14,12 +14,16 @@ constexpr double kA2 = 40680631.59;
 constexpr double kB2 = 40408299.98;
 constexpr int kDaysBeforeMonth[12] = {0, 31, 59, 90, 120, 151, 181, 212, 243, 273, 304, 334};
 
-void ReadBlock(const std::string& text, bool mainField, std::size_t position, int degree,
+// A block that cannot be read whole is told: a set read in part would give the field of other coefficients.
+void ReadBlock(const std::string& path, bool mainField, std::size_t position, int degree,
                CMagneticCoefficientSet& set) {
   int line = 0;
-  if (ReadModelCoefficients(text, mainField, position, degree, set, &line) != 0) {
+  if (ReadModelCoefficients(path, mainField, position, degree, set, &line) != 0) {
     CMagneticFieldError error;
-    error.SetCorruptRecord(line);
+    if (line == 0)
+      error.SetOpenFailed(path);
+    else
+      error.SetCorruptRecord(line);
     throw error;
   }
 }
@@ -197,7 +201,7 @@ CMagneticVector SynthesizeField(double latitude, double longitude, double altitu
   return {x, y, z};
 }
 
-CMagneticVector ComputeMagneticField(const std::string& text, const CMagneticModelTable& table, double t,
+CMagneticVector ComputeMagneticField(const std::string& path, const CMagneticModelTable& table, double t,
                                      double latitude, double longitude, double altitude, int year) {
   if (!MagneticTableServes(table, year, t)) {
     CMagneticFieldError error;
@@ -211,9 +215,9 @@ CMagneticVector ComputeMagneticField(const std::string& text, const CMagneticMod
   CMagneticCoefficientSet date{};
   int degree = 0;
   const bool hasNext = index + 1 < static_cast<int>(table.models.size());
-  ReadBlock(text, true, model.position, model.degree, set1);
+  ReadBlock(path, true, model.position, model.degree, set1);
   if (model.svDegree != 0) {
-    ReadBlock(text, false, model.position, model.svDegree, set2);
+    ReadBlock(path, false, model.position, model.svDegree, set2);
     degree = ExtrapolateCoefficients(t, model.epoch, model.degree, model.svDegree, set1, set2, date);
   } else if (hasNext) {
     const CMagneticModelHeader& next = table.models[index + 1];
@@ -224,7 +228,7 @@ CMagneticVector ComputeMagneticField(const std::string& text, const CMagneticMod
       error.SetCorruptRecord(next.line - 1);
       throw error;
     }
-    ReadBlock(text, true, next.position, next.degree, set2);
+    ReadBlock(path, true, next.position, next.degree, set2);
     degree = InterpolateCoefficients(t, model.firstYear, model.degree, next.firstYear, next.degree, set1, set2, date);
   } else {
     // A last model without secular variation holds still.

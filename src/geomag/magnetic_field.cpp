@@ -64,13 +64,6 @@ void CMagneticField::ReadModelTable(CMagneticModelTable& table) const {
   ReadModelTableFromText(ReadMagneticModelFile(path), path, table);
 }
 
-void CMagneticField::GetModelYears(double& first, double& last) const {
-  CMagneticModelTable table;
-  ReadModelTable(table);
-  first = MagneticTableFirstYear(table);
-  last = MagneticTableLastYear(table);
-}
-
 namespace {
 
 void CheckMonthAndDay(int month, int day) {
@@ -105,8 +98,8 @@ void CheckYear(const CMagneticModelTable& table, int year, double t) {
 }  // namespace
 
 void CMagneticField::SetDate(int year, int month, int day) {
-  // The year first, then month and day. The years are the model file's own: a fixed window would refuse
-  // every drop made after the models it was drawn for. After custom values no model file is named, so only
+  // The year first, then month and day. The years are the model file's own: a fixed window of 1905 to 2019
+  // would refuse every date after 2019, and no drop made today could have its field (nor its velocities). After custom values no model file is named, so only
   // the bounds of every computation hold.
   CheckYearBounds(year);
   if (!modelFileName_.empty()) {
@@ -145,7 +138,7 @@ void CMagneticField::Calculate(double latitude, double longitude, double altitud
 
   // Everything that can fail happens before the object changes: a position stored before a later step
   // failed would stand beside the field of another place, shown and used as this one's. The file is read
-  // anew for every computation (a replaced model file takes effect at once), once.
+  // anew for every computation (a replaced model file takes effect at once).
   const std::string path = GetModelFilePath();
   if (modelFileName_.empty()) {
     error.SetOpenFailed("");
@@ -156,7 +149,7 @@ void CMagneticField::Calculate(double latitude, double longitude, double altitud
   ReadModelTableFromText(text, path, table);
   const double t = MagneticDecimalYear(year, month, day);
   CheckYear(table, year, t);
-  const CMagneticVector field = ComputeMagneticField(text, table, t, latitude, longitude, altitude * 0.001, year);
+  const CMagneticVector field = ComputeMagneticField(path, table, t, latitude, longitude, altitude * 0.001, year);
 
   latitude_ = latitude;
   longitude_ = longitude;

@@ -22,28 +22,26 @@ class CMagneticField {
   // a drop without a fix must not hand its field a place at 0° N 0° E.
   void SetLatitude(double latitude);
   void SetLongitude(double longitude);
-  // Metres above the ellipsoid, kept with the position it was given for.
-  void SetAltitude(double altitude) { altitude_ = altitude; }
   // Whether a whole position was given (both coordinates set, or computed at): 0° N 0° E is a position like
   // any other.
   bool HasPosition() const { return hasLatitude_ && hasLongitude_; }
   // Whether the values were computed from a model at the position the field holds now: a position set
-  // since (a drop that moved) or typed components make it false.
+  // since (a drop that moved) or typed components make it false. The dialog computes a moved drop's field
+  // anew by it: the old values belong to another place and OK would give them to this one.
   bool IsComputedAtItsPosition() const;
   // False, changing nothing, when a component lies outside ±80000 nT or the horizontal part is zero (no
   // direction can be taken from it).
   bool SetCustomValues(double x, double y, double z);
   void UseIGRFModel();
   void UseWMMModel();
+  // Which model the field names; neither after typed components. The dialog tells typed components by them,
+  // so that it does not compute over what the operator entered.
   bool IsIGRFModel() const { return modelFileName_ == kIGRFFileName; }
   bool IsWMMModel() const { return modelFileName_ == kWMMFileName; }
   bool ShowDialog();
 
   std::string GetModelFilePath() const;
-  std::string GetModelName() const { return modelName_; }
   void ReadModelTable(CMagneticModelTable& table) const;
-  // The years the current model file serves (first to last year of its models); throws like ReadModelTable.
-  void GetModelYears(double& first, double& last) const;
 
   int GetDateYear() const { return dateYear_; }
   int GetDateMonth() const { return dateMonth_; }
@@ -52,12 +50,8 @@ class CMagneticField {
   double GetLatitude() const { return latitude_; }
   double GetLongitude() const { return longitude_; }
   double GetAltitude() const { return altitude_; }
-  double GetNorthComponent() const { return x_; }
-  double GetEastComponent() const { return y_; }
   double GetHorizontalIntensity() const { return h_; }
   double GetVerticalIntensity() const { return z_; }
-  double GetTotalIntensity() const { return f_; }
-  double GetDeclinationDegrees() const { return declination_; }
   std::complex<double> GetDeclination() const { return direction_; }
   static double GetMaximumComponent() { return 80000.0; }
   static double GetMinimumComponent() { return -80000.0; }
@@ -69,19 +63,20 @@ class CMagneticField {
   std::string GetDeclinationText() const;
   static std::string FormatComponent(double value);
 
-  // The folder the model files are read from: "magneticfield/" beside the program unless a test set
-  // another (an empty text returns to it).
-  static std::string GetModelFolder();
+  // The folder the model files are read from is "magneticfield/" beside the program; the tests set another
+  // to read the repository's files or their own (an empty text returns to the program's).
   static void SetModelFolder(const std::string& folder);
 
-  // The current models, not the IGRF-12 and WMM2015 files that end in 2019 and 2020: those would give a
-  // wrong field for every drop since, and refuse dates past their end.
+  // The current models, IGRF-14 and WMM2025, whose years are taken from the files. The older IGRF-12 and
+  // WMM2015 files with their fixed window of 1905 to 2019 would refuse every date after 2019: no drop made
+  // today could have its field, and every XCP drop would lose its velocity profile.
   static constexpr const char* kIGRFModelName = "IGRF14";
   static constexpr const char* kIGRFFileName = "IGRF14.COF";
   static constexpr const char* kWMMModelName = "WMM";
   static constexpr const char* kWMMFileName = "WMM2025.COF";
 
  private:
+  static std::string GetModelFolder();
   void StoreField(double x, double y, double z);
 
   int dateYear_ = 0;

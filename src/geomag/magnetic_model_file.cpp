@@ -122,8 +122,20 @@ void ReadModelTableFromText(const std::string& text, const std::string& path, CM
   table = std::move(read);
 }
 
-int ReadModelCoefficients(const std::string& text, bool mainField, std::size_t position, int degree,
+int ReadModelCoefficients(const std::string& path, bool mainField, std::size_t position, int degree,
                           CMagneticCoefficientSet& set, int* failedLine) {
+  std::string text;
+  try {
+    text = ReadMagneticModelFile(path);
+  } catch (const CMagneticFieldError&) {
+    if (failedLine) *failedLine = 0;
+    return -2;
+  }
+  return ReadModelCoefficientsFromText(text, mainField, position, degree, set, failedLine);
+}
+
+int ReadModelCoefficientsFromText(const std::string& text, bool mainField, std::size_t position, int degree,
+                                  CMagneticCoefficientSet& set, int* failedLine) {
   // The line number, for the message only, is counted when a line fails.
   int number = 0;
   std::size_t offset = position;

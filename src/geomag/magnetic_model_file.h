@@ -51,10 +51,13 @@ std::string ReadMagneticModelFile(const std::string& path);
 // The header scan over a file's text; throws CMagneticFieldError (corrupt record, or no models in path).
 void ReadModelTableFromText(const std::string& text, const std::string& path, CMagneticModelTable& table);
 
-// Reads one coefficient block from the line at position: columns 3 and 4 when mainField, else 5 and 6,
-// over degree degrees into set (indexes 1..degree(degree + 2), g then h when m > 0). Returns 0, or -2 when a
-// line is missing, unreadable or out of sequence; failedLine then holds its line number (counted from 1).
-// It reads the file's text, read once per computation, rather than opening the file for each block: a file
-// replaced between the passes would have the positions of one file read in the lines of another.
-int ReadModelCoefficients(const std::string& text, bool mainField, std::size_t position, int degree,
+// Reads one coefficient block of the model file at path from the line at position: columns 3 and 4 when
+// mainField, else 5 and 6, over degree degrees into set (indexes 1..degree(degree + 2), g then h when m > 0).
+// The file is opened anew for each block. Returns 0, or -2 when a line is missing, unreadable or out of
+// sequence (failedLine then holds its line number, counted from 1) or the file cannot be opened (failedLine
+// then 0): a set read only in part would keep the values of another model, or zeros, as this field.
+int ReadModelCoefficients(const std::string& path, bool mainField, std::size_t position, int degree,
                           CMagneticCoefficientSet& set, int* failedLine = nullptr);
+// The same over a file's text: public so that the fuzz target and the tests feed it bytes without a file.
+int ReadModelCoefficientsFromText(const std::string& text, bool mainField, std::size_t position, int degree,
+                                  CMagneticCoefficientSet& set, int* failedLine = nullptr);

@@ -4,7 +4,10 @@
 #include <cmath>
 #include <cstddef>
 #include <cstdint>
+#include <fstream>
 #include <string>
+
+#include <unistd.h>
 
 #include "geomag/geomag_synthesis.h"
 #include "geomag/magnetic_field_error.h"
@@ -20,14 +23,17 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   }
   for (const CMagneticModelHeader& model : table.models) {
     CMagneticCoefficientSet set{};
-    ReadModelCoefficients(text, true, model.position, model.degree, set);
-    ReadModelCoefficients(text, false, model.position, model.svDegree, set);
+    ReadModelCoefficientsFromText(text, true, model.position, model.degree, set);
+    ReadModelCoefficientsFromText(text, false, model.position, model.svDegree, set);
   }
+  // The computation reads its blocks from the file itself.
+  static const std::string path = "/tmp/pelagon_fuzz_geomag_" + std::to_string(getpid()) + ".cof";
+  std::ofstream(path, std::ios::binary | std::ios::trunc) << text;
   const double years[] = {MagneticTableFirstYear(table), MagneticTableLastYear(table),
                           (MagneticTableFirstYear(table) + MagneticTableLastYear(table)) / 2.0};
   for (const double t : years) {
     try {
-      const CMagneticVector v = ComputeMagneticField(text, table, t, 45.0, 7.0, 0.0, 2000);
+      const CMagneticVector v = ComputeMagneticField(path, table, t, 45.0, 7.0, 0.0, 2000);
       (void)std::isfinite(v.x + v.y + v.z);
     } catch (const CMagneticFieldError&) {
     }

@@ -162,19 +162,19 @@ void CheckGrid(bool wmm, const std::string& file, const std::vector<Date>& dates
           field.Calculate(lat, lon, alt, date.y, date.m, date.d);
           const Field ref = ReferenceField(models, DecimalYear(date.y, date.m, date.d), lat, lon, alt / 1000.0);
           const double refH = std::hypot(ref.x, ref.y);
-          const double x = field.GetNorthComponent(), y = field.GetEastComponent();
+          const double x = geomag_test::NorthOf(field), y = geomag_test::EastOf(field);
           const double z = field.GetVerticalIntensity(), hh = field.GetHorizontalIntensity();
           const double nT[] = {x - ref.x, y - ref.y, z - ref.z, hh - refH};
           for (const double d : nT) worstNt = std::max(worstNt, std::fabs(d));
           const double refD = std::atan2(ref.y, ref.x) * 180.0 / std::acos(-1.0);
-          double dD = field.GetDeclinationDegrees() - refD;
+          double dD = geomag_test::DeclinationDegreesOf(field) - refD;
           if (dD > 180.0) dD -= 360.0;
           if (dD < -180.0) dD += 360.0;
           const double dI = std::atan2(z, hh) * 180.0 / std::acos(-1.0) - std::atan2(ref.z, refH) * 180.0 / std::acos(-1.0);
           worstDeg = std::max({worstDeg, std::fabs(dD), std::fabs(dI)});
           const double directionAngle = std::atan2(field.GetDeclination().imag(), field.GetDeclination().real());
           ASSERT_NEAR(std::abs(field.GetDeclination()), 1.0, 1e-12);
-          ASSERT_NEAR(directionAngle * 180.0 / std::acos(-1.0), field.GetDeclinationDegrees(), 1e-6);
+          ASSERT_NEAR(directionAngle * 180.0 / std::acos(-1.0), geomag_test::DeclinationDegreesOf(field), 1e-6);
           ASSERT_TRUE(std::fabs(nT[0]) < 0.1 && std::fabs(nT[1]) < 0.1 && std::fabs(nT[2]) < 0.1 &&
                       std::fabs(nT[3]) < 0.1 && std::fabs(dD) < 0.01 && std::fabs(dI) < 0.01)
               << file << " " << date.y << "-" << date.m << "-" << date.d << " lat " << lat << " lon " << lon
@@ -203,10 +203,10 @@ TEST(MagneticFieldSynthesis, PublishedSpotValue) {
   CMagneticField::SetModelFolder(geomag_test::ShippedModelFolder());
   CMagneticField field;
   field.Calculate(45.0, 7.0, 0.0, 2025, 12, 31);
-  EXPECT_NEAR(field.GetNorthComponent(), 22935.4, 0.1);
-  EXPECT_NEAR(field.GetEastComponent(), 1248.2, 0.1);
+  EXPECT_NEAR(geomag_test::NorthOf(field), 22935.4, 0.1);
+  EXPECT_NEAR(geomag_test::EastOf(field), 1248.2, 0.1);
   EXPECT_NEAR(field.GetVerticalIntensity(), 41581.3, 0.1);
-  EXPECT_NEAR(field.GetDeclinationDegrees(), 3.12, 0.01);
+  EXPECT_NEAR(geomag_test::DeclinationDegreesOf(field), 3.12, 0.01);
   CMagneticField::SetModelFolder("");
 }
 
@@ -235,7 +235,7 @@ TEST(MagneticFieldSynthesis, DatesOutsideTheLoadedModelsAreRefusedWithTheYear) {
       EXPECT_EQ(error.GetMessage(), "Magnetic field date error, year out of range. year = " + std::to_string(c.y));
       // Nothing of the refused computation reaches the object.
       EXPECT_EQ(field.GetLatitude(), 0.0);
-      EXPECT_EQ(field.GetNorthComponent(), 20000.0);
+      EXPECT_DOUBLE_EQ(geomag_test::NorthOf(field), 20000.0);
       EXPECT_EQ(field.GetDateYear(), 0);
     }
   }

@@ -113,8 +113,8 @@ TEST(MagneticModelFile, CoefficientBlockInReadingOrderAndOutOfSequence) {
   CMagneticModelTable table;
   ReadModelTableFromText(text, "x", table);
   CMagneticCoefficientSet main{}, rates{};
-  EXPECT_EQ(ReadModelCoefficients(text, true, table.models[0].position, 1, main), 0);
-  EXPECT_EQ(ReadModelCoefficients(text, false, table.models[0].position, 1, rates), 0);
+  EXPECT_EQ(ReadModelCoefficientsFromText(text, true, table.models[0].position, 1, main), 0);
+  EXPECT_EQ(ReadModelCoefficientsFromText(text, false, table.models[0].position, 1, rates), 0);
   EXPECT_EQ(main[1], -29000.0);
   EXPECT_EQ(main[2], -1500.0);
   EXPECT_EQ(main[3], 4500.0);
@@ -127,9 +127,20 @@ TEST(MagneticModelFile, CoefficientBlockInReadingOrderAndOutOfSequence) {
   CMagneticCoefficientSet set{};
   set.fill(7.0);
   int line = 0;
-  EXPECT_EQ(ReadModelCoefficients(jump, true, 81, 2, set, &line), -2);
+  EXPECT_EQ(ReadModelCoefficientsFromText(jump, true, 81, 2, set, &line), -2);
   EXPECT_EQ(line, 5);
   EXPECT_EQ(set[4], 4.0);
+
+  // From the file itself, opened for the block; a file that no longer opens reads nothing.
+  const std::string path = pelagon_test::MakeTempDir("geomagblock") + "/DIP.COF";
+  std::ofstream(path, std::ios::binary) << text;
+  CMagneticCoefficientSet fromFile{};
+  EXPECT_EQ(ReadModelCoefficients(path, false, table.models[0].position, 1, fromFile), 0);
+  EXPECT_EQ(fromFile, rates);
+  line = -1;
+  EXPECT_EQ(ReadModelCoefficients(path + ".gone", true, table.models[0].position, 1, fromFile, &line), -2);
+  EXPECT_EQ(line, 0);
+  EXPECT_EQ(fromFile, rates);
 }
 
 class MagneticFieldFiles : public ::testing::Test {
@@ -160,7 +171,7 @@ TEST_F(MagneticFieldFiles, ACorruptCoefficientBlockFailsTheComputationAndKeepsTh
   } catch (const CMagneticFieldError& error) {
     EXPECT_EQ(error.GetMessage(), "corrupt record in model file at line 6");
   }
-  EXPECT_EQ(field.GetNorthComponent(), 20000.0);
+  EXPECT_DOUBLE_EQ(geomag_test::NorthOf(field), 20000.0);
   EXPECT_EQ(field.GetLatitude(), 0.0);
   EXPECT_EQ(field.GetDateYear(), 0);
 }
@@ -173,7 +184,7 @@ TEST_F(MagneticFieldFiles, LastModelWithoutSecularVariationAndOneModelFiles) {
   igrf.Calculate(0.0, 0.0, 0.0, 2029, 12, 31);  // 2030.0: the end of the last model
   CMagneticField later;
   later.Calculate(0.0, 0.0, 0.0, 2025, 6, 1);
-  EXPECT_NEAR(igrf.GetNorthComponent(), later.GetNorthComponent(), 1e-9);
+  EXPECT_NEAR(geomag_test::NorthOf(igrf), geomag_test::NorthOf(later), 1e-9);
   CMagneticField wmm;
   wmm.UseWMMModel();
   wmm.Calculate(0.0, 0.0, 0.0, 2029, 12, 31);
@@ -216,8 +227,8 @@ TEST_F(MagneticFieldFiles, PastTheLastModelTheOneBeforeItServes) {
     CMagneticField expected;
     expected.UseWMMModel();
     expected.Calculate(30.0, 40.0, 0.0, 2025, 6, 1);
-    EXPECT_NEAR(field.GetNorthComponent(), expected.GetNorthComponent(), 0.05) << c.what;
-    EXPECT_NEAR(field.GetEastComponent(), expected.GetEastComponent(), 0.05) << c.what;
+    EXPECT_NEAR(geomag_test::NorthOf(field), geomag_test::NorthOf(expected), 0.05) << c.what;
+    EXPECT_NEAR(geomag_test::EastOf(field), geomag_test::EastOf(expected), 0.05) << c.what;
     EXPECT_NEAR(field.GetVerticalIntensity(), expected.GetVerticalIntensity(), 0.05) << c.what;
   }
 }
@@ -266,7 +277,7 @@ TEST(MagneticField, PositionChecksInOrderLeaveTheObjectAlone) {
   for (const auto& c : cases) {
     CMagneticField field;
     field.Calculate(10.0, 20.0, 5.0, 2026, 3, 1);
-    const double x = field.GetNorthComponent();
+    const double x = geomag_test::NorthOf(field);
     try {
       field.Calculate(c.lat, c.lon, c.alt, c.y, c.m, c.d);
       ADD_FAILURE() << c.message;
@@ -274,7 +285,7 @@ TEST(MagneticField, PositionChecksInOrderLeaveTheObjectAlone) {
       EXPECT_EQ(error.GetMessage(), c.message);
     }
     EXPECT_EQ(field.GetLatitude(), 10.0);
-    EXPECT_EQ(field.GetNorthComponent(), x);
+    EXPECT_EQ(geomag_test::NorthOf(field), x);
     EXPECT_EQ(field.GetDateMonth(), 3);
   }
   // Setting the date alone tells the year first too.
@@ -376,10 +387,12 @@ TEST(MagneticFieldError, MessagesKeepOnlyTheLastAndStartEmpty) {
 // refused, not turned into a field of NaN.
 TEST(MagneticModelFile, AnInterpolationOverNoSpanIsRefused) {
   const std::string text = Dipole("A2000", 2000.0, 0) + Dipole("B2000", 2000.0);
+  const std::string path = pelagon_test::MakeTempDir("geomagspan") + "/SPAN.COF";
+  std::ofstream(path, std::ios::binary) << text;
   CMagneticModelTable table;
-  ReadModelTableFromText(text, "x", table);
+  ReadModelTableFromText(text, path, table);
   ASSERT_EQ(table.models.size(), 2u);
-  EXPECT_THROW(ComputeMagneticField(text, table, 2002.5, 10.0, 20.0, 0.0, 2002), CMagneticFieldError);
+  EXPECT_THROW(ComputeMagneticField(path, table, 2002.5, 10.0, 20.0, 0.0, 2002), CMagneticFieldError);
 }
 
 }  // namespace

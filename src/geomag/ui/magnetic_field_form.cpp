@@ -9,6 +9,7 @@
 #include <QPalette>
 #include <QPushButton>
 #include <QRadioButton>
+#include <algorithm>
 #include <cmath>
 
 #include "foundation/invalid_value.h"
@@ -30,14 +31,6 @@ QFont Bold(QFont font) {
   return font;
 }
 
-constexpr const char* kNoPositionText =
-    "No position is known for this drop, so the magnetic field has not been computed.\n\nType the latitude and "
-    "longitude of the drop (or press \"Enter From Location Database\"): the field is computed for them when you "
-    "leave the position fields. To type the components yourself, choose \"Enter custom values\".";
-
-constexpr const char* kNoPositionNote =
-    "No position is known: type the latitude and longitude, or press \"Enter From Location Database\".";
-
 bool IsInside(const QWidget* widget, const QWidget* container) {
   for (; widget; widget = widget->parentWidget())
     if (widget == container) return true;
@@ -49,9 +42,7 @@ bool IsInside(const QWidget* widget, const QWidget* container) {
 TMagneticFieldForm::TMagneticFieldForm(CMagneticField* field, QWidget* parent)
     : QDialog(parent), field_(field), working_(*field) {
   setWindowTitle(QStringLiteral("Geomagnetic Field"));
-  // 51 pixels wider than the dialog was drawn for: the bold caption of the World Magnetic Model's radio
-  // button takes about 530 pixels in the fonts this program runs with.
-  setFixedSize(580, 478);
+  setFixedSize(529, 478);
 
   Calendar = new QCalendarWidget(this);
   Calendar->setGeometry(11, 11, 225, 160);
@@ -72,22 +63,26 @@ TMagneticFieldForm::TMagneticFieldForm(CMagneticField* field, QWidget* parent)
   ButtonComputeMagneticField = new QPushButton(QStringLiteral("Compute Magnetic Field"), this);
   ButtonComputeMagneticField->setGeometry(11, 193, 163, 25);
   connect(ButtonComputeMagneticField, &QPushButton::clicked, this, [this] { ButtonComputeMagneticFieldClick(); });
-  LabelNoPosition = new QLabel(QString::fromLatin1(kNoPositionNote), this);
-  LabelNoPosition->setWordWrap(true);
-  LabelNoPosition->setGeometry(182, 182, 390, 40);
-  LabelNoPosition->setVisible(false);
 
-  // The models shipped now: the older IGRF-12 and WMM2015 end in 2020.
+  // The models the program computes with (IGRF14.COF, WMM2025.COF): captions naming IGRF-12 and WMM2015
+  // would name models it no longer ships, whose fixed years refuse every drop after 2019.
   RadioButtonGeoMagComputeIGRF =
       new QRadioButton(QStringLiteral("Compute from location and date using IGRF-14 model"), this);
   RadioButtonGeoMagComputeWMM = new QRadioButton(
       QStringLiteral("Compute from location and date using World Magnetic Model (WMM2025)"), this);
   RadioButtonGeoMagEnterCustomValues = new QRadioButton(QStringLiteral("Enter custom values"), this);
   int y = 226;
+  int radioWidth = 478;
+  int radioHeight = 17;
   for (QRadioButton* radio : {RadioButtonGeoMagComputeIGRF, RadioButtonGeoMagComputeWMM,
                               RadioButtonGeoMagEnterCustomValues}) {
-    radio->setGeometry(11, y, 560, 19);
     radio->setFont(Bold(radio->font()));
+    radioWidth = std::max(radioWidth, radio->sizeHint().width());
+    radioHeight = std::max(radioHeight, radio->sizeHint().height());
+  }
+  for (QRadioButton* radio : {RadioButtonGeoMagComputeIGRF, RadioButtonGeoMagComputeWMM,
+                              RadioButtonGeoMagEnterCustomValues}) {
+    radio->setGeometry(11, y, radioWidth, radioHeight);
     y += 23;
   }
   connect(RadioButtonGeoMagComputeIGRF, &QRadioButton::clicked, this, [this] { RadioButtonGeoMagComputeIGRFClick(); });
@@ -114,24 +109,36 @@ TMagneticFieldForm::TMagneticFieldForm(CMagneticField* field, QWidget* parent)
   }
   EditHorizontal->setEnabled(false);
   EditDeclination->setEnabled(false);
+  for (QLineEdit* output : {EditHorizontal, EditDeclination}) {
+    QPalette palette = output->palette();
+    palette.setColor(QPalette::Base, QApplication::palette().color(QPalette::Button));
+    output->setPalette(palette);
+  }
   for (QLineEdit* edit : {EditNorthSouth, EditEastWest, EditVertical}) {
     connect(edit, &QLineEdit::textChanged, this, [this, edit] { CustomEditChange(edit); });
   }
 
   ButtonOK = new QPushButton(QStringLiteral("OK"), this);
-  ButtonOK->setGeometry(416, 444, 75, 25);
-  ButtonOK->setDefault(true);
+  ButtonOK->setGeometry(365, 444, 75, 25);
   ButtonCancel = new QPushButton(QStringLiteral("Cancel"), this);
-  ButtonCancel->setGeometry(497, 444, 75, 25);
+  ButtonCancel->setGeometry(446, 444, 75, 25);
   connect(ButtonOK, &QPushButton::clicked, this, &QDialog::accept);
   connect(ButtonCancel, &QPushButton::clicked, this, &QDialog::reject);
-  // A wider substitute font needs a wider calendar (a narrow one cuts its day names): the location panel
-  // and the buttons move over by as much.
+  // The designed sizes hold unless a wider substitute font needs more room, as on every form of the program
+  // (FormDesign): then a caption would be cut, so the control and the form grow by as much and no more. A
+  // calendar too narrow cuts its day names, and moves the location panel and the buttons over; radio
+  // captions wider than their 478 pixels widen the form as far as they reach.
+  int grow = 0;
   if (const int extra = Calendar->minimumSizeHint().width() - Calendar->width(); extra > 0) {
     Calendar->resize(Calendar->width() + extra, Calendar->height());
-    for (QWidget* moved : std::initializer_list<QWidget*>{PanelLocation, LabelNoPosition, ButtonOK, ButtonCancel})
-      moved->move(moved->x() + extra, moved->y());
-    setFixedSize(width() + extra, height());
+    PanelLocation->move(PanelLocation->x() + extra, PanelLocation->y());
+    grow = extra;
+  }
+  grow = std::max(grow, 11 + radioWidth + 40 - width());
+  if (grow > 0) {
+    for (QWidget* moved : {static_cast<QWidget*>(ButtonOK), static_cast<QWidget*>(ButtonCancel)})
+      moved->move(moved->x() + grow, moved->y());
+    setFixedSize(width() + grow, height());
   }
 
   // Leaving the location panel after changing the position clears values that belong to the old one.
@@ -144,8 +151,6 @@ TMagneticFieldForm::TMagneticFieldForm(CMagneticField* field, QWidget* parent)
   ShowFieldLocation();
   ShowFieldValues();
   ShowFieldDate(QDate::currentDate());
-  for (QLineEdit* entry : {LocationFrame->Latitude->EditLocation, LocationFrame->Longitude->EditLocation})
-    connect(entry, &QLineEdit::textChanged, this, [this] { UpdatePositionNote(); });
   // Opened in the IGRF-14 mode whatever the field used before; Execute shows the field's values again.
   openedWithTypedValues_ = !working_.IsIGRFModel() && !working_.IsWMMModel();
   RadioButtonGeoMagComputeIGRF->setChecked(true);
@@ -166,16 +171,6 @@ void TMagneticFieldForm::ShowFieldLocation() {
     LocationFrame->Latitude->ShowNoValue();
     LocationFrame->Longitude->ShowNoValue();
   }
-  UpdatePositionNote();
-}
-
-bool TMagneticFieldForm::PanelHasPosition() const {
-  return LocationFrame->Latitude->GetValue() != InvalidNumberInput &&
-         LocationFrame->Longitude->GetValue() != InvalidNumberInput;
-}
-
-void TMagneticFieldForm::UpdatePositionNote() {
-  LabelNoPosition->setVisible(!RadioButtonGeoMagEnterCustomValues->isChecked() && !PanelHasPosition());
 }
 
 void TMagneticFieldForm::ShowFieldValues() {
@@ -239,8 +234,6 @@ bool TMagneticFieldForm::Validate() {
 }
 
 void TMagneticFieldForm::accept() {
-  // A position typed but not yet left (OK pressed from the panel) is left first.
-  if (!RadioButtonGeoMagEnterCustomValues->isChecked()) PanelLocationExit();
   if (!Validate()) return;
   *field_ = working_;
   QDialog::accept();
@@ -249,11 +242,11 @@ void TMagneticFieldForm::accept() {
 bool TMagneticFieldForm::Execute() {
   ShowFieldLocation();
   ShowFieldValues();
-  // A field with a position and no values yet is computed for it at once, and so is a model's field given
-  // a position it was not computed at (a drop that moved since): its values belong to another place. Typed
-  // components stay as typed: computed over on opening, what the operator entered would be lost at OK.
-  if (!openedWithTypedValues_ && working_.HasPosition() &&
-      (working_.GetHorizontalIntensity() <= 0.0 || !working_.IsComputedAtItsPosition()))
+  // A model's field given a position it was not computed at (a drop that moved since) is computed anew for
+  // it: its values belong to another place, and OK would hand them to this one. Typed components stay as
+  // typed: computed over on opening, what the operator entered would be lost at OK.
+  if (!openedWithTypedValues_ && working_.HasPosition() && working_.GetHorizontalIntensity() > 0.0 &&
+      !working_.IsComputedAtItsPosition())
     ComputeQuietly();
   return exec() == QDialog::Accepted;
 }
@@ -272,22 +265,24 @@ void TMagneticFieldForm::SetComputeMode(bool compute) {
     edit->setEnabled(!compute);
     UpdateEditColor(edit);
   }
-  // The calendar keeps the platform's own enabled and disabled looks, as every other control here does.
-  UpdatePositionNote();
+  QPalette palette = Calendar->palette();
+  palette.setColor(QPalette::Window, QApplication::palette().color(compute ? QPalette::Button : QPalette::Base));
+  palette.setColor(QPalette::Base, compute ? QApplication::palette().color(QPalette::Button) : QColor(Qt::white));
+  Calendar->setPalette(palette);
 }
 
 void TMagneticFieldForm::ButtonComputeMagneticFieldClick() {
   const QDate date = Calendar->selectedDate();
-  // Empty entries are no position: the frame would read them as 0 N 0 E.
-  if (!PanelHasPosition()) {
-    FoundationUi::ShowMessageBox(QString::fromLatin1(kNoPositionText));
-    return;
-  }
   CLocation location;
   LocationFrame->GetLocation(location);
+  // An empty entry is no coordinate: the location keeps 0 there and would give the field of 0 N 0 E as the
+  // drop's. Its "no input" value goes to the computation instead, which refuses it as out of range.
+  const double latitude =
+      LocationFrame->Latitude->GetValue() == InvalidNumberInput ? InvalidNumberInput : location.GetLatitude();
+  const double longitude =
+      LocationFrame->Longitude->GetValue() == InvalidNumberInput ? InvalidNumberInput : location.GetLongitude();
   try {
-    working_.Calculate(location.GetLatitude(), location.GetLongitude(), location.GetEllipsoidHeight(), date.year(),
-                       date.month(), date.day());
+    working_.Calculate(latitude, longitude, location.GetEllipsoidHeight(), date.year(), date.month(), date.day());
   } catch (const CMagneticFieldError& error) {
     FoundationUi::ShowMessageBox(QStringLiteral("Error calculating magnetic field: ") +
                                  ToQString(error.GetMessage()));
@@ -366,14 +361,10 @@ void TMagneticFieldForm::LabelEnterFromLocationDatabaseClick() {
 }
 
 void TMagneticFieldForm::PanelLocationExit() {
-  if (RadioButtonGeoMagEnterCustomValues->isChecked()) return;
-  UpdatePositionNote();
   CLocation location;
   LocationFrame->GetLocation(location);
-  // The panel shows 8 decimals of a degree and centimetres: what it reads back within that is the same place.
-  if (working_.HasPosition() && std::fabs(location.GetLatitude() - working_.GetLatitude()) < 1e-7 &&
-      std::fabs(location.GetLongitude() - working_.GetLongitude()) < 1e-7 &&
-      std::fabs(location.GetEllipsoidHeight() - working_.GetAltitude()) < 0.01) {
+  if (location.GetLatitude() == working_.GetLatitude() && location.GetLongitude() == working_.GetLongitude() &&
+      location.GetEllipsoidHeight() == working_.GetAltitude()) {
     return;
   }
   // The values shown no longer belong to the position in the panel.

@@ -19,8 +19,8 @@ class TLocationFrame;
 // one of the shipped models (IGRF-14, WMM2025) or by typing the three components. The dialog works on a copy
 // of the field; OK (with five valid values shown) gives the copy back, Cancel leaves the field as it was (a
 // model or a position only tried must not change the drop's field). An output with no value is empty; 0 is
-// a value like any other (a field on the agonic line has declination 0.0). Nothing is computed without a
-// whole position: a field that has none shows empty position entries and says how to give one.
+// a value like any other (a field on the agonic line has declination 0.0). A field without a position shows
+// empty position entries: zeros there would be a place at 0 N 0 E.
 class TMagneticFieldForm : public QDialog {
  public:
   explicit TMagneticFieldForm(CMagneticField* field, QWidget* parent = nullptr);
@@ -43,18 +43,12 @@ class TMagneticFieldForm : public QDialog {
   void RadioButtonGeoMagEnterCustomValuesClick();
   void LabelEnterFromLocationDatabaseClick();
   void PanelLocationExit();
-  // Computes the field for the date and position shown when the position is complete; a position or date
-  // the model refuses clears the outputs without a message (the compute button and OK say why). True when
-  // computed.
-  bool ComputeQuietly();
 
   QCalendarWidget* Calendar;
   QWidget* PanelLocation;
   TLocationFrame* LocationFrame;
   CClickableLabel* LabelEnterFromLocationDatabase;
   QPushButton* ButtonComputeMagneticField;
-  // Says, in a compute mode, that no position is known and how to give one.
-  QLabel* LabelNoPosition;
   QRadioButton* RadioButtonGeoMagComputeIGRF;
   QRadioButton* RadioButtonGeoMagComputeWMM;
   QRadioButton* RadioButtonGeoMagEnterCustomValues;
@@ -70,9 +64,10 @@ class TMagneticFieldForm : public QDialog {
   bool ReadFieldValue(const QLineEdit* edit, double& value) const;
   void UpdateEditColor(QLineEdit* edit);
   void ClearOutputs();
-  // Whether the panel holds a latitude and a longitude (its entries stay empty while no position is known).
-  bool PanelHasPosition() const;
-  void UpdatePositionNote();
+  // Computes the field for the date and position shown when the position is complete; a position or date
+  // the model refuses clears the outputs without a message (the compute button and OK say why). True when
+  // computed.
+  bool ComputeQuietly();
   void SetComputeMode(bool compute);
   void CustomEditChange(QLineEdit* edit);
   void ApplyCustomValues();

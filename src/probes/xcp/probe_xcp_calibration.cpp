@@ -1,7 +1,5 @@
 #include "probes/xcp/probe_xcp_calibration.h"
 
-#include <charconv>
-#include <cmath>
 #include <fstream>
 #include <iterator>
 #include <locale>
@@ -95,16 +93,6 @@ bool ReadTextFile(const std::string& path, std::string& text) {
   return !file.bad();
 }
 
-bool IsCalibrationSpace(char c) {
-  return c == ' ' || c == '\t' || c == '\n' || c == '\r' || c == '\v' || c == '\f';
-}
-bool IsCalibrationDigit(char c) { return c >= '0' && c <= '9'; }
-bool StartsNumber(const std::string& s, std::size_t i) {
-  if (IsCalibrationDigit(s[i]) || s[i] == '.') return true;
-  return (s[i] == '-' || s[i] == '+') && i + 1 < s.size() &&
-         (IsCalibrationDigit(s[i + 1]) || s[i + 1] == '.');
-}
-
 XCPCalibrationDialogHook& CalibrationDialogHook() {
   static XCPCalibrationDialogHook hook = nullptr;
   return hook;
@@ -186,46 +174,31 @@ void CXCPCalibration::LoadFromProbeDropFile(CProbeDropFile& file) {
   ProbeSerialNumber = file.GetProbeSerialNumber();
 }
 
-bool CXCPCalibration::ReadFromFactoryFile(const std::string& path) {
+bool CXCPCalibration::ReadFactoryFile(const std::string& path) {
   std::string text;
   return ReadTextFile(path, text) && ReadFactoryText(text);
 }
 
-bool CXCPCalibration::ReadFromZR12aXCPCAL(const std::string& path) {
+bool CXCPCalibration::ReadZR12aCalibrationFile(const std::string& path) {
   std::string text;
   return ReadTextFile(path, text) && ReadZR12aCalibrationText(text);
 }
 
 bool CXCPCalibration::ReadFactoryText(const std::string& text) {
-  // The first whitespace-delimited word only.
-  std::size_t start = 0;
-  while (start < text.size() && IsCalibrationSpace(text[start])) ++start;
-  std::size_t end = start;
-  while (end < text.size() && !IsCalibrationSpace(text[end])) ++end;
-  const std::string word = text.substr(start, end - start);
-  if (word.empty()) return false;
-
-  // The serial number: the first run of digits and points (letters such as "SN" in front are no part
-  // of it).
-  std::size_t i = 0;
-  while (i < word.size() && !(IsCalibrationDigit(word[i]) || word[i] == '.')) ++i;
-  const std::size_t serialStart = i;
-  while (i < word.size() && (IsCalibrationDigit(word[i]) || word[i] == '.')) ++i;
-  const std::string serial = word.substr(serialStart, i - serialStart);
-  if (serial.empty()) return false;
-
+  std::istringstream file(text);
+  file.imbue(std::locale::classic());
+  std::string word;
+  if (!(file >> word)) return false;
+  for (char& c : word) {
+    if (!((c >= '0' && c <= '9') || c == '.')) c = ' ';
+  }
+  std::istringstream fields(word);
+  fields.imbue(std::locale::classic());
+  std::string serial;
+  if (!(fields >> serial)) return false;
   double numbers[5];
   for (double& number : numbers) {
-    while (i < word.size() && !StartsNumber(word, i)) ++i;
-    if (i >= word.size()) return false;
-    if (word[i] == '+') ++i;
-    const char* first = word.data() + i;
-    const char* last = word.data() + word.size();
-    const auto result = std::from_chars(first, last, number);
-    if (result.ec != std::errc() || !std::isfinite(number)) return false;
-    i = static_cast<std::size_t>(result.ptr - word.data());
-    // A field that goes on with digits or points ("1.2.3") is not a number.
-    if (i < word.size() && (IsCalibrationDigit(word[i]) || word[i] == '.')) return false;
+    if (!(fields >> number)) return false;
   }
   ProbeSerialNumber = serial;
   Gcca1 = numbers[0];

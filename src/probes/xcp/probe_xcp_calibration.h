@@ -76,16 +76,15 @@ class CXCPCalibration {
   void LoadFromProbeDropFile(CProbeDropFile& file);
 
   // The probe's factory file: its first whitespace-delimited word holds the serial number and five
-  // numbers (Gcca1, Gcora1, Gefa1, Gevfa, Gcvfa) separated by other characters, such as commas. Numbers
-  // keep their signs and exponents, and a field that does not read as a whole number fails the file: read
-  // as separators, they would make -5 a 5 and 1.5e-3 two coefficients, shifting the rest onto the wrong
-  // gains, a wrong calibration taken as the probe's. False, changing nothing, on any failure.
-  bool ReadFromFactoryFile(const std::string& path);
+  // numbers (Gcca1, Gcora1, Gefa1, Gevfa, Gcvfa); every character other than a digit or a point separates
+  // them, minus signs included, so each number reads as positive. False, changing nothing, on any failure.
+  bool ReadFactoryFile(const std::string& path);
   // The older unit's "XCP.CAL": 28 numbers separated by white space (probe area, the six gain polynomials,
   // the deviations, the depth polynomial, the temperature correction); -99 marks a missing value and fails
   // the file. False, changing nothing, on any failure.
-  bool ReadFromZR12aXCPCAL(const std::string& path);
-  // The same readers over a file's text (the file versions read the whole file first).
+  bool ReadZR12aCalibrationFile(const std::string& path);
+  // The two readers over a file's text, which the file readers hand over whole: public so that the fuzz
+  // target and the tests can feed them any bytes without writing a file for each.
   bool ReadFactoryText(const std::string& text);
   bool ReadZR12aCalibrationText(const std::string& text);
 
@@ -109,6 +108,8 @@ class CXCPCalibration {
   std::string ProbeSerialNumber;
 };
 
+// Every member equal, the depth offset and the serial number included: how the tests and the fuzz target
+// check that a refused file or a cancelled dialog changed nothing.
 bool operator==(const CXCPCalibration& a, const CXCPCalibration& b);
 
 // A coefficient as the calibration screens show it: general notation, 12 significant digits.

@@ -74,7 +74,6 @@ void SetUpBayRun(CVerudUvizezApplication& application, std::uint16_t port, std::
 struct Shown {
   bool opened = false;
   QString latitude, longitude, north, vertical;
-  bool noteVisible = false;
   bool fieldHasPosition = true;
   QString northAfterNewDate;
   QString okMessage;
@@ -147,7 +146,6 @@ TEST(XCPProgramRun, ADropStartedWithoutAFixTakesTheFixThatComesAfterTheDialog) {
           shown.longitude = dialog->LocationFrame->Longitude->EditLocation->text();
           shown.north = dialog->EditNorthSouth->text();
           shown.vertical = dialog->EditVertical->text();
-          shown.noteVisible = dialog->LabelNoPosition->isVisibleTo(dialog);
           shown.fieldHasPosition = dialog->GetWorkingField().HasPosition();
           dialog->Calendar->setSelectedDate(dialog->Calendar->selectedDate().addDays(-1));
           shown.northAfterNewDate = dialog->EditNorthSouth->text();
@@ -212,7 +210,6 @@ TEST(XCPProgramRun, ADropStartedWithoutAFixTakesTheFixThatComesAfterTheDialog) {
   EXPECT_EQ(shown.latitude, "") << "no latitude rather than 0";
   EXPECT_EQ(shown.longitude, "");
   EXPECT_FALSE(shown.fieldHasPosition);
-  EXPECT_TRUE(shown.noteVisible);
   EXPECT_EQ(shown.north, "");
   EXPECT_EQ(shown.vertical, "") << "no field of 0 N 0 E";
   EXPECT_EQ(shown.northAfterNewDate, "");

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <QApplication>
 #include <QCalendarWidget>
 #include <QLabel>
 #include <QLineEdit>
@@ -9,6 +10,7 @@
 #include <QPalette>
 #include <QPushButton>
 #include <QRadioButton>
+#include <algorithm>
 #include <cmath>
 #include <cstdlib>
 #include <string>
@@ -75,7 +77,71 @@ TEST_F(MagneticFieldForm, ANewFieldListsEveryOutputAndOKStaysOpen) {
   EXPECT_EQ(list, "Horizontal Component (Fh)\nDeclination\n");
   form.RadioButtonGeoMagComputeIGRF->click();
   EXPECT_TRUE(form.RadioButtonGeoMagComputeIGRF->isChecked());
+  // The captions name the models the program computes with, from the files it ships.
   EXPECT_EQ(form.RadioButtonGeoMagComputeIGRF->text(), "Compute from location and date using IGRF-14 model");
+  EXPECT_EQ(form.RadioButtonGeoMagComputeWMM->text(),
+            "Compute from location and date using World Magnetic Model (WMM2025)");
+}
+
+// The designed client area, radio buttons and button places hold where the font lets every caption show
+// whole; a wider font widens the radio buttons and the form as far as the captions need, and no further.
+TEST_F(MagneticFieldForm, DesignedSizesHoldUnlessAWiderFontNeedsMore) {
+  const QFont before = QApplication::font();
+  QFont narrow = before;
+  narrow.setPixelSize(8);
+  QApplication::setFont(narrow);
+  {
+    CMagneticField field;
+    TMagneticFieldForm form(&field);
+    EXPECT_EQ(form.size(), QSize(529, 478));
+    int y = 226;
+    for (const QRadioButton* radio : {form.RadioButtonGeoMagComputeIGRF, form.RadioButtonGeoMagComputeWMM,
+                                      form.RadioButtonGeoMagEnterCustomValues}) {
+      EXPECT_EQ(radio->geometry(), QRect(11, y, 478, 17)) << radio->text().toStdString();
+      y += 23;
+    }
+    EXPECT_EQ(form.ButtonOK->geometry(), QRect(365, 444, 75, 25));
+    EXPECT_EQ(form.ButtonCancel->geometry(), QRect(446, 444, 75, 25));
+    EXPECT_FALSE(form.ButtonOK->isDefault());
+  }
+  QFont wide = before;
+  wide.setPixelSize(16);
+  QApplication::setFont(wide);
+  {
+    CMagneticField field;
+    TMagneticFieldForm form(&field);
+    const int needed = form.RadioButtonGeoMagComputeWMM->sizeHint().width();
+    ASSERT_GT(needed, 478);
+    EXPECT_EQ(form.RadioButtonGeoMagComputeWMM->width(), needed);
+    // Grown by what the wider of the calendar and the radio captions needs.
+    EXPECT_EQ(form.width(), 529 + std::max(form.Calendar->width() - 225, 11 + needed + 40 - 529));
+    EXPECT_EQ(form.width() - form.ButtonCancel->geometry().right() - 1, 8) << "the buttons keep the right margin";
+  }
+  QApplication::setFont(before);
+}
+
+// The calendar takes the button face in the compute modes and the window colour (white month) for custom
+// values; the horizontal and declination outputs keep the button face.
+TEST_F(MagneticFieldForm, CalendarAndOutputColoursFollowTheMode) {
+  const QColor face = QApplication::palette().color(QPalette::Button);
+  const QColor window = QApplication::palette().color(QPalette::Base);
+  CMagneticField field;
+  TMagneticFieldForm form(&field);
+  const struct {
+    QRadioButton* radio;
+    QColor back, month;
+  } cases[] = {{form.RadioButtonGeoMagComputeWMM, face, face},
+               {form.RadioButtonGeoMagEnterCustomValues, window, QColor(Qt::white)},
+               {form.RadioButtonGeoMagComputeIGRF, face, face}};
+  EXPECT_EQ(form.Calendar->palette().color(QPalette::Window), face) << "opened in the IGRF-14 mode";
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.radio->text().toStdString());
+    c.radio->click();
+    EXPECT_EQ(form.Calendar->palette().color(QPalette::Window), c.back);
+    EXPECT_EQ(form.Calendar->palette().color(QPalette::Base), c.month);
+    EXPECT_EQ(form.EditHorizontal->palette().color(QPalette::Base), face);
+    EXPECT_EQ(form.EditDeclination->palette().color(QPalette::Base), face);
+  }
 }
 
 TEST_F(MagneticFieldForm, ComputeThenOKGivesTheFieldBackAndCancelLeavesIt) {
@@ -89,7 +155,6 @@ TEST_F(MagneticFieldForm, ComputeThenOKGivesTheFieldBackAndCancelLeavesIt) {
     form.LocationFrame->Longitude->SetValue(7.0);
     form.LocationFrame->EditAltitude->setText("0");
     form.ButtonComputeMagneticFieldClick();
-    EXPECT_FALSE(form.LabelNoPosition->isVisibleTo(&form)) << "a position typed";
     // 45° N 7° E at the geoid: within a nanotesla of the value at the ellipsoid.
     EXPECT_NEAR(form.EditNorthSouth->text().toDouble(), 22935.4, 1.0);
     QString list;
@@ -97,11 +162,11 @@ TEST_F(MagneticFieldForm, ComputeThenOKGivesTheFieldBackAndCancelLeavesIt) {
     SaveScreenshot(form, "magnetic_field_computed");
     if (ok) {
       form.accept();
-      EXPECT_NEAR(field.GetNorthComponent(), 22935.4, 1.0);  // altitude 0 above the geoid
+      EXPECT_NEAR(geomag_test::NorthOf(field), 22935.4, 1.0);  // altitude 0 above the geoid
       EXPECT_EQ(field.GetDateYear(), 2025);
     } else {
       form.reject();
-      EXPECT_EQ(field.GetNorthComponent(), 20000.0);
+      EXPECT_DOUBLE_EQ(geomag_test::NorthOf(field), 20000.0);
       EXPECT_EQ(field.GetDateYear(), 0);
     }
   }
@@ -136,8 +201,14 @@ TEST_F(MagneticFieldForm, ANewPositionClearsTheValuesAndANewDateComputesThem) {
   EXPECT_NEAR(north, 22935.4, 60.0);
   list.clear();
   EXPECT_TRUE(form.ListInvalidFields(list)) << list.toStdString();
-  // Left again without a change, the panel keeps the values.
+  // Left again without a change, the panel keeps the values; any other position, however near, clears them.
   form.PanelLocationExit();
+  EXPECT_EQ(form.EditNorthSouth->text().toDouble(), north);
+  form.LocationFrame->Latitude->SetValue(45.00000005);
+  form.PanelLocationExit();
+  EXPECT_TRUE(form.EditNorthSouth->text().isEmpty()) << "5e-8 degrees off is another position";
+  form.LocationFrame->Latitude->SetValue(45.0);
+  form.ButtonComputeMagneticFieldClick();
   EXPECT_EQ(form.EditNorthSouth->text().toDouble(), north);
   // Another date or another model computes nothing by itself: the field changes when the operator asks.
   form.Calendar->setSelectedDate(QDate(2027, 6, 30));
@@ -153,8 +224,8 @@ TEST_F(MagneticFieldForm, ANewPositionClearsTheValuesAndANewDateComputesThem) {
 }
 
 // A field without a position (a new one, or one a drop without a fix gave its missing coordinates) shows
-// empty position entries and a note, and computes nothing by itself, for no date and no button, until the
-// operator gives a whole position and asks for it.
+// empty position entries and computes nothing by itself, for no date and no button, until the operator
+// gives a whole position and asks for it: an empty entry is refused as out of range, not read as 0.
 TEST_F(MagneticFieldForm, WithoutAPositionNothingIsComputedUntilOneIsGiven) {
   const struct {
     const char* name;
@@ -170,39 +241,38 @@ TEST_F(MagneticFieldForm, WithoutAPositionNothingIsComputedUntilOneIsGiven) {
     TMagneticFieldForm form(&field);
     EXPECT_EQ(form.LocationFrame->Latitude->EditLocation->text(), "");
     EXPECT_EQ(form.LocationFrame->Longitude->EditLocation->text(), "");
-    EXPECT_TRUE(form.LabelNoPosition->isVisibleTo(&form));
     EXPECT_FALSE(form.GetWorkingField().HasPosition());
     form.Calendar->setSelectedDate(QDate(2026, 5, 4));
     form.PanelLocationExit();
     EXPECT_EQ(form.EditNorthSouth->text(), "") << "nothing computed at 0 N 0 E";
     EXPECT_EQ(form.EditVertical->text(), "");
-    QString message;
-    {
+    const auto compute = [&form] {
+      QString message;
       ModalScript script;
       script.AcceptMessage(message);
       form.ButtonComputeMagneticFieldClick();
       EXPECT_TRUE(script.Finished());
-    }
-    EXPECT_TRUE(message.startsWith("No position is known for this drop")) << message.toStdString();
+      return message;
+    };
+    EXPECT_EQ(compute(), "Error calculating magnetic field: Magnetic field location error, latitude out of range. "
+                         "latitude = -9999999");
     EXPECT_EQ(form.EditNorthSouth->text(), "");
     EXPECT_FALSE(form.GetWorkingField().HasPosition());
     // Half a position is none.
     form.LocationFrame->Latitude->SetValue(45.0);
     form.PanelLocationExit();
     EXPECT_EQ(form.EditNorthSouth->text(), "");
-    EXPECT_TRUE(form.LabelNoPosition->isVisibleTo(&form));
+    EXPECT_EQ(compute(), "Error calculating magnetic field: Magnetic field location error, longitude out of range. "
+                         "longitude = -9999999");
+    EXPECT_EQ(form.EditNorthSouth->text(), "");
     form.LocationFrame->Longitude->SetValue(7.0);
     form.PanelLocationExit();
     EXPECT_EQ(form.EditNorthSouth->text(), "") << "computed only when asked";
-    EXPECT_FALSE(form.LabelNoPosition->isVisibleTo(&form));
     form.ButtonComputeMagneticFieldClick();
     EXPECT_NEAR(form.EditNorthSouth->text().toDouble(), 22935.4, 60.0);
     EXPECT_EQ(form.LocationFrame->EditAltitude->text().toDouble(), 0.0);
     EXPECT_TRUE(form.GetWorkingField().HasPosition());
     EXPECT_EQ(form.GetWorkingField().GetLongitude(), 7.0);
-    // Typed components need no position: no note.
-    form.RadioButtonGeoMagEnterCustomValues->click();
-    EXPECT_FALSE(form.LabelNoPosition->isVisibleTo(&form));
   }
 }
 
@@ -226,7 +296,7 @@ TEST_F(MagneticFieldForm, CustomValuesIncludingZeroDeclination) {
   EXPECT_TRUE(form.ListInvalidFields(list)) << list.toStdString();
   SaveScreenshot(form, "magnetic_field_custom");
   form.accept();
-  EXPECT_EQ(field.GetEastComponent(), 0.0);
+  EXPECT_EQ(geomag_test::EastOf(field), 0.0);
   EXPECT_EQ(field.GetHorizontalIntensity(), 20000.0);
 }
 
@@ -244,6 +314,26 @@ TEST_F(MagneticFieldForm, EquatorAndPrimeMeridianAreShownAsTheyAre) {
   // Leaving the panel without a change keeps the computed values.
   form.PanelLocationExit();
   EXPECT_FALSE(form.EditNorthSouth->text().isEmpty());
+}
+
+// A field given a position and never computed opens without values: nothing is computed until asked.
+TEST_F(MagneticFieldForm, APositionWithoutValuesIsNotComputedOnOpening) {
+  CMagneticField field;
+  field.SetLatitude(45.0);
+  field.SetLongitude(7.0);
+  TMagneticFieldForm form(&field);
+  QString north, latitude;
+  ModalScript script;
+  script.Then<QDialog>([&](QDialog* dialog) {
+    north = form.EditNorthSouth->text();
+    latitude = form.LocationFrame->Latitude->EditLocation->text();
+    dialog->reject();
+  });
+  EXPECT_FALSE(form.Execute());
+  EXPECT_TRUE(script.Finished());
+  EXPECT_EQ(north, "");
+  EXPECT_EQ(latitude.toDouble(), 45.0);
+  EXPECT_EQ(form.GetWorkingField().GetHorizontalIntensity(), 0.0);
 }
 
 // A drop that moved after its field was computed gives the field its new position: on opening, the dialog
@@ -274,7 +364,6 @@ TEST_F(MagneticFieldForm, OnOpeningAModelsFieldIsComputedAtThePositionItIsGiven)
     }
     field.SetLatitude(c.latitude);
     field.SetLongitude(c.longitude);
-    field.SetAltitude(0.0);
     // The dialog opens in the IGRF-14 mode whatever model the field used.
     CMagneticField there = field;
     there.UseIGRFModel();
@@ -298,7 +387,7 @@ TEST_F(MagneticFieldForm, OnOpeningAModelsFieldIsComputedAtThePositionItIsGiven)
       case kComputedThere:
         EXPECT_EQ(north.toStdString(), there.GetNorthComponentText());
         EXPECT_EQ(vertical.toStdString(), there.GetVerticalComponentText());
-        EXPECT_EQ(field.GetNorthComponent(), there.GetNorthComponent());
+        EXPECT_EQ(geomag_test::NorthOf(field), geomag_test::NorthOf(there));
         EXPECT_TRUE(field.IsIGRFModel());
         EXPECT_EQ(field.GetDateYear(), 2026);
         EXPECT_TRUE(field.IsComputedAtItsPosition());
@@ -306,7 +395,7 @@ TEST_F(MagneticFieldForm, OnOpeningAModelsFieldIsComputedAtThePositionItIsGiven)
       case kTyped:
         EXPECT_EQ(north, "20000");
         EXPECT_EQ(vertical, "45000");
-        EXPECT_EQ(field.GetNorthComponent(), 20000.0);
+        EXPECT_DOUBLE_EQ(geomag_test::NorthOf(field), 20000.0);
         EXPECT_TRUE(field.IsIGRFModel()) << "shown, and kept by OK, in the IGRF-14 mode";
         break;
       case kNone:

@@ -32,7 +32,9 @@ TEST(XCPCalibration, DefaultSetsKeepTheSerialNumber) {
   for (const auto& v : apl) EXPECT_EQ(v.value, v.expected);
 }
 
-TEST(XCPCalibration, FactoryFileKeepsSignsAndExponents) {
+// Only the first word of the file counts; every character in it other than a digit or a point separates
+// the fields, so a minus sign is dropped and the number after it reads as positive.
+TEST(XCPCalibration, FactoryFileFieldsAreDigitsAndPoints) {
   const struct {
     const char* text;
     bool ok;
@@ -41,13 +43,16 @@ TEST(XCPCalibration, FactoryFileKeepsSignsAndExponents) {
   } cases[] = {
       {"SN01234,1809.877761,898.89564739,23866.12044581,494.66,500.0\nrest ignored", true, "01234", 1809.877761,
        898.89564739, 23866.12044581, 494.66, 500.0},
-      // A minus sign or an exponent is part of the number, not a separator.
-      {"SN7,-5,1.5e-3,+2,3,4", true, "7", -5.0, 0.0015, 2.0, 3.0, 4.0},
+      // Any other character separates fields, a minus sign too.
+      {"SN01234-1809.877761-898.89564739;23866.12044581/494.66x500", true, "01234", 1809.877761, 898.89564739,
+       23866.12044581, 494.66, 500.0},
+      {"SN7,-5,1,2,3,4", true, "7", 5.0, 1.0, 2.0, 3.0, 4.0},
+      {"SN7,1.5e-3,2,3,4", true, "7", 1.5, 3.0, 2.0, 3.0, 4.0},
+      // Points are part of a number as a stream reads it: "2.5.1" is 2.5 and then .1.
+      {"SN01234,1,2.5.1,3,4", true, "01234", 1.0, 2.5, 0.1, 3.0, 4.0},
       {"SN01234 1809.877761 898.89564739 23866.12044581 494.66 500.0", false},
       {"SN01234,1,2,3,4", false},
-      {"SN01234,1,2.5.1,3,4,5", false},
-      // -99 marks a missing value only in the older unit's file; here it is a number like any other.
-      {"SN01234,1,-99,3,4,5", true, "01234", 1.0, -99.0, 3.0, 4.0, 5.0},
+      {"SN01234,1,2,.,4,5", false},
       {"SNONLY", false},
       {"", false},
   };
@@ -95,8 +100,8 @@ TEST(XCPCalibration, OlderUnitFile) {
     EXPECT_FALSE(c.ReadZR12aCalibrationText(bad)) << bad;
     EXPECT_TRUE(c == before);
   }
-  EXPECT_FALSE(cal.ReadFromZR12aXCPCAL("/nonexistent/XCP.CAL"));
-  EXPECT_FALSE(cal.ReadFromFactoryFile("/nonexistent/probe.cal"));
+  EXPECT_FALSE(cal.ReadZR12aCalibrationFile("/nonexistent/XCP.CAL"));
+  EXPECT_FALSE(cal.ReadFactoryFile("/nonexistent/probe.cal"));
 }
 
 TEST(XCPCalibration, SettingsRunRoundTripsBitForBit) {

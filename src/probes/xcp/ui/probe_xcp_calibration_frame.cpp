@@ -1,6 +1,7 @@
 #include "probes/xcp/ui/probe_xcp_calibration_frame.h"
 
 #include <QApplication>
+#include <QFileDialog>
 #include <QFont>
 #include <QLabel>
 #include <QLineEdit>
@@ -21,6 +22,7 @@ struct EditRow {
   const char* caption;
   int column;  // 0 for a row of one edit
   double CXCPCalibration::*member;
+  void (CXCPCalibration::*setter)(double);
   bool factoryFileValue;
 };
 
@@ -37,23 +39,40 @@ constexpr const char* kTCorr = "Temperature Correction";
 
 using C = CXCPCalibration;
 constexpr EditRow kRows[TXCPCalibrationFrame::kEdits] = {
-    {kGcca, 1, &C::Gcca1, true},   {kGcca, 2, &C::Gcca2, false},   {kGcca, 3, &C::Gcca3, false},
-    {kGccp, 1, &C::Gccp1, false},  {kGccp, 2, &C::Gccp2, false},   {kGccp, 3, &C::Gccp3, false},
-    {kGcora, 1, &C::Gcora1, true}, {kGcora, 2, &C::Gcora2, false}, {kGcora, 3, &C::Gcora3, false},
-    {kGcorp, 1, &C::Gcorp1, false}, {kGcorp, 2, &C::Gcorp2, false}, {kGcorp, 3, &C::Gcorp3, false},
-    {kGefa, 1, &C::Gefa1, true},   {kGefa, 2, &C::Gefa2, false},   {kGefa, 3, &C::Gefa3, false},
-    {kGefp, 1, &C::Gefp1, false},  {kGefp, 2, &C::Gefp2, false},   {kGefp, 3, &C::Gefp3, false},
-    {"Electric Field Amplitude Deviation (Gevfa)", 0, &C::Gevfa, true},
-    {"Electric Field Phase Deviation (Gevfp)", 0, &C::Gevfp, false},
-    {"Compass Amplitude Deviation (Gcvfa)", 0, &C::Gcvfa, true},
-    {"Compass Phase Deviation (Gcvfp)", 0, &C::Gcvfp, false},
-    {kDepth, 1, &C::DepthCoefficient1, false}, {kDepth, 2, &C::DepthCoefficient2, false},
-    {kDepth, 3, &C::DepthCoefficient3, false},
-    {"Probe Area", 0, &C::ProbeArea, false},
-    {kT13, 1, &C::TemperatureCoefficient1, false}, {kT13, 2, &C::TemperatureCoefficient2, false},
-    {kT13, 3, &C::TemperatureCoefficient3, false}, {kT46, 1, &C::TemperatureCoefficient4, false},
-    {kT46, 2, &C::TemperatureCoefficient5, false}, {kT46, 3, &C::TemperatureCoefficient6, false},
-    {kTCorr, 1, &C::TemperatureCorrection1, false}, {kTCorr, 2, &C::TemperatureCorrection2, false},
+    {kGcca, 1, &C::Gcca1, &C::SetGcca1, true},
+    {kGcca, 2, &C::Gcca2, &C::SetGcca2, false},
+    {kGcca, 3, &C::Gcca3, &C::SetGcca3, false},
+    {kGccp, 1, &C::Gccp1, &C::SetGccp1, false},
+    {kGccp, 2, &C::Gccp2, &C::SetGccp2, false},
+    {kGccp, 3, &C::Gccp3, &C::SetGccp3, false},
+    {kGcora, 1, &C::Gcora1, &C::SetGcora1, true},
+    {kGcora, 2, &C::Gcora2, &C::SetGcora2, false},
+    {kGcora, 3, &C::Gcora3, &C::SetGcora3, false},
+    {kGcorp, 1, &C::Gcorp1, &C::SetGcorp1, false},
+    {kGcorp, 2, &C::Gcorp2, &C::SetGcorp2, false},
+    {kGcorp, 3, &C::Gcorp3, &C::SetGcorp3, false},
+    {kGefa, 1, &C::Gefa1, &C::SetGefa1, true},
+    {kGefa, 2, &C::Gefa2, &C::SetGefa2, false},
+    {kGefa, 3, &C::Gefa3, &C::SetGefa3, false},
+    {kGefp, 1, &C::Gefp1, &C::SetGefp1, false},
+    {kGefp, 2, &C::Gefp2, &C::SetGefp2, false},
+    {kGefp, 3, &C::Gefp3, &C::SetGefp3, false},
+    {"Electric Field Amplitude Deviation (Gevfa)", 0, &C::Gevfa, &C::SetGevfa, true},
+    {"Electric Field Phase Deviation (Gevfp)", 0, &C::Gevfp, &C::SetGevfp, false},
+    {"Compass Amplitude Deviation (Gcvfa)", 0, &C::Gcvfa, &C::SetGcvfa, true},
+    {"Compass Phase Deviation (Gcvfp)", 0, &C::Gcvfp, &C::SetGcvfp, false},
+    {kDepth, 1, &C::DepthCoefficient1, &C::SetDepthCoefficient1, false},
+    {kDepth, 2, &C::DepthCoefficient2, &C::SetDepthCoefficient2, false},
+    {kDepth, 3, &C::DepthCoefficient3, &C::SetDepthCoefficient3, false},
+    {"Probe Area", 0, &C::ProbeArea, &C::SetProbeArea, false},
+    {kT13, 1, &C::TemperatureCoefficient1, &C::SetTemperatureCoefficient1, false},
+    {kT13, 2, &C::TemperatureCoefficient2, &C::SetTemperatureCoefficient2, false},
+    {kT13, 3, &C::TemperatureCoefficient3, &C::SetTemperatureCoefficient3, false},
+    {kT46, 1, &C::TemperatureCoefficient4, &C::SetTemperatureCoefficient4, false},
+    {kT46, 2, &C::TemperatureCoefficient5, &C::SetTemperatureCoefficient5, false},
+    {kT46, 3, &C::TemperatureCoefficient6, &C::SetTemperatureCoefficient6, false},
+    {kTCorr, 1, &C::TemperatureCorrection1, &C::SetTemperatureCorrection1, false},
+    {kTCorr, 2, &C::TemperatureCorrection2, &C::SetTemperatureCorrection2, false},
 };
 
 // Rows as shown, top to bottom: caption and the indexes of kRows in its columns.
@@ -85,6 +104,16 @@ QPushButton* Button(const char* text, int y, int height, QWidget* parent) {
   auto* button = new QPushButton(QString::fromLatin1(text), parent);
   button->setGeometry(597, y, 156, height);
   return button;
+}
+
+// An open-file dialog with its title and filter and no initial folder; the chosen path, empty when cancelled.
+std::string ChooseCalibrationFile(QWidget* owner, const char* title, const char* filter) {
+  QFileDialog dialog(owner);
+  FoundationUi::PrepareFileDialog(dialog, title, filter);
+  dialog.setAcceptMode(QFileDialog::AcceptOpen);
+  dialog.setFileMode(QFileDialog::ExistingFile);
+  if (dialog.exec() != QDialog::Accepted) return {};
+  return FoundationUi::ChosenFile(dialog);
 }
 
 }  // namespace
@@ -205,13 +234,13 @@ void TXCPCalibrationFrame::ApplyToCalibration() {
   for (int i = 0; i < kEdits; ++i) {
     double value = 0.0;
     if (!ReadEditValue(i, value)) return;
-    working_.*kRows[i].member = value;
+    (working_.*kRows[i].setter)(value);
   }
   *target_ = working_;
 }
 
 void TXCPCalibrationFrame::ReadFactoryFile(const std::string& path) {
-  if (working_.ReadFromFactoryFile(path)) {
+  if (working_.ReadFactoryFile(path)) {
     ShowCalibration();
   } else {
     FoundationUi::ShowMessageBox(QStringLiteral("Not able to read factory calibration file."));
@@ -219,7 +248,7 @@ void TXCPCalibrationFrame::ReadFactoryFile(const std::string& path) {
 }
 
 void TXCPCalibrationFrame::ReadZR12aFile(const std::string& path) {
-  if (working_.ReadFromZR12aXCPCAL(path)) {
+  if (working_.ReadZR12aCalibrationFile(path)) {
     ShowCalibration();
   } else {
     FoundationUi::ShowMessageBox(QStringLiteral("Not able to read XCP.CAL file."));
@@ -227,12 +256,12 @@ void TXCPCalibrationFrame::ReadZR12aFile(const std::string& path) {
 }
 
 void TXCPCalibrationFrame::ButtonReadFromFactoryFileClick() {
-  const std::string path = SelectFileToOpen("Open XCP Factory File", "XCP Factory File (*.cal)|*.CAL", "");
+  const std::string path = ChooseCalibrationFile(this, "Open XCP Factory File", "XCP Factory File (*.cal)|*.CAL");
   if (!path.empty()) ReadFactoryFile(path);
 }
 
 void TXCPCalibrationFrame::ButtonReadFromZR12aXCPCALClick() {
-  const std::string path = SelectFileToOpen("Open XCP.CAL", "XCP.CAL File (*.cal)|*.CAL", "");
+  const std::string path = ChooseCalibrationFile(this, "Open XCP.CAL", "XCP.CAL File (*.cal)|*.CAL");
   if (!path.empty()) ReadZR12aFile(path);
 }
 
@@ -255,10 +284,10 @@ TXCPCalibrationForm::TXCPCalibrationForm(CXCPCalibration* calibration, QWidget* 
   setWindowTitle(QStringLiteral("XCP Calibration"));
   setFixedSize(757, 442);
   Frame = new TXCPCalibrationFrame(calibration, this);
-  Frame->move(0, 0);
+  // Along the top, as wide as the client area.
+  Frame->setGeometry(0, 0, width(), Frame->height());
   ButtonOK = new QPushButton(QStringLiteral("OK"), this);
   ButtonOK->setGeometry(593, 406, 75, 25);
-  ButtonOK->setDefault(true);
   ButtonCancel = new QPushButton(QStringLiteral("Cancel"), this);
   ButtonCancel->setGeometry(674, 406, 75, 25);
   connect(ButtonOK, &QPushButton::clicked, this, &QDialog::accept);

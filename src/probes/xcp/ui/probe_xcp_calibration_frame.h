@@ -21,6 +21,7 @@ class TXCPCalibrationFrame : public QWidget {
   // True when every numeric edit reads; otherwise the error box listing the invalid fields, and false.
   bool Validate();
   // One line per invalid edit ("<label>[ <column>]\n"), in the checking order; true when there is none.
+  // Validate shows it in its box; public so that the tests read the list without a box to answer.
   bool ListInvalidFields(QString& list) const;
   // The edits into the working copy in checking order, up to the first that does not read; then (all valid)
   // the working copy into the target. Nothing is told: its callers have run Validate first.

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <QDir>
+#include <QFileDialog>
 #include <QLabel>
 #include <QLineEdit>
 #include <QLocale>
@@ -13,6 +15,7 @@
 #include <type_traits>
 #include <utility>
 
+#include "foundation/ui/foundation_file_dialogs.h"
 #include "foundation/ui/modal_script.h"
 #include "probes/xcp/ui/probe_xcp_calibration_frame.h"
 #include "support/test_home.h"
@@ -83,7 +86,8 @@ TEST(XCPCalibrationFrame, SizesAndEveryCaptionShowsWhole) {
   CXCPCalibration calibration;
   TXCPCalibrationForm form(&calibration);
   EXPECT_EQ(form.size(), QSize(757, 442));
-  EXPECT_EQ(form.Frame->size(), QSize(760, 400));
+  EXPECT_EQ(form.Frame->geometry(), QRect(0, 0, 757, 400)) << "along the top, as wide as the client area";
+  EXPECT_FALSE(form.ButtonOK->isDefault());
   EXPECT_EQ(form.ButtonOK->geometry(), QRect(593, 406, 75, 25));
   EXPECT_EQ(form.ButtonCancel->geometry(), QRect(674, 406, 75, 25));
   // Columns at 248, 360 and 472, each edit 110 x 21.
@@ -156,10 +160,10 @@ TEST(XCPCalibrationFrame, DefaultsFilesRevertAndCancel) {
   EXPECT_EQ(form.Frame->Edit(0)->text(), "1809.877761");
 
   const std::string path = pelagon_test::MakeTempDir("xcpcal") + "/probe.cal";
-  std::ofstream(path) << "SN4711,-1800.5,900,2.4e4,495,501\n";
+  std::ofstream(path) << "SN4711,1800.5,900,24000,495,501\n";
   form.Frame->ReadFactoryFile(path);
   EXPECT_EQ(form.Frame->EditProbeSerialNumber->text(), "4711");
-  EXPECT_EQ(form.Frame->Edit(0)->text(), "-1800.5");
+  EXPECT_EQ(form.Frame->Edit(0)->text(), "1800.5");
   EXPECT_EQ(form.Frame->Edit(kGefa1)->text(), "24000");
 
   QString message;
@@ -175,6 +179,42 @@ TEST(XCPCalibrationFrame, DefaultsFilesRevertAndCancel) {
   form.reject();
   EXPECT_EQ(calibration.ProbeSerialNumber, "9");
   EXPECT_EQ(calibration.Gcca1, 1813.0);
+}
+
+// Each file button opens its own dialog, in no remembered folder; cancelled, it changes and says nothing.
+TEST(XCPCalibrationFrame, FileDialogsStartInNoRememberedFolder) {
+  const std::string remembered = pelagon_test::MakeTempDir("xcpcalfolder") + "/";
+  const std::string saved = LastDialogFolder;
+  LastDialogFolder = remembered;
+  CXCPCalibration calibration;
+  calibration.SetProbeSerialNumber("7");
+  TXCPCalibrationFrame frame(&calibration);
+  frame.ShowCalibration();
+  const struct {
+    void (TXCPCalibrationFrame::*click)();
+    const char* title;
+    const char* filter;
+  } cases[] = {{&TXCPCalibrationFrame::ButtonReadFromFactoryFileClick, "Open XCP Factory File", "XCP Factory File"},
+               {&TXCPCalibrationFrame::ButtonReadFromZR12aXCPCALClick, "Open XCP.CAL", "XCP.CAL File"}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.title);
+    QString title, filter, folder;
+    ModalScript script;
+    script.Then<QFileDialog>([&](QFileDialog* dialog) {
+      title = dialog->windowTitle();
+      filter = dialog->nameFilters().value(0);
+      folder = dialog->directory().canonicalPath();
+      dialog->reject();
+    });
+    (frame.*c.click)();
+    EXPECT_TRUE(script.Finished());
+    EXPECT_EQ(script.Unexpected(), 0);
+    EXPECT_EQ(title, c.title);
+    EXPECT_TRUE(filter.startsWith(QLatin1String(c.filter))) << filter.toStdString();
+    EXPECT_NE(folder, QDir(QString::fromStdString(remembered)).canonicalPath());
+    EXPECT_EQ(frame.EditProbeSerialNumber->text(), "7");
+  }
+  LastDialogFolder = saved;
 }
 
 TEST(XCPCalibrationFrame, HiddenSerialNumberReappearsWithOne) {

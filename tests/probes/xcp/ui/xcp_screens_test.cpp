@@ -424,7 +424,8 @@ TEST(XCPDropView, SavingOffersTheZR12aFileAndTellsOfAFailure) {
 
 // The position a drop takes from the GPS is given to the real "Geomagnetic Field" dialog with the field's own
 // altitude, 0 above the ellipsoid (shown as the ellipsoid's depth below the geoid there); the field is
-// computed for it at once, and OK keeps that altitude, so the dialog opened again shows it too.
+// computed for it when the operator asks, and OK keeps that altitude, so the dialog opened again shows it
+// with the values.
 TEST(XCPDropView, AGPSPositionIsShownAtTheFieldsAltitudeInTheFieldDialog) {
   CMagneticField::SetModelFolder(pelagon_test::TestDataDir() + "/../data/geomag/");
   SetGeoidSeparationModel([](double, double) { return 49.11; });
@@ -445,6 +446,7 @@ TEST(XCPDropView, AGPSPositionIsShownAtTheFieldsAltitudeInTheFieldDialog) {
       latitude = dialog->LocationFrame->Latitude->EditLocation->text();
       altitude = dialog->LocationFrame->EditAltitude->text();
       north = dialog->EditNorthSouth->text();
+      dialog->ButtonComputeMagneticFieldClick();
       QTimer::singleShot(0, dialog, [dialog] { dialog->ButtonOK->click(); });
     });
     EXPECT_TRUE(drop->EditGeomagneticField());
@@ -452,7 +454,7 @@ TEST(XCPDropView, AGPSPositionIsShownAtTheFieldsAltitudeInTheFieldDialog) {
     EXPECT_EQ(latitude.toDouble(), 36.6);
     EXPECT_FALSE(altitude.isEmpty());
     EXPECT_EQ(altitude.toDouble(), -49.11) << altitude.toStdString();
-    EXPECT_FALSE(north.isEmpty()) << "computed for the drop's position at once";
+    EXPECT_EQ(north.isEmpty(), opening == 0) << "no values until computed, then the field's own";
     EXPECT_NEAR(drop->GetMagneticField().GetAltitude(), 0.0, 1e-9) << "above the ellipsoid";
     EXPECT_EQ(drop->GetInformation().GetLatitude(), 36.6);
   }
