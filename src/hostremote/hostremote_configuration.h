@@ -59,7 +59,7 @@ class CHostRemoteConfiguration {
   void SetWaitInterval(std::uint32_t seconds);
   std::uint32_t GetTransferDelay() const { return transferDelay_; }
   void SetTransferDelay(std::uint32_t value);
-  // The RCA period while waiting for the host, 0 to 299 seconds.
+  // The RCA interval setting, 0 to 299 seconds; it is kept and reported, and no state reads it.
   std::uint32_t GetRCAInterval() const { return rcaInterval_; }
   void SetRCAInterval(std::uint32_t seconds);
   // Metres between two real-time records; 0 sends none. Takes any number below 10000.
@@ -79,7 +79,7 @@ class CHostRemoteConfiguration {
   void SetEnglishUnits();
   void SetMetricUnits();
 
-  const std::string& GetProbeDropConfigurationName() const { return dropConfigurationName_; }
+  std::string GetProbeDropConfigurationName() const { return dropConfigurationName_; }
   // Stores the name and has the application create a probe drop configuration of that name when none
   // exists.
   void SetProbeDropConfigurationName(const std::string& name);
