@@ -780,7 +780,7 @@ std::string CZR12aDataFile::DebugListing() {
     out.width(25);
     out << label;
     out.width(0);
-    out << value << '\n';
+    out << value << "\r\n";
   };
   line("ProbeTypeStr: ", ProbeTypeStr);
   line("DateOfLaunchStr: ", DateOfLaunchStr);
@@ -819,7 +819,7 @@ std::string CZR12aDataFile::DebugListing() {
       out.width(20);
       out << zr12a_reader::FieldText(text, table.rowStarts[r], c);
     }
-    out << '\n';
+    out << "\r\n";
   }
   return out.str();
 }
