@@ -244,8 +244,8 @@ inline bool IsMissingValue(const double& value) { return value == InvalidValue; 
 bool HoldsRawXCPData(CProbeDropFile& reader);
 
 // The most bytes a text drop file (export data file, ZR12A data file, raw XCTD file) holds: a drop of a
-// million rows takes some 60 MB. A larger file is refused before any of it is read, so that a wrong or
-// damaged file neither holds the program up nor fills its memory.
+// million rows takes some 60 MB. A larger file is refused before any of it is read: a wrong or damaged file of
+// gigabytes, read whole with its table, would exhaust the memory, and that failure ends the program (a crash).
 inline constexpr std::uint64_t kMaximumTextDropFileBytes = 256ull << 20;
 
 // The block in which drop files are read: each one read is reported on the progress display, whose refreshes
