@@ -14,6 +14,7 @@
 #include "dropfiles/probe_drop_file_seas2000bin.h"
 #include "dropfiles/probe_drop_file_wmobufrmsg.h"
 #include "dropfiles/probe_drop_file_zr12a_log.h"
+#include "foundation/paths.h"
 
 bool HoldsRawXCPData(CProbeDropFile& reader) {
   // Fewer than nine points leave the test below comparing missing values, and a drop of one processed point
@@ -181,14 +182,6 @@ const Kind kBUFRMessage{CPelagonWMOBUFRXBTFile::FileExtension(), CPelagonWMOBUFR
 
 }  // namespace ProbeDropFileKinds
 
-std::string GetProbeDropFileExtension(const std::string& path) {
-  const std::size_t slash = path.find_last_of("/\\");
-  const std::size_t nameStart = slash == std::string::npos ? 0 : slash + 1;
-  const std::size_t dot = path.rfind('.');
-  if (dot == std::string::npos || dot < nameStart) return {};
-  return path.substr(dot);
-}
-
 void BuildProbeDropFileFilter(MetFileIO::CFileFilter& filter) {
   using namespace ProbeDropFileKinds;
   const Kind zr12a{CZR12aDataFile::FileExtension(), CZR12aDataFile::FileDescription()};
@@ -202,7 +195,7 @@ void BuildProbeDropFileFilter(MetFileIO::CFileFilter& filter) {
 }
 
 std::unique_ptr<CProbeDropFile> MakeProbeDropFileReader(const std::string& path) {
-  std::string extension = GetProbeDropFileExtension(path);
+  std::string extension = GetFileExtension(path);
   for (char& c : extension) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
   // The readers of SEAS 2000 and BUFR files come with their own formats.
   if (extension == PelagonRDFFile::CFile::FileExtension()) return std::make_unique<PelagonRDFFile::CFile>();
@@ -213,23 +206,6 @@ std::unique_ptr<CProbeDropFile> MakeProbeDropFileReader(const std::string& path)
     return std::make_unique<CSEAS2000BinaryXBTProbeDropFile>();
   if (extension == CPelagonWMOBUFRXBTFile::FileExtension()) return std::make_unique<CPelagonWMOBUFRXBTFile>();
   return nullptr;
-}
-
-std::string GetProbeDropFileKindWithoutReader(const std::string& path) {
-  const auto lower = [](std::string text) {
-    for (char& c : text) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-    return text;
-  };
-  const std::string extension = lower(GetProbeDropFileExtension(path));
-  if (extension.empty() || MakeProbeDropFileReader(path)) return {};
-  MetFileIO::CFileFilter filter;
-  BuildProbeDropFileFilter(filter);
-  for (const MetFileIO::CFileFilterElement& element : filter.Elements()) {
-    std::string dotted = ".";
-    dotted += lower(element.GetExtension());
-    if (dotted == extension) return element.GetDescription();
-  }
-  return {};
 }
 
 CProbeDropFile::CProgressDisplay& CProbeDropFile::GetProgressDisplay() {

@@ -32,10 +32,9 @@ class CProbeDropFile {
     virtual void Advance(std::uint32_t) {}
     virtual void Increment() {}
     virtual void Refresh() {}
-    // Work that cannot stop half-way follows: Cancel is refused, and the operator reaches nothing else of the
-    // program until the display goes. A stored drop's registration counts here while each messaging service
-    // writes the drop's rows, and its refreshes run the program: a service removed meanwhile (its manager's
-    // Remove) would be destroyed under its own loop, a use after free.
+    // An operation of the program's own after the display's: it stands for "Cancel refused, the rest of the
+    // program shut out" while a stored drop registers with the messaging services; a refresh then runs the
+    // program, and a service removed meanwhile would be destroyed under its own loop (a use after free).
     virtual void SetUninterruptible(bool) {}
   };
 
@@ -52,7 +51,8 @@ class CProbeDropFile {
   virtual std::string GetKindDescription() = 0;
   virtual std::string GetFileName() = 0;
   virtual std::string GetProbeTypeName() = 0;
-  // The probe type id of the drop the file holds: ResolveProbeTypeId of this reader.
+  // Not an operation of the interface (no virtual): a member spelling of ResolveProbeTypeId(*this) for callers
+  // that hold the reader by pointer; it answers exactly what ResolveProbeTypeId answers.
   int GetStoredProbeTypeId();
   virtual std::string GetSequenceNumber() = 0;
   virtual std::string GetProbeSerialNumber() = 0;
@@ -106,8 +106,8 @@ class CProbeDropFile {
   // need no frame synchroniser.
   virtual bool HasRawXCTDFrames() { return false; }
   virtual bool AreXCTDFramesSynchronized() { return false; }
-  // The frame word (0 to 0xFFFFFFFF), or -1 when the point has none. Wider than 32 bits: there the word
-  // 0xFFFFFFFF would read as -1, a frame taken for none.
+  // The frame word (0 to 0xFFFFFFFF), or -1 when the point has none. It stands for a signed 32-bit answer,
+  // held wider because in 32 bits the word 0xFFFFFFFF would read as -1: a frame the file holds taken for none.
   virtual std::int64_t GetXCTDFrameAt(int) { return -1; }
   virtual double GetXCTDDepthAt(int) { return InvalidValue; }
   virtual double GetXCTDTemperatureAt(int) { return InvalidValue; }
@@ -222,9 +222,10 @@ class CProbeDropFile {
   // the points of a SEAS 2000 message, 0.1 s apart, would give the drop times 2.5 times too short.
   virtual double GetXCTDPointInterval() { return InvalidValue; }
 
-  // The display the file was read on (set by the reader's factory), on which a drop built from the reader
-  // counts its rows and hears the operator's cancel; a display that shows nothing when none was set. The
-  // display is not owned: it is to outlive every build from the reader.
+  // The reader's one data member: it stands for the progress display the manager hands on to the drop's load,
+  // which takes only the reader (set by the reader's factory); there the drop counts its rows and hears the
+  // operator's cancel. A display that shows nothing when none was set. Not owned: it outlives every build
+  // from the reader.
   void SetProgressDisplay(CProgressDisplay& display) { progressDisplay = &display; }
   CProgressDisplay& GetProgressDisplay();
 
@@ -243,8 +244,8 @@ inline bool IsMissingValue(const double& value) { return value == InvalidValue; 
 bool HoldsRawXCPData(CProbeDropFile& reader);
 
 // The most bytes a text drop file (export data file, ZR12A data file, raw XCTD file) holds: a drop of a
-// million rows takes some 60 MB. A larger file is refused before any of it is read, so that a wrong or
-// damaged file neither holds the program up nor fills its memory.
+// million rows takes some 60 MB. A larger file is refused before any of it is read: a wrong or damaged file of
+// gigabytes, read whole with its table, would exhaust the memory, and that failure ends the program (a crash).
 inline constexpr std::uint64_t kMaximumTextDropFileBytes = 256ull << 20;
 
 // The block in which drop files are read: each one read is reported on the progress display, whose refreshes

@@ -19,13 +19,8 @@ extern const Kind kSEAS2000Binary;
 extern const Kind kBUFRMessage;
 }  // namespace ProbeDropFileKinds
 
-// The extension of a path's file name, its point included; empty when the name has none.
-std::string GetProbeDropFileExtension(const std::string& path);
 // One filter element per kind of stored drop file, in the order of the open dialog.
 void BuildProbeDropFileFilter(MetFileIO::CFileFilter& filter);
-// The description of the path's kind when the open dialog offers that kind but no reader reads it (compared
-// lower-cased); empty when a reader reads it or the dialog does not offer it.
-std::string GetProbeDropFileKindWithoutReader(const std::string& path);
 // The unread reader of the path's kind (extension compared lower-cased); empty for no kind.
 std::unique_ptr<CProbeDropFile> MakeProbeDropFileReader(const std::string& path);
 // The reader of the path's kind after it read the file; empty for no kind or when the operator cancelled.

@@ -15,7 +15,13 @@ bool ShowOpenProbeDropFilesDialog(std::vector<std::string>& paths) {
   if (!OpenScreens().selectFiles) return false;
   MetFileIO::CFileFilter filter;
   BuildProbeDropFileFilter(filter);
-  return OpenScreens().selectFiles("Select Probe Drop Files", filter.GetDialogFilter(), paths);
+  // Each kind "description (*.ext)|*.ext": the dialog lists the files that match the half after the bar.
+  std::string text;
+  for (const MetFileIO::CFileFilterElement& element : filter.Elements()) {
+    if (!text.empty()) text += '|';
+    text += element.GetDescription() + " (*." + element.GetExtension() + ")|*." + element.GetExtension();
+  }
+  return OpenScreens().selectFiles("Select Probe Drop Files", text, paths);
 }
 
 std::unique_ptr<CProbeDropFile::CProgressDisplay> MakeProbeDropFileProgressDisplay() {

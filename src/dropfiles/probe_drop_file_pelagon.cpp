@@ -94,29 +94,43 @@ bool ParseLatLonText(const std::string& text, double& degrees) {
   bool negative = false;
   if (p < end && (*p == '-' || *p == '+')) negative = *p++ == '-';
   if (p == end || !IsDigit(*p)) return false;
-  const char* wholeStart = p;
-  while (p < end && IsDigit(*p)) ++p;
+  // Digits with at most one point and its digits; an exponent is no part of a position.
+  const auto decimal = [end](const char* from, double& number) -> const char* {
+    const char* stop = from;
+    while (stop < end && IsDigit(*stop)) ++stop;
+    if (stop < end && *stop == '.') {
+      ++stop;
+      while (stop < end && IsDigit(*stop)) ++stop;
+    }
+    const auto [last, error] = std::from_chars(from, stop, number, std::chars_format::fixed);
+    return error == std::errc() && std::isfinite(number) ? last : nullptr;
+  };
+  const char* wholeEnd = p;
+  while (wholeEnd < end && IsDigit(*wholeEnd)) ++wholeEnd;
   double value = 0.0;
-  if (p < end && *p == '.') {
+  if (wholeEnd < end && *wholeEnd == '.') {
     // Decimal degrees.
-    if (ReadLeadingNumber(wholeStart, end, value) == 0) return false;
-    p = wholeStart;
-    while (p < end && (IsDigit(*p) || *p == '.')) ++p;
+    p = decimal(p, value);
+    if (p == nullptr) return false;
   } else {
     double whole = 0.0;
-    ReadLeadingNumber(wholeStart, p, whole);
+    if (decimal(p, whole) == nullptr) return false;
+    p = wholeEnd;
     value = whole;
     // Any run of non-digits, then the minutes.
     const char* q = p;
     while (q < end && !IsDigit(*q)) ++q;
-    if (q > p && q < end && IsDigit(*q)) {
+    if (q > p && q < end) {
       double minutes = 0.0;
-      const std::size_t used = ReadLeadingNumber(q, end, minutes);
-      if (used == 0) return false;
-      value += minutes / 60.0;
-      p = q + used;
+      p = decimal(q, minutes);
+      if (p == nullptr) return false;
+      constexpr long double kOneSixtieth = 1.0L / 60.0L;
+      value = static_cast<double>(static_cast<long double>(whole) +
+                                  static_cast<long double>(minutes) * kOneSixtieth);
     }
   }
+  // The number's text runs on over digits and points ("30.5.2" reads 30.5); the letter follows it.
+  while (p < end && (IsDigit(*p) || *p == '.')) ++p;
   while (p < end && IsSpace(*p)) ++p;
   if (p < end) {
     const char hemisphere = *p;

@@ -25,8 +25,9 @@
 // one CHeaderFields: a row's kind says how its text is read, so one table-driven reader serves every element
 // at a fraction of the cost of an object per element. ParseLines is the step that parses the file's lines
 // (ParseFileLines); Text, Number and CHeaderFields::AsBoolean read an element as string, double and boolean
-// (an element's labels, SetLongLabel, SetShortLabel and GetLongLabel, are its row; GetValueText, Read and
-// ClearValue are CHeaderFields' Text, Match and Reset). The getters answer by the names of the reader
+// (an element's labels are its row, written where the table is built: SetLabel gives its label, the row's
+// first text, and SetAlternateLabel its alternativeLabel; GetValueText, Read and ClearValue are CHeaderFields'
+// Text, Match and Reset). The getters answer by the names of the reader
 // interface every reader shares, one name each: GetSequenceNumber for GetSequenceNumberText, GetDepthOffset for
 // GetOffsetFromSurface, UsesImperialUnits for UsesEnglishUnits, HasResistanceData for HasRawData,
 // GetPointCount and GetColumnCount for GetRecordCount and GetValuesPerRecord, GetDepthCoefficientB and C for

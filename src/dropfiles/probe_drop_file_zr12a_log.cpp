@@ -539,7 +539,8 @@ void CZR12aDataFile::ReadXBPSection(CLineSource& in) {
     if (BeginsWith(line, "Serial Number = "))
       SerialNumberStr = line.substr(16);
     else if (BeginsWith(line, "Sensitivity   = "))
-      // The whole value: four characters would cut a sensitivity of 100 or more.
+      // The whole value: the program writes it with one decimal and sets no upper bound, and four characters
+      // would read its own "123.4" back as 123, a wrong sensitivity in every deceleration of the drop.
       SensitivityStr = line.substr(16);
     else if (BeginsWith(line, "Output Rate   = "))
       OutputRateStr = line.substr(16);  // the rows' rate: see GetXBPSampleRate
@@ -780,7 +781,7 @@ std::string CZR12aDataFile::DebugListing() {
     out.width(25);
     out << label;
     out.width(0);
-    out << value << '\n';
+    out << value << "\r\n";
   };
   line("ProbeTypeStr: ", ProbeTypeStr);
   line("DateOfLaunchStr: ", DateOfLaunchStr);
@@ -819,7 +820,7 @@ std::string CZR12aDataFile::DebugListing() {
       out.width(20);
       out << zr12a_reader::FieldText(text, table.rowStarts[r], c);
     }
-    out << '\n';
+    out << "\r\n";
   }
   return out.str();
 }

@@ -67,8 +67,8 @@ bool FindLineByField(CLineSource& in, std::string& line, const std::string& key,
 // field that is missing, holds none or is the invalid-data text the program writes ("-99"). The second
 // field's text as a frame word where it begins with 32 binary digits (XCTD frames): kept as a number, since
 // the texts are not; both lists stay empty until a row holds one. This table stands for the data fields'
-// texts: a text is the held bytes at its row's start (FieldText), and its number is read once here, because
-// holding a text a field and reading it anew on every request would take the reader past its speed bound.
+// texts: a text is the held bytes at its row's start (FieldText), and its number, read once here, is the number
+// reading that text anew would give on every request (the held bytes never change after the read).
 struct CFieldTable {
   std::vector<std::uint32_t> rowStarts;
   std::vector<double> values;

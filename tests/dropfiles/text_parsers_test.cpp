@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <utility>
 
 #include "dropfiles/probe_drop_file_pelagon.h"
 
@@ -81,13 +82,26 @@ TEST(DropFileTextParsers, Positions) {
       {"not available", false, 0},    {"", false, 0},                    {"NOT AVAILABLE", false, 0},
       {"INVALID", false, 0},          {"12 30.0S NOT", false, 0},
       {"12-30.0S", true, -12.5},      {"12/30.0N", true, 12.5},          {"12\xB0 30.0S", true, -12.5},
-      {"12 S", true, -12.0},
+      {"12 S", true, -12.0},          {"12 30e1N", true, 12.5},          {"12 30.5.2S", true, -(12 + 30.5 / 60)},
+      {"12.5e1S", true, 12.5},        {"12 30.0w", true, -12.5},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.text);
     double value = 777.0;
     EXPECT_EQ(ParseLatLonText(c.text, value), c.ok);
     EXPECT_NEAR(value, c.ok ? c.degrees : 777.0, 1e-12);
+  }
+}
+
+// Minutes times 1/60 in extended precision, then rounded once: a double minutes / 60.0 rounds twice and
+// misses the last bit of these.
+TEST(DropFileTextParsers, PositionsRoundOnce) {
+  const std::pair<const char*, double> cases[] = {
+      {"1 8.40N", 1.1399999999999999}, {"1 8.54N", 1.1423333333333334}, {"1 11.06S", -1.1843333333333332}};
+  for (const auto& [text, degrees] : cases) {
+    double value = 0.0;
+    EXPECT_TRUE(ParseLatLonText(text, value));
+    EXPECT_EQ(value, degrees) << text;
   }
 }
 

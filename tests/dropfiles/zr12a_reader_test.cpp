@@ -291,15 +291,15 @@ TEST(Zr12aReader, XcpSamplesAreTruncated) {
 TEST(Zr12aReader, DebugListing) {
   CZR12aDataFile fresh;
   const std::string listing = fresh.DebugListing();
-  EXPECT_EQ(listing.substr(0, 26), std::string(11, ' ') + "ProbeTypeStr: \n");
-  EXPECT_NE(listing.find("          XCP ProbeArea: 0\n"), std::string::npos);
-  EXPECT_NE(listing.find("        XCP TrueHeading: false\n"), std::string::npos);
-  EXPECT_NE(listing.find("     XCP TiltCorrection: true\n"), std::string::npos);
+  EXPECT_EQ(listing.substr(0, 27), std::string(11, ' ') + "ProbeTypeStr: \r\n");
+  EXPECT_NE(listing.find("          XCP ProbeArea: 0\r\n"), std::string::npos);
+  EXPECT_NE(listing.find("        XCP TrueHeading: false\r\n"), std::string::npos);
+  EXPECT_NE(listing.find("     XCP TiltCorrection: true\r\n"), std::string::npos);
   auto reader = ReadText(" Probe Type = XSV-01\n       Date = 2019/05/06\n       Time = 13:04:05\n"
                          "0.0 1 2 3\n0.1 4.68 -0.00063 2019\n");
   const std::string table = reader->DebugListing();
   EXPECT_NE(table.find(std::string(16, ' ') + "4.68" + std::string(12, ' ') + "-0.00063" + std::string(16, ' ') +
-                       "2019\n"),
+                       "2019\r\n"),
             std::string::npos);
   const std::filesystem::path path = std::filesystem::path(pelagon_test::MakeTempDir("zr12a_listing")) / "zr12a_listing.txt";
   CProbeDropFile::CProgressDisplay progress;
@@ -319,8 +319,6 @@ TEST(ProbeDropFileFactory, ReaderByExtension) {
   const Case cases[] = {{"/data/DROP.DTA", true}, {"/data/drop.dta", true}, {"/a.b/name", false},
                         {"x.rdffilelist", false}, {"msg.bufr.txt", false},   {"x.dta.bak", false}};
   for (const Case& c : cases) EXPECT_EQ(MakeProbeDropFileReader(c.path) != nullptr, c.reader) << c.path;
-  EXPECT_EQ(GetProbeDropFileExtension("/a.b/name"), "");
-  EXPECT_EQ(GetProbeDropFileExtension("c:\\a.b\\n.EDF"), ".EDF");
 
   MetFileIO::CFileFilter filter;
   BuildProbeDropFileFilter(filter);
@@ -344,25 +342,16 @@ TEST(ProbeDropFileFactory, ReaderByExtension) {
   EXPECT_EQ(missing->GetProbeTypeName(), "");
 }
 
-// Every kind the open dialog offers either has its reader or is named as a kind without one: SEAS 2000
-// binary and BUFR files have readers now and are never refused as kinds.
-TEST(ProbeDropFileFactory, KindsWithoutAReaderAreTheDialogsKindsThatNoReaderReads) {
+// Every kind the open dialog offers has its reader, except the raw data file list, which no reader reads.
+TEST(ProbeDropFileFactory, EveryOfferedKindButTheFileListHasAReader) {
   MetFileIO::CFileFilter filter;
   BuildProbeDropFileFilter(filter);
   for (const auto& element : filter.Elements()) {
-    const std::string path = "/data/drop." + element.GetExtension();
-    SCOPED_TRACE(path);
-    const bool reader = MakeProbeDropFileReader(path) != nullptr;
-    EXPECT_EQ(GetProbeDropFileKindWithoutReader(path), reader ? "" : element.GetDescription());
+    for (const std::string& name : {"/data/drop." + element.GetExtension(), "/data/DROP." + element.GetExtension()}) {
+      SCOPED_TRACE(name);
+      EXPECT_EQ(MakeProbeDropFileReader(name) != nullptr, element.GetExtension() != "rdffilelist");
+    }
   }
-  const std::pair<const char*, const char*> cases[] = {
-      {"files.RDFFILELIST", "Pelagon Ocean Probe Raw Data File List"},
-      {"message.bin", ""},
-      {"message.BUFR", ""},
-      {"drop.dta", ""},
-      {"notes.txt", ""},
-      {"noextension", ""}};
-  for (const auto& [path, kind] : cases) EXPECT_EQ(GetProbeDropFileKindWithoutReader(path), kind) << path;
 }
 
 // The open dialog offers the kinds of the filter, one by one in its order, under its own title.
@@ -378,9 +367,13 @@ TEST(ProbeDropFileFactory, OpenDialogOffersTheKindsOfTheFilter) {
   EXPECT_FALSE(ShowOpenProbeDropFilesDialog(paths));
   SetProbeDropFileScreens({});
   EXPECT_EQ(title, "Select Probe Drop Files");
-  MetFileIO::CFileFilter kinds;
-  BuildProbeDropFileFilter(kinds);
-  EXPECT_EQ(offered, kinds.GetDialogFilter());
+  // Each kind's extension in both halves: the dialog matches the files against the half after the bar.
+  EXPECT_EQ(offered,
+            "ZR40 Export Data File (*.edf)|*.edf|ZR12a Data File (*.dta)|*.dta|"
+            "Pelagon Ocean Probe Raw Data File (*.rdf)|*.rdf|"
+            "Pelagon Ocean Probe Raw Data File List (*.rdffilelist)|*.rdffilelist|"
+            "Pelagon raw XCTD data (*.raw_xctd)|*.raw_xctd|WMO BUFR Message (*.bufr)|*.bufr|"
+            "SEAS2000 Binary XBT File (*.bin)|*.bin");
 }
 
 // What a reader answers for what its file does not hold.

@@ -13,6 +13,7 @@
 #include "dropfiles/probe_drop_file_open.h"
 #include "foundation/ui/foundation_file_dialogs.h"
 #include "foundation/ui/foundation_form_design.h"
+#include "foundation/ui/foundation_ui_text.h"
 
 class TProbeDropFileProgressDisplayVCLForm : public QDialog {
  public:
@@ -37,7 +38,8 @@ class TProbeDropFileProgressDisplayVCLForm : public QDialog {
     ProgressBar->setValue(0);
     ButtonCancel = new QPushButton("Cancel", this);
     FormDesign::Place(ButtonCancel, 281, 131, 75, 25);
-    // A line of the desktop's font may be taller than 13 pixels; there is room above the bar.
+    // The program-wide font rule (foundation_form_design.h): where the font that stands in for Tahoma draws a
+    // line taller than 13 pixels, the labels grow to it (never below the design), else the count is cut off.
     for (QLabel* label : {LabelCaption, LabelProgress})
       label->resize(label->width(), std::max(label->height(), label->fontMetrics().height()));
     FormDesign::CentreOnScreen(this);
@@ -91,7 +93,7 @@ void CProbeDropFileProgressDisplayVCL::EndWait() {
 }
 
 void CProbeDropFileProgressDisplayVCL::SetCaption(const std::string& text) {
-  form->LabelCaption->setText(QString::fromLatin1(text.c_str()));
+  form->LabelCaption->setText(ToQString(text));
   ProcessMessages();
 }
 
@@ -134,7 +136,8 @@ std::string CProbeDropFileProgressDisplayVCL::ProgressText(std::uint32_t count, 
 
 void CProbeDropFileProgressDisplayVCL::Refresh() {
   const int maximum = form->ProgressBar->maximum();
-  if (maximum != 0) form->LabelProgress->setText(QString::fromLatin1(ProgressText(count, maximum).c_str()));
+  if (maximum != 0) form->LabelProgress->setText(ToQString(ProgressText(count, maximum)));
+  // A position past the maximum stands at the maximum; Qt would ignore it and leave the bar where it was.
   form->ProgressBar->setValue(static_cast<int>(std::min<std::uint32_t>(count, static_cast<std::uint32_t>(maximum))));
   ProcessMessages();
 }

@@ -110,6 +110,8 @@ TEST(ProbeDropFileProgress, WindowKeepsItsDesign) {
   EXPECT_TRUE(caption->autoFillBackground());
   display.SetCaption("Reading file....");
   EXPECT_EQ(caption->text(), "Reading file....");
+  display.SetCaption("\x80 5\xB0");  // the program's texts are Windows-1252
+  EXPECT_EQ(caption->text(), QString::fromUtf8("\u20AC 5\u00B0"));
   EXPECT_TRUE(display.ProgressLabel()->autoFillBackground());  // not transparent
   if (QScreen* screen = QGuiApplication::primaryScreen())
     EXPECT_EQ(window->frameGeometry().center(), screen->availableGeometry().center());
