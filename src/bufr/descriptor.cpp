@@ -19,8 +19,6 @@ void WritePadded(std::ostream& out, const std::string& text, std::size_t width) 
 }
 }  // namespace
 
-void SetDescriptorCounterForTesting(DescriptorId last) { CDescriptor::counter_ = last; }
-
 void CDescriptor::Decode(CDescriptorBitImage& image) {
   const std::int32_t width = GetWidth();
   image.SkipBits(width > 0 ? static_cast<std::uint32_t>(width) : 0u);

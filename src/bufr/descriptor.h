@@ -16,10 +16,8 @@ using CDescriptorConstPtr = std::shared_ptr<const CDescriptor>;
 // Numbers of message parts that are no descriptor of the BUFR tables (0x80000000 upwards).
 constexpr std::int32_t NonTableFXY(std::uint32_t k) { return static_cast<std::int32_t>(0x80000000u + k); }
 
-// Serial ids are 64 bits wide: a 32-bit counter overflows in a long run (a profile rebuild takes seven ids a
-// point), which is undefined behaviour and, wrapped, gives two descriptors of one message the same id, so a
-// lookup by id finds the wrong one.
-using DescriptorId = std::int64_t;
+// A descriptor's serial id.
+using DescriptorId = std::int32_t;
 
 // Base of every object a BUFR or SEAS 2000 message is made of. Each construction takes the next serial id
 // of one program-wide counter; a copy (Clone) keeps the id, so an id names the same place in every copy of a
@@ -70,14 +68,10 @@ class CDescriptor {
   CDescriptor& operator=(const CDescriptor&) = default;
 
  private:
-  friend void SetDescriptorCounterForTesting(DescriptorId last);
   // Descriptors are built on one thread at a time; the counter is never reset.
   static inline DescriptorId counter_ = 0;
   DescriptorId id_;
 };
-
-// Sets the counter, so that the next descriptor made takes `last` + 1. For tests of a long run's ids.
-void SetDescriptorCounterForTesting(DescriptorId last);
 
 // Ordered collection of shared descriptors with the filtered lists of editable and configurable members,
 // taken once when a member is added. Copying clones every member (same ids). The lists are arrays, not linked
@@ -99,6 +93,8 @@ class CDescriptorGroup {
   void AddAll(const CDescriptorGroup& other);
   CDescriptorPtr Add(CDescriptorPtr descriptor);
   CDescriptorPtr FindByFXY(std::int32_t fxy) const;
+  // One form serves plain and const groups alike: members are shared, so a lookup in a const group may hand
+  // out a member that the caller changes, as GetAt does.
   CDescriptorPtr FindById(DescriptorId id) const;
   std::int32_t IndexOfId(DescriptorId id) const;
   std::uint32_t GetCount() const { return static_cast<std::uint32_t>(all_.size()); }

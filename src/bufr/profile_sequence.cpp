@@ -17,10 +17,10 @@ void ReadCode(CDescriptorBitImage& image, CCodeTableDescriptor& member, std::uin
   if (image.ReadBits(value, bits)) member.SetCode(value);
 }
 
-// Stores a value from the drop and flags it: correct when stored, missing when refused for its range, bad when
-// the drop has none. Flagged correct, a value refused for its range would go out as missing and checked good.
-// A refused value empties the member: kept, a point pulled again would send its former value as this drop's.
-// On the members' own types, so that their range and scale are read without virtual calls.
+// Stores a value from the drop and flags it: correct when stored, missing when refused for its range (the member
+// keeps what it held), bad when the drop has none. Flagged correct, a value refused for its range would go out
+// checked good though the drop's value is not the one sent. On the members' own types, so that their range and
+// scale are read without virtual calls.
 template <class Member, class Flag>
 void PullMember(bool found, double value, Member& member, Flag& flag) {
   if (!found) {
@@ -29,7 +29,6 @@ void PullMember(bool found, double value, Member& member, Flag& flag) {
   } else if (member.SetValue(value)) {
     flag.SetCode(CFXY315005DataPoint::FlagCorrect);
   } else {
-    member.Reset();
     flag.SetMissing();
   }
 }

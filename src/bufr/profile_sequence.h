@@ -27,8 +27,8 @@ class CFXY315005DataPoint final : public CSequenceDescriptor {
   CFXY315005DataPoint& operator=(const CFXY315005DataPoint&) = delete;
 
   void Reset() override;
-  // A value the drop does not have gives a missing member flagged bad; a value outside the member's range gives
-  // a missing member with a missing flag.
+  // A value the drop does not have gives a missing member flagged bad; a value outside the member's range leaves
+  // the member as it was, with a missing flag.
   void PullValue(CDescriptorDataSource& source) override;
   void PushValue(CDescriptorDataSource& source) const override;
   void Encode(CDescriptorBitImage& image) const override;
@@ -43,6 +43,7 @@ class CFXY315005DataPoint final : public CSequenceDescriptor {
   CDescriptorGroup* GetChildren() override { return &Members(); }
   const CDescriptorGroup* GetChildrenConst() const override { return &Members(); }
 
+  // The point index its data source calls pass; read by tests only, which check that point i asks for point i.
   std::uint32_t GetIndex() const { return index_; }
   CFloatValueDescriptor& GetDepth() const { return depth_; }
   CCodeTableDescriptor& GetDepthQualifier() const { return depthQualifier_; }
@@ -92,7 +93,8 @@ class CFXY315005 : public CSequenceDescriptor {
   void ShowSpecial(CDescriptorDisplay& display) override { display.ShowProfile(*this); }
   void PushValue(CDescriptorDataSource& source) const override;
   void PullValue(CDescriptorDataSource& source) override;
-  // The factor, then the points' fields in one run.
+  // The sequence walk's bits (the factor, then each point's six fields), written as one 55-bit word a point:
+  // the walk made six virtual calls and six bit appends a point, the most of a profile message's encoding.
   void Encode(CDescriptorBitImage& image) const override;
   // Refuses (keeping its points, the factor's bits consumed) a factor above the limit; points cut by the end of
   // the data keep the fields that fit, the others missing.

@@ -42,7 +42,10 @@ void CFXY001011::PullValue(CDescriptorDataSource& source) {
 }
 
 void CFXY001011::PushValue(CDescriptorDataSource& source) const {
-  if (!IsMissing()) source.SetWMOId(GetText());
+  if (IsMissing()) return;
+  std::string text;
+  GetText(text);
+  source.SetWMOId(text);
 }
 
 void CFXY001200::PullValue(CDescriptorDataSource& source) {
@@ -52,7 +55,10 @@ void CFXY001200::PullValue(CDescriptorDataSource& source) {
 }
 
 void CFXY001200::PushValue(CDescriptorDataSource& source) const {
-  if (!IsMissing()) source.SetShipName(GetText());
+  if (IsMissing()) return;
+  std::string text;
+  GetText(text);
+  source.SetShipName(text);
 }
 
 void CFXY002171::PullValue(CDescriptorDataSource& source) {
@@ -62,7 +68,10 @@ void CFXY002171::PullValue(CDescriptorDataSource& source) {
 }
 
 void CFXY002171::PushValue(CDescriptorDataSource& source) const {
-  if (!IsMissing()) source.SetProbeSerialText(GetText());
+  if (IsMissing()) return;
+  std::string text;
+  GetText(text);
+  source.SetProbeSerialText(text);
 }
 
 template <std::int32_t FXY, DatePart Part>

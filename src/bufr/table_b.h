@@ -383,7 +383,6 @@ class CFXY022042 : public CTableBFloat<22042> {
   void PushValue(CDescriptorDataSource& source) const override;
   std::string GetValueText() const override;
   std::string GetName() const override;
-  double GetTime() const { return time_; }
 
  private:
   double time_;
@@ -396,7 +395,6 @@ class CFXY022043 : public CTableBFloat<22043> {
   void PullValue(CDescriptorDataSource& source) override;
   void PushValue(CDescriptorDataSource& source) const override;
   std::string GetValueText() const override;
-  double GetTime() const { return time_; }
 
  private:
   double time_ = 0.0;

@@ -13,7 +13,8 @@ constexpr std::uint64_t MissingOfWidth(std::int32_t width) {
 }
 constexpr std::uint64_t AllBitsSet = ~std::uint64_t{0};
 
-// Unsigned integer of GetWidth bits; all ones of the width (or all 64 bits) is missing.
+// Unsigned integer of GetWidth bits; all ones of the width (or all 64 bits) is missing. Decode answers nothing
+// here and in the code table class: it overrides CDescriptor::Decode, which has no result.
 class CIntegerValueDescriptor : public CDescriptor {
  public:
   CIntegerValueDescriptor() = default;
@@ -156,7 +157,6 @@ class CTextDescriptor : public CDescriptor {
 
   virtual std::uint32_t GetLength() const;
   void GetText(std::string& text) const { text = text_; }
-  std::string GetText() const { return text_; }
   void SetText(std::string text);
 
  protected:

@@ -36,7 +36,9 @@ TEST(Descriptor, SerialIdsCountUpAndClonesKeepThem) {
   auto clone = std::static_pointer_cast<CFXY001011>(first->Clone());
   EXPECT_EQ(clone->GetId(), first->GetId());
   clone->SetText("XYZ");
-  EXPECT_EQ(first->GetText(), "ABC") << "a clone is a copy of its own";
+  std::string text;
+  first->GetText(text);
+  EXPECT_EQ(text, "ABC") << "a clone is a copy of its own";
   auto third = std::make_shared<CReplicationDescriptor>(6, 0);
   EXPECT_EQ(third->GetId(), second->GetId() + 1) << "cloning takes no id";
 }

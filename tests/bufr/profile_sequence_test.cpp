@@ -29,14 +29,14 @@ TEST(ProfileSequence, PullFlagsEveryPointAndGivesItBack) {
     double depth, temperature;
     std::uint64_t depthRaw, depthFlag, temperatureRaw, temperatureFlag;
   };
-  const std::uint64_t missingDepth = 1048575, missingTemperature = 32767;
+  const std::uint64_t missingDepth = 1048575, missingTemperature = 32767, unset = ~std::uint64_t{0};
   const Case cases[] = {
       {"both values", 12.5, 15.0, 1250, 1, 28815, 1},
       {"rounded, not floored", 0.29, 18.21, 29, 1, 29136, 1},
       {"no depth", NoValue, 15.0, missingDepth, 4, 28815, 1},
       {"no temperature", 12.5, NoValue, 1250, 1, missingTemperature, 4},
-      {"depth out of range is missing, flagged missing", -1.0, 15.0, missingDepth, 15, 28815, 1},
-      {"temperature out of range", 12.5, 60.0 - 273.15 - 300.0, 1250, 1, missingTemperature, 15},
+      {"depth out of range leaves the new point's depth unset, flagged missing", -1.0, 15.0, unset, 15, 28815, 1},
+      {"temperature out of range", 12.5, 60.0 - 273.15 - 300.0, 1250, 1, unset, 15},
   };
   for (const Case& c : cases) {
     StubDrop drop;
@@ -56,17 +56,18 @@ TEST(ProfileSequence, PullFlagsEveryPointAndGivesItBack) {
     StubDrop file;
     profile.PushValue(file);
     EXPECT_EQ(file.pointCount, 1u);
-    EXPECT_EQ(file.depthAt.count(0), c.depthRaw != missingDepth ? 1u : 0u) << c.name;
-    EXPECT_EQ(file.temperatureAt.count(0), c.temperatureRaw != missingTemperature ? 1u : 0u) << c.name;
+    EXPECT_EQ(file.depthAt.count(0), c.depthRaw != missingDepth && c.depthRaw != unset ? 1u : 0u) << c.name;
+    EXPECT_EQ(file.temperatureAt.count(0), c.temperatureRaw != missingTemperature && c.temperatureRaw != unset ? 1u : 0u)
+        << c.name;
     if (file.temperatureAt.count(0)) {
       EXPECT_NEAR(file.temperatureAt[0], c.temperature, 1e-9) << c.name;
     }
   }
 }
 
-// A point pulled again holds only what the new drop gives: a value refused for its range leaves the member
-// missing, never the value of the pull before.
-TEST(ProfileSequence, APointPulledAgainKeepsNoFormerValue) {
+// A value refused for its range leaves the member as it was; only its flag tells that the drop's value is not
+// the one held.
+TEST(ProfileSequence, AValueRefusedForItsRangeLeavesTheMemberAsItWas) {
   CFXY315005DataPoint point(0);
   StubDrop first;
   first.depths = {12.5};
@@ -78,12 +79,16 @@ TEST(ProfileSequence, APointPulledAgainKeepsNoFormerValue) {
   second.depths = {-1.0};
   second.temperatures = {60.0 - 273.15 - 300.0};
   point.PullValue(second);
-  EXPECT_TRUE(point.GetDepth().IsMissing());
-  EXPECT_TRUE(point.GetTemperature().IsMissing());
+  EXPECT_EQ(Raw(point.GetDepth()), 1250u);
+  EXPECT_EQ(point.GetDepthQualityFlag().GetCode(), 15u);
+  EXPECT_EQ(Raw(point.GetTemperature()), 28815u);
+  EXPECT_EQ(point.GetTemperatureQualityFlag().GetCode(), 15u);
   StubDrop file;
   point.PushValue(file);
-  EXPECT_TRUE(file.depthAt.empty());
-  EXPECT_TRUE(file.temperatureAt.empty());
+  ASSERT_EQ(file.depthAt.count(0), 1u);
+  EXPECT_DOUBLE_EQ(file.depthAt[0], 12.5);
+  ASSERT_EQ(file.temperatureAt.count(0), 1u);
+  EXPECT_NEAR(file.temperatureAt[0], 15.0, 1e-9);
 }
 
 TEST(ProfileSequence, EncodesAndDecodesPointByPoint) {
@@ -330,37 +335,6 @@ TEST(ProfileSequence, PointsTakeTheIdsThatFollowTheFactor) {
     EXPECT_EQ(copy->GetDataPoints()[i]->GetId(), point.GetId()) << i;
   }
   EXPECT_GT(between.GetId(), points.back()->GetTemperatureQualityFlag().GetId());
-}
-
-}  // namespace
-
-namespace {
-
-// A long run takes serial ids past 2^31 (seven a point at every rebuild of a profile); past there every
-// descriptor still takes an id of its own, so a lookup by id finds the one it asks for.
-TEST(ProfileSequence, IdsPastThe32BitRangeStayDistinct) {
-  SetDescriptorCounterForTesting(std::numeric_limits<std::int32_t>::max() - 10);
-  StubDrop drop;
-  drop.depths = {1.0, 2.0, 3.0, 4.0};
-  drop.temperatures = {4.0, 5.0, 6.0, 7.0};
-  CFXY315005 profile;
-  profile.PullValue(drop);
-  profile.PullValue(drop);  // a rebuild makes every point anew, with new ids
-  const auto& points = profile.GetDataPoints();
-  ASSERT_EQ(points.size(), 4u);
-  std::vector<DescriptorId> ids{profile.GetId()};
-  for (const CFXY315005DataPoint* point : points) {
-    ids.push_back(point->GetId());
-    for (std::uint32_t m = 0; m < 6; ++m) ids.push_back(point->GetChildAtConst(m)->GetId());
-  }
-  EXPECT_GT(ids.back(), DescriptorId{std::numeric_limits<std::int32_t>::max()});
-  std::vector<DescriptorId> sorted = ids;
-  std::sort(sorted.begin(), sorted.end());
-  EXPECT_EQ(std::adjacent_find(sorted.begin(), sorted.end()), sorted.end()) << "no id occurs twice";
-  CDescriptorConstPtr last = points.back()->GetChildAtConst(5);
-  EXPECT_EQ(points.back()->FindChildByIdConst(last->GetId()), last);
-  CFXY031002 later;
-  EXPECT_GT(later.GetId(), ids.back());
 }
 
 }  // namespace

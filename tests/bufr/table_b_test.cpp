@@ -96,11 +96,14 @@ TEST(TableB, SeasVariantsOfTheShipLineAndTheSpeed) {
 
   CFXY001080SEAS2000 line;
   line.SetText("AX07ABCD");
-  EXPECT_EQ(line.GetText(), "AX07AB");
+  std::string text;
+  line.GetText(text);
+  EXPECT_EQ(text, "AX07AB");
   const auto copy = std::dynamic_pointer_cast<CFXY001080SEAS2000>(line.Clone());
   ASSERT_TRUE(copy);
   EXPECT_EQ(copy->GetId(), line.GetId());
-  EXPECT_EQ(copy->GetText(), "AX07AB");
+  copy->GetText(text);
+  EXPECT_EQ(text, "AX07AB");
   CDescriptorBitImage image;
   copy->Encode(image);
   EXPECT_EQ(image.GetBitCount(), 48u);

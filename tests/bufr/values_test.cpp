@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <limits>
 #include <memory>
 #include <string>
 
@@ -15,6 +16,12 @@ std::string Encoded(const CDescriptor& d) {
   std::string bits;
   image.GetBitText(bits);
   return bits;
+}
+
+std::string TextOf(const CTextDescriptor& d) {
+  std::string text;
+  d.GetText(text);
+  return text;
 }
 
 CDescriptorBitImage Image(const std::string& bits) {
@@ -118,11 +125,40 @@ TEST(FloatValues, CutDownToTheStepAndRefuseOutOfRange) {
   EXPECT_FALSE(launcher.SetValue(63.0));
 }
 
+// The value editors store through the float base class, not through an element's own compile-time copy of the
+// arithmetic: the base must take 0.29 m as 29 and refuse NaN just the same, keeping the raw value it had.
+TEST(FloatValues, TheBaseClassStoresLikeTheElements) {
+  struct Case {
+    const char* name;
+    std::shared_ptr<CFloatValueDescriptor> element;
+    double value;
+    bool accepted;
+    std::uint64_t raw;
+  };
+  const double nan = std::numeric_limits<double>::quiet_NaN();
+  const Case cases[] = {
+      {"0.29 m at scale 2", std::make_shared<CFXY007063>(), 0.29, true, 29},
+      {"0.57 m at scale 2", std::make_shared<CFXY007063>(), 0.57, true, 57},
+      {"0.578 m is cut to 57", std::make_shared<CFXY007063>(), 0.578, true, 57},
+      {"a NaN depth", std::make_shared<CFXY007063>(), nan, false, 1234},
+      {"a NaN latitude", std::make_shared<CFXY005001>(), nan, false, 1234},
+      {"a latitude past 90", std::make_shared<CFXY005001>(), 90.00001, false, 1234},
+  };
+  for (const Case& c : cases) {
+    CFloatValueDescriptor& base = *c.element;
+    base.SetRawValue(1234);
+    EXPECT_EQ(base.SetValue(c.value), c.accepted) << c.name;
+    std::uint64_t raw = 0;
+    base.GetRawValue(raw);
+    EXPECT_EQ(raw, c.raw) << c.name;
+  }
+}
+
 TEST(TextValues, BlankFillOnEncodingAndTrimmedDecoding) {
   CFXY001011 station;  // 9 characters
   EXPECT_EQ(Encoded(station), std::string(72, '1'));
   station.SetText("VRXY7ABCDEFG");
-  EXPECT_EQ(station.GetText(), "VRXY7ABCD");
+  EXPECT_EQ(TextOf(station), "VRXY7ABCD");
   station.SetText("\xFF\xFF\xFF");
   EXPECT_TRUE(station.IsMissing());
   EXPECT_EQ(Encoded(station), std::string(72, '1'));
@@ -144,7 +180,7 @@ TEST(TextValues, BlankFillOnEncodingAndTrimmedDecoding) {
     image.AppendText(c.bytes);
     CFXY001011 decoded;
     decoded.Decode(image);
-    EXPECT_EQ(decoded.GetText(), c.text) << c.name;
+    EXPECT_EQ(TextOf(decoded), c.text) << c.name;
   }
   station.SetText("A B");
   CDescriptorBitImage image;
@@ -152,7 +188,7 @@ TEST(TextValues, BlankFillOnEncodingAndTrimmedDecoding) {
   EXPECT_EQ(image.GetBitCount(), 72u);
   CFXY001011 back;
   back.Decode(image);
-  EXPECT_EQ(back.GetText(), "A B");
+  EXPECT_EQ(TextOf(back), "A B");
 }
 
 TEST(CodeTables, MeaningsAndEditorRows) {

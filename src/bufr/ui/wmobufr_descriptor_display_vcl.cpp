@@ -263,7 +263,9 @@ TVCLTextDescriptorDisplayFrame::TVCLTextDescriptorDisplayFrame(CTextDescriptor& 
     CheckBoxIsMissing->setChecked(true);
     CheckBoxIsMissingClick();
   } else {
-    EditText->setText(ToQString(descriptor.GetText()));
+    std::string text;
+    descriptor.GetText(text);
+    EditText->setText(ToQString(text));
     EditTextChange();
   }
 }

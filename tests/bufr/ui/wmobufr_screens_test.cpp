@@ -189,7 +189,9 @@ TEST(BufrValueEditors, IntegerFloatTextAndCodeTable) {
   EXPECT_EQ(text.LabelMax->text(), QString::number(ship.GetLength()));
   EXPECT_EQ(text.LabelCharactersRemaining->text(), QString::number(ship.GetLength() - 3));
   text.Store();
-  EXPECT_EQ(ship.GetText(), "VRX");
+  std::string shipName;
+  ship.GetText(shipName);
+  EXPECT_EQ(shipName, "VRX");
   Screenshot(text, "text_editor");
 
   CFXY022067 instrument;
