@@ -17,9 +17,8 @@
 // Tolerance rules, stated once: the reader never fails and never throws. Every payload is checked against the
 // bytes of the file before it is read; one that reaches past the end counts as absent (a text, a float, a
 // record) or ends the read of an array at the last whole item. A float that is an infinity or a NaN is not
-// taken. Counts that would reach into the tags or positions of other elements are cut at their own range:
-// read on, an information field would take another field's value for its label, and a memo line a
-// calibration string.
+// taken. The information fields are cut at the 14 the catalogue holds: read on, a field's label would be
+// another field's value and its value a calibration string. The memo reads on as far as its count says.
 namespace PelagonRDFFile {
 
 using Contents = std::vector<std::uint8_t>;
@@ -145,7 +144,6 @@ class CDropRateCoefficient : public CFileElement {
   void WriteDump(std::ostream& out, CProbeDropFile::CProgressDisplay&) override;
   double GetCoefficientA() const { return coefficientA; }
   double GetCoefficientB() const { return coefficientB; }
-  bool IsValid() const { return valid; }
 
  private:
   bool valid = false;
@@ -166,24 +164,37 @@ class CDropRateCorrection : public CFileElement {
   float coefficientA = 0.0f, coefficientB = 0.0f;
 };
 
+// The depth equation as the file's 409-byte block holds it. Only kind is taken from the file, so the records,
+// listed with their zeros, need not lie packed in memory as they do there.
 struct StandardEquationRecord {
   bool flag = false;
   std::array<double, 4> values{};
+  void WriteDump(std::ostream& out) const;
+};
+struct StandardEquation {
+  std::int32_t count = 0;
+  std::array<StandardEquationRecord, 3> records{};
+  void WriteDump(std::ostream& out) const;
 };
 struct MultiStageRecord {
   bool flag = false;
   std::array<double, 6> values{};
+  void WriteDump(std::ostream& out) const;
 };
 struct MultiStageRecordSet {
   std::int16_t stages = 0;
   std::array<MultiStageRecord, 3> records{};
+  void WriteDump(std::ostream& out) const;
+};
+struct MultiStageEquation {
+  std::int32_t count = 0;
+  std::array<MultiStageRecordSet, 2> sets{};
+  void WriteDump(std::ostream& out) const;
 };
 struct DepthEquation {
   std::int32_t kind = 0;
-  std::int32_t standardCount = 0;
-  std::array<StandardEquationRecord, 3> standard{};
-  std::int32_t multiStageCount = 0;
-  std::array<MultiStageRecordSet, 2> multiStage{};
+  StandardEquation standard;
+  MultiStageEquation multiStage;
   void ReadKind16(std::int16_t value) { kind = value == 1 ? 1 : 0; }
   void ReadKind32(std::int32_t value) { kind = value == 1 ? 1 : 0; }
   void WriteDump(std::ostream& out) const;
@@ -196,6 +207,7 @@ class CDepthEquation : public CFileElement {
   // No place in the legacy layout.
   void ReadLegacy(const Contents&, CProbeDropFile::CProgressDisplay&) override {}
   void WriteDump(std::ostream& out, CProbeDropFile::CProgressDisplay&) override { equation.WriteDump(out); }
+  // For the tests alone: the kind is read but neither listed nor asked for.
   std::int32_t GetKind() const { return equation.kind; }
 
  private:
@@ -209,7 +221,6 @@ class CDepthCorrCoef : public CFileElement {
   // No place in the legacy layout.
   void ReadLegacy(const Contents&, CProbeDropFile::CProgressDisplay&) override {}
   void WriteDump(std::ostream& out, CProbeDropFile::CProgressDisplay&) override;
-  double GetCorrection() const { return correction; }
 
  private:
   double correction = 1.0;
@@ -229,7 +240,6 @@ class CPressurePoint : public CFileElement {
   // No place in the legacy layout.
   void ReadLegacy(const Contents&, CProbeDropFile::CProgressDisplay&) override {}
   void WriteDump(std::ostream& out, CProbeDropFile::CProgressDisplay&) override;
-  const std::vector<CPressurePointRecord>& GetPoints() const { return points; }
 
  private:
   std::vector<CPressurePointRecord> points;
@@ -259,7 +269,6 @@ class CXBTScale : public CXBTScaleOffset {
 // custom ones with a label. The catalogue holds 14 of them; a larger stated count is kept but not followed
 // into the tags and positions of other elements.
 inline constexpr std::uint32_t kMaximumInfoFields = 14;
-inline constexpr double NoPositionValue = -9999.0;
 
 class CInfoFieldCount : public CFileElement {
  public:
@@ -285,6 +294,8 @@ class CInfoTexts {
   void ReadLegacy(const Contents& c, CProbeDropFile::CProgressDisplay& progress);
   void WriteDump(std::ostream& out) const;
   std::string Item(long index) const;
+  // Field k + 6, once the list holds a custom field at all.
+  std::string CustomItem(int k) const { return texts.size() > 6 ? Item(static_cast<long>(k) + 6) : std::string(); }
 
  private:
   std::vector<std::string> texts;
@@ -303,7 +314,7 @@ class CInfoLabelBase : public CFileElement {
     texts.ReadLegacy(c, progress);
   }
   void WriteDump(std::ostream& out, CProbeDropFile::CProgressDisplay&) override { texts.WriteDump(out); }
-  std::string GetCustomLabel(int k) const { return texts.Item(static_cast<long>(k) + 6); }
+  std::string GetCustomLabel(int k) const { return texts.CustomItem(k); }
 
  private:
   CInfoTexts texts{6, 126, 18, " label: "};
@@ -311,6 +322,8 @@ class CInfoLabelBase : public CFileElement {
 
 class CInfoDataBase : public CFileElement {
  public:
+  static constexpr double NoPositionValue = -9999.0;
+
   int GetTag() const override { return 269; }
   void Read(const Directory& d, const Contents& c, CProbeDropFile::CProgressDisplay& progress) override {
     texts.Read(GetTag(), d, c, progress);
@@ -320,7 +333,7 @@ class CInfoDataBase : public CFileElement {
   }
   void WriteDump(std::ostream& out, CProbeDropFile::CProgressDisplay&) override { texts.WriteDump(out); }
   std::string GetValue(int k) const { return texts.Item(k); }
-  std::string GetCustomValue(int k) const { return texts.Item(static_cast<long>(k) + 6); }
+  std::string GetCustomValue(int k) const { return texts.CustomItem(k); }
   std::string GetLaunchDateText() const { return GetValue(0); }
   std::string GetLaunchTimeText() const { return GetValue(1); }
   std::string GetSequenceNumber() const { return GetValue(2); }
@@ -334,6 +347,8 @@ class CInfoDataBase : public CFileElement {
  private:
   CInfoTexts texts{0, 270, 36, " data: "};
 };
+// The reader's position getters turn it into the missing value.
+inline constexpr double NoPositionValue = CInfoDataBase::NoPositionValue;
 
 class CZR20CalStrBase : public CFileElement {
  public:
@@ -349,7 +364,6 @@ class CZR20CalStrBase : public CFileElement {
   double GetConductivityCoefficient1() const { return coefficients[3]; }
   double GetConductivityCoefficient2() const { return coefficients[4]; }
   double GetConductivityCoefficient3() const { return coefficients[5]; }
-  const std::string& GetString(int i) const { return strings[static_cast<std::size_t>(i)]; }
 
  private:
   std::array<std::string, 10> strings;
@@ -379,7 +393,6 @@ class CMemo : public CFileElement {
   void ReadLegacy(const Contents& c, CProbeDropFile::CProgressDisplay&) override;
   void WriteDump(std::ostream& out, CProbeDropFile::CProgressDisplay&) override;
   std::string GetLine(int k) const;
-  std::uint32_t GetLineCount() const { return static_cast<std::uint32_t>(lines.size()); }
 
  private:
   std::vector<std::string> lines;
@@ -392,7 +405,6 @@ class CDisplayScale {
   void Read(int tag, const Directory& d, const Contents& c);
   void ReadLegacy(const Contents& c);
   void WriteDump(std::ostream& out) const;
-  float GetValue() const { return value; }
 
  private:
   float value = 0.0f;
@@ -405,7 +417,6 @@ class CDisplayScaleMin : public CFileElement {
   void Read(const Directory& d, const Contents& c, CProbeDropFile::CProgressDisplay&) override { scale.Read(GetTag(), d, c); }
   void ReadLegacy(const Contents& c, CProbeDropFile::CProgressDisplay&) override { scale.ReadLegacy(c); }
   void WriteDump(std::ostream& out, CProbeDropFile::CProgressDisplay&) override { scale.WriteDump(out); }
-  float GetValue() const { return scale.GetValue(); }
 
  private:
   CDisplayScale scale{2128, "Display scaling (minimum): "};
@@ -416,7 +427,6 @@ class CDisplayScaleMax : public CFileElement {
   void Read(const Directory& d, const Contents& c, CProbeDropFile::CProgressDisplay&) override { scale.Read(GetTag(), d, c); }
   void ReadLegacy(const Contents& c, CProbeDropFile::CProgressDisplay&) override { scale.ReadLegacy(c); }
   void WriteDump(std::ostream& out, CProbeDropFile::CProgressDisplay&) override { scale.WriteDump(out); }
-  float GetValue() const { return scale.GetValue(); }
 
  private:
   CDisplayScale scale{2132, "Display scaling (maximum): "};
@@ -461,7 +471,6 @@ class CData : public CFileElement {
   void WriteDump(std::ostream& out, CProbeDropFile::CProgressDisplay& progress) override;
   std::uint32_t GetRecordCount() const { return recordCount; }
   std::uint32_t GetItemsPerRecord() const { return itemsPerRecord; }
-  std::size_t GetWordCount() const { return words.size(); }
   // The word as a float (an infinity or NaN reads as 0); false beyond the table.
   bool GetValue(double& value, std::uint32_t row, std::uint32_t column) const;
   bool GetRawValue(std::int32_t& value, std::uint32_t row, std::uint32_t column) const;
@@ -500,7 +509,6 @@ class CLaunchIndex : public CFileElement {
   // No place in the legacy layout.
   void ReadLegacy(const Contents&, CProbeDropFile::CProgressDisplay&) override {}
   void WriteDump(std::ostream& out, CProbeDropFile::CProgressDisplay&) override;
-  std::uint32_t GetIndex() const { return index; }
 
  private:
   std::uint32_t index = 0;

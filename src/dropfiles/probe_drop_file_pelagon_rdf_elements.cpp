@@ -159,23 +159,45 @@ void CDropRateCorrection::WriteDump(std::ostream& out, Progress&) {
 
 // ---- Depth equation, depth correction, pressure points
 
-void DepthEquation::WriteDump(std::ostream& out) const {
-  out << "DepthEquation" << kEndl << "    StandardEquation" << kEndl;
-  for (std::size_t i = 0; i < standard.size(); ++i) {
-    out << "      StandardEquation Record " << i << ": " << std::boolalpha << standard[i].flag;
-    for (double v : standard[i].values) out << std::setw(20) << v;
+void StandardEquationRecord::WriteDump(std::ostream& out) const {
+  out << std::boolalpha << flag;
+  for (double v : values) out << std::setw(20) << v;
+}
+
+void StandardEquation::WriteDump(std::ostream& out) const {
+  out << "    StandardEquation" << kEndl;
+  for (std::size_t i = 0; i < records.size(); ++i) {
+    out << "      StandardEquation Record " << i << ": ";
+    records[i].WriteDump(out);
     out << kEndl;
   }
-  out << "    MultiStageEquation" << kEndl;
-  for (std::size_t i = 0; i < multiStage.size(); ++i) {
-    out << "      MultiStageEquation Set " << i << kEndl;
-    for (std::size_t j = 0; j < multiStage[i].records.size(); ++j) {
-      const MultiStageRecord& r = multiStage[i].records[j];
-      out << "        MultiStageRecordSet Stage " << j << ": " << std::boolalpha << r.flag;
-      for (std::size_t k = 0; k < r.values.size(); ++k) out << std::setw(k == 0 ? 15 : 20) << r.values[k];
-      out << kEndl;
-    }
+}
+
+void MultiStageRecord::WriteDump(std::ostream& out) const {
+  out << std::boolalpha << flag;
+  for (std::size_t k = 0; k < values.size(); ++k) out << std::setw(k == 0 ? 15 : 20) << values[k];
+}
+
+void MultiStageRecordSet::WriteDump(std::ostream& out) const {
+  for (std::size_t j = 0; j < records.size(); ++j) {
+    out << "        MultiStageRecordSet Stage " << j << ": ";
+    records[j].WriteDump(out);
+    out << kEndl;
   }
+}
+
+void MultiStageEquation::WriteDump(std::ostream& out) const {
+  out << "    MultiStageEquation" << kEndl;
+  for (std::size_t i = 0; i < sets.size(); ++i) {
+    out << "      MultiStageEquation Set " << i << kEndl;
+    sets[i].WriteDump(out);
+  }
+}
+
+void DepthEquation::WriteDump(std::ostream& out) const {
+  out << "DepthEquation" << kEndl;
+  standard.WriteDump(out);
+  multiStage.WriteDump(out);
 }
 
 void CDepthEquation::Read(const Directory& d, const Contents& c, Progress&) {
@@ -487,7 +509,7 @@ void CData::Read(const Directory& d, const Contents& c, Progress& progress) {
   progress.SetMaximum(static_cast<int>(count));
   progress.SetRefreshStep(1000);
   progress.SetPosition(0);
-  if (count > 1000) {
+  if (entry->Count > 1000) {
     progress.SetCaption("Reading file data....");
     progress.Show();
   }
@@ -565,6 +587,8 @@ void CData::ReadLegacyXCTD(const Contents& c, std::int32_t n) {
   std::uint32_t consumed = 0;
   std::size_t p = 2138;
   bool afterRecord = true;
+  // A file that ends before the words it announces has lost the records in them: told, the rest is not taken
+  // for the whole drop.
   while (total > 5 && consumed < total - 5) {
     if (!Fits(c, p, 4)) {
       cutShort = true;
@@ -611,8 +635,8 @@ void CData::WriteDump(std::ostream& out, Progress& progress) {
   out << std::fixed << std::setprecision(2) << std::uppercase;
   for (std::size_t i = 0; i < words.size() && progress.ShouldContinue(); ++i) {
     const double value = IsUsableWord(words[i]) ? WordAsFloat(words[i]) : 0.0;
-    out << std::dec << std::setfill(' ') << std::setw(12) << value << " (0x" << std::hex << std::setfill('0')
-        << std::setw(8) << words[i] << ")" << std::setfill(' ') << std::dec;
+    out << std::setfill(' ') << std::setw(12) << value << " (0x" << std::hex << std::setfill('0') << std::setw(8)
+        << words[i] << ")" << std::setfill(' ');
     if ((i + 1) % perLine == 0) out << kEndl;
     progress.Increment();
   }

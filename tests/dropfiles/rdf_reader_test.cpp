@@ -394,6 +394,12 @@ TEST(RdfReader, LegacyLayout) {
   EXPECT_EQ(xctd->GetValue(0, 1), 300.0);
   EXPECT_EQ(xctd->GetValue(0, 0), 0.375);  // the word before the marker and the gap step, then four words
   EXPECT_EQ(xctd->GetValue(1, 4), 6.0);
+  EXPECT_EQ(xctd->GetReadWarning(), "");
+  // Cut in its second record: the marker is there, its three words are not. The record the file lost is told.
+  x.resize(2138 + 4 * 8);
+  auto cutXctd = ReadRdf(x);
+  EXPECT_EQ(cutXctd->GetPointCount(), 1u);
+  EXPECT_EQ(cutXctd->GetReadWarning(), "The file stops short in its data table: 1 row was read.");
   // An XBP file has no legacy data; one too short for the legacy layout reads nothing.
   PutText(b, 0, "XBP");
   b[3] = 0;
@@ -593,6 +599,41 @@ TEST(RdfReader, MemoLineCountIsTheStatedCount) {
   }
 }
 
+// The custom fields begin at the seventh field: a list of six or fewer holds none, whatever k asks for.
+TEST(RdfReader, CustomFieldsBeginAtTheSeventhField) {
+  struct Case {
+    const char* what;
+    std::uint32_t count;
+    int k;
+    const char* value;
+    const char* label;
+  };
+  const Case cases[] = {
+      {"six fields, k -1", 6, -1, "", ""},
+      {"six fields, k 0", 6, 0, "", ""},
+      {"eight fields, k -1 is field 5", 8, -1, "v5", ""},
+      {"eight fields, k 1", 8, 1, "v7", "L7"},
+      {"eight fields, k 2", 8, 2, "", ""},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    CRdfBuilder b;
+    b.Text(250, "T-7").Inline(260, c.count).Text(261, "L6").Text(262, "L7");
+    for (int i = 0; i < 8; ++i) b.Text(static_cast<std::uint16_t>(269 + i), "v" + std::to_string(i));
+    auto reader = ReadRdf(b.Build());
+    const PelagonRDFFile::CInfoDataBase* values = nullptr;
+    const PelagonRDFFile::CInfoLabelBase* labels = nullptr;
+    for (PelagonRDFFile::CFileElement* e : reader->GetElements()) {
+      if (auto* v = dynamic_cast<PelagonRDFFile::CInfoDataBase*>(e)) values = v;
+      if (auto* l = dynamic_cast<PelagonRDFFile::CInfoLabelBase*>(e)) labels = l;
+    }
+    ASSERT_TRUE(values && labels);
+    EXPECT_EQ(values->GetCustomValue(c.k), c.value);
+    EXPECT_EQ(labels->GetCustomLabel(c.k), c.label);
+    EXPECT_EQ(values->GetLatitude(), PelagonRDFFile::CInfoDataBase::NoPositionValue);  // "v3" is no position
+  }
+}
+
 // The load reads the file quietly (the data element alone counts on the progress display), and a file that
 // gives fewer bytes than its size says is refused, not read with zeros in place of what it did not give: a
 // kernel status file says 4096 bytes and gives a handful.
@@ -615,6 +656,13 @@ TEST(RdfReader, TheLoadShowsNothingAndRefusesAShortRead) {
   PelagonRDFFile::CFile reader;
   reader.Read(progress, path);
   EXPECT_EQ(reader.GetPointCount(), 300000u);
+  EXPECT_EQ(progress.captions, std::vector<std::string>{"Reading file data...."});
+  // The window is for a table that states more than 1000 words, though the file holds fewer.
+  progress.captions.clear();
+  CRdfBuilder stated;
+  stated.Text(250, "T-5").Raw(312, 5, 2000, Bytes(40, 0));
+  PelagonRDFFile::CFile statedReader;
+  statedReader.ReadBytes(progress, "cut.rdf", stated.Build());
   EXPECT_EQ(progress.captions, std::vector<std::string>{"Reading file data...."});
 
   const char* shortFile = "/sys/devices/system/cpu/online";
