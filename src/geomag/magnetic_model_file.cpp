@@ -43,12 +43,12 @@ class CFields {
     return true;
   }
   bool Integer(int& value) {
-    const std::string_view field = Next();
+    const std::string_view field = Unsigned(Next());
     const auto result = std::from_chars(field.data(), field.data() + field.size(), value);
     return !field.empty() && result.ec == std::errc() && result.ptr == field.data() + field.size();
   }
   bool Real(double& value) {
-    const std::string_view field = Next();
+    const std::string_view field = Unsigned(Next());
     const auto result = std::from_chars(field.data(), field.data() + field.size(), value);
     return !field.empty() && result.ec == std::errc() && result.ptr == field.data() + field.size() &&
            std::isfinite(value);
@@ -56,6 +56,11 @@ class CFields {
 
  private:
   static bool Blank(char c) { return c == ' ' || c == '\t'; }
+  // A plus sign is read as the stream formats read it; from_chars takes only the minus.
+  static std::string_view Unsigned(std::string_view field) {
+    if (field.size() > 1 && field.front() == '+' && field[1] != '-' && field[1] != '+') field.remove_prefix(1);
+    return field;
+  }
   std::string_view Next() {
     while (position_ < line_.size() && Blank(line_[position_])) ++position_;
     const std::size_t start = position_;

@@ -131,6 +131,20 @@ TEST(MagneticModelFile, CoefficientBlockInReadingOrderAndOutOfSequence) {
   EXPECT_EQ(line, 5);
   EXPECT_EQ(set[4], 4.0);
 
+  // A plus sign reads as the stream formats read it, in the header and in the coefficients.
+  const std::string plus = "   PLUS    +2020.00 +1  0  0 2020.00 2025.00   -1.0  600.0             PLUS   0";
+  const std::string tail = std::string(31, ' ') + "   1";
+  const std::string plusText = Pad(plus) + Pad(" 1  0 +29000.00      0.00     +1.50      0.00" + tail) +
+                               Pad(" 1  1  -1500.00  +4500.00      5.00    -20.00" + tail);
+  CMagneticModelTable plusTable;
+  ReadModelTableFromText(plusText, "plus.cof", plusTable);
+  ASSERT_EQ(plusTable.models.size(), 1u);
+  EXPECT_EQ(plusTable.models[0].epoch, 2020.0);
+  CMagneticCoefficientSet plusSet{};
+  EXPECT_EQ(ReadModelCoefficientsFromText(plusText, true, plusTable.models[0].position, 1, plusSet), 0);
+  EXPECT_EQ(plusSet[1], 29000.0);
+  EXPECT_EQ(plusSet[3], 4500.0);
+
   // From the file itself, opened for the block; a file that no longer opens reads nothing.
   const std::string path = pelagon_test::MakeTempDir("geomagblock") + "/DIP.COF";
   std::ofstream(path, std::ios::binary) << text;
