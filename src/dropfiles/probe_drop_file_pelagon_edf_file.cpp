@@ -530,15 +530,6 @@ bool CPelagonEDFFile::GetDropTime(std::uint32_t& hour, std::uint32_t& minute, st
   return ParseTimeText(Text(TimeOfLaunch), hour, minute, second);
 }
 
-// A column past the row's last is none: counted on into the table as one run of cells, it would read the
-// next row's (an XCP file without its raw channels would give the next rows' depths as the first of them).
-double CPelagonEDFFile::GetDataValue(int record, int column) const {
-  if (record < 0 || column < 0 || static_cast<std::uint32_t>(record) >= rowCount ||
-      static_cast<std::uint32_t>(column) >= columnCount)
-    return GetMissingValue();
-  return values[static_cast<std::size_t>(record) * columnCount + static_cast<std::size_t>(column)];
-}
-
 double CPelagonEDFFile::Generation3Column(int r, int column) {
   return formatGeneration == 3 ? GetDataValue(r, column) : GetMissingValue();
 }

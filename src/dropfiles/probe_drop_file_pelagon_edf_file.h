@@ -236,8 +236,16 @@ class CPelagonEDFFile : public CProbeDropFile {
   void TestLine(std::string_view line);
   bool ReadMemo(const std::vector<std::string_view>& lines);
   bool ReadInformationFields(const std::vector<std::string_view>& lines);
-  // The number of the table's cell at record and column; the missing value where there is none.
-  double GetDataValue(int record, int column) const;
+  // The number of the table's cell at record and column; the missing value where there is none. A column past
+  // the row's last is none: counted on into the table as one run of cells, it would read the next row's (an
+  // XCP file without its raw channels would give the next rows' depths as the first of them). Inline: a
+  // drop's cells are taken one call each.
+  double GetDataValue(int record, int column) const {
+    if (record < 0 || column < 0 || static_cast<std::uint32_t>(record) >= rowCount ||
+        static_cast<std::uint32_t>(column) >= columnCount)
+      return GetMissingValue();
+    return values[static_cast<std::size_t>(record) * columnCount + static_cast<std::size_t>(column)];
+  }
   double Number(PelagonEDF::Field field) const { return header.AsDouble(field); }
   bool IsBoth() const { return temperatureKind == TemperatureBoth; }
   double Generation3Column(int r, int column);
