@@ -413,13 +413,16 @@ void CPelagonEDFFile::ParseLines(CProgressDisplay&, const std::vector<std::strin
   header.Match(lines);
   ReadMemo(lines);
   ReadInformationFields(lines);
-  // A file that names its probe but holds no row was cut off in its header (or exported without data).
+  // A file that names its probe but holds no row was cut off in its header (or exported without data): opened
+  // untold, its empty drop would pass for the whole of it.
   if (columnCount == 0 && !Text(PelagonEDF::ProbeType).empty()) {
-    // Rows the table start was not found for went into the header: such a file was not cut off, it lacks what
-    // names its rows, and telling the operator to look for the rest of it would send him after nothing.
+    // Rows the table start was not found for went into the header: opened, the drop would lack every row the
+    // file holds as if it had none. Such a file was not cut off: it is told what it lacks, not to be looked
+    // for whole.
     if (!fieldListLacking.empty() && !lines.empty() && IsRowOfNumbers(lines.back()))
       readError = "The file lacks " + fieldListLacking + ": its rows cannot be read.";
-    // Without the list of its columns the rows that were cut off could not even be named: no drop.
+    // Cut off before the list of its columns: the rows it lost could not even be named, and a drop of none
+    // would pass for the whole file.
     else if (!fieldListMissing.empty())
       readError = "The file ends " + fieldListMissing + ": it was cut off.";
     else
