@@ -36,9 +36,9 @@ const std::array<ElementDescription, FieldCount>& HeaderElements();
 int CheckHeaderLine(const std::string& line);
 
 // Whether a line begins with a label; the run of blanks before the label's colon may be of any length, so
-// files written with either spacing of a label read alike. For the lines the read takes itself (the units,
-// the count of data fields, the line before the information fields); the header field elements match their
-// labels blank for blank (FindLabelledValue). end: where the label ends in the line.
+// files written with either spacing of a label read alike. For the lines the read takes itself (the units and
+// the count of data fields); the header field elements and the line before the information fields match their
+// labels blank for blank. end: where the label ends in the line.
 bool MatchLabel(std::string_view line, std::string_view label, std::size_t& end);
 
 // The texts the exporting side writes for a value it does not have: its invalid-data text ("-99") or "//".

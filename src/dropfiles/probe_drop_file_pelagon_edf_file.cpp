@@ -78,16 +78,17 @@ std::size_t ReadRowValues(std::string_view line, std::size_t most, std::vector<d
   return count;
 }
 
-// The frame word of a cell written in hexadecimal ("0x" before it or not); -1 when it holds none. A word is
-// 32 bits without a sign: "-1F" taken with its minus would answer -31, which is no word at all.
+// The frame word of a cell written in hexadecimal (a sign and "0x" before it or not), as the 32 bits of the
+// word; -1 when it holds none.
 std::int64_t ReadFrameWord(std::string_view cell) {
   std::size_t p = 0;
-  if (p < cell.size() && cell[p] == '+') ++p;
+  const bool negative = p < cell.size() && cell[p] == '-';
+  if (p < cell.size() && (cell[p] == '+' || cell[p] == '-')) ++p;
   if (cell.substr(p, 2) == "0x" || cell.substr(p, 2) == "0X") p += 2;
   std::uint64_t value = 0;
   const auto [end, error] = std::from_chars(cell.data() + p, cell.data() + cell.size(), value, 16);
   if (error != std::errc() || end == cell.data() + p || value > 0xFFFFFFFFull) return -1;
-  return static_cast<std::int64_t>(value);
+  return static_cast<std::int64_t>(negative ? (0x100000000ull - value) & 0xFFFFFFFFull : value);
 }
 
 // The form of a cell's number as the writers give it: the count of characters after its point, or, for a
@@ -177,7 +178,8 @@ bool HoldsColonCOrF(std::string_view line) {
   return false;
 }
 
-// A text file larger than this is no export data file.
+// A text file larger than this is no export data file: its rows, which the reader holds, would take memory
+// until the program stops for the lack of it.
 constexpr std::uint64_t kMaximumEDFFileSize = kMaximumTextDropFileBytes;
 
 // The units text behind a units label at the start of a line; false when the line has no such label.
@@ -411,19 +413,23 @@ void CPelagonEDFFile::ParseLines(CProgressDisplay&, const std::vector<std::strin
   header.Match(lines);
   ReadMemo(lines);
   ReadInformationFields(lines);
-  // A file that names its probe but holds no row was cut off in its header (or exported without data).
+  // A file that names its probe but holds no row was cut off in its header (or exported without data): opened
+  // untold, its empty drop would pass for the whole of it.
   if (columnCount == 0 && !Text(PelagonEDF::ProbeType).empty()) {
-    // Rows the table start was not found for went into the header: such a file was not cut off, it lacks what
-    // names its rows, and telling the operator to look for the rest of it would send him after nothing.
+    // Rows the table start was not found for went into the header: opened, the drop would lack every row the
+    // file holds as if it had none. Such a file was not cut off: it is told what it lacks, not to be looked
+    // for whole.
     if (!fieldListLacking.empty() && !lines.empty() && IsRowOfNumbers(lines.back()))
       readError = "The file lacks " + fieldListLacking + ": its rows cannot be read.";
-    // Without the list of its columns the rows that were cut off could not even be named: no drop.
+    // Cut off before the list of its columns: the rows it lost could not even be named, and a drop of none
+    // would pass for the whole file.
     else if (!fieldListMissing.empty())
       readError = "The file ends " + fieldListMissing + ": it was cut off.";
     else
       readWarning = "The file ends before its data rows: no rows were read.";
   }
-  // Without its first line and without a probe type the file is no export data file at all.
+  // Without its first line and without a probe type the file is no export data file at all: opened, it would
+  // stand as a drop of no probe and no values as if it had been read.
   if (formatGeneration == 0 && Text(PelagonEDF::ProbeType).empty()) {
     readError = "The file does not begin with the first line of a " + FileDescription() +
                 " (\"// ZR40 EXPORT DATA FILE  (EDF)\").";
@@ -483,11 +489,11 @@ bool CPelagonEDFFile::ReadMemo(const std::vector<std::string_view>& lines) {
 bool CPelagonEDFFile::ReadInformationFields(const std::vector<std::string_view>& lines) {
   const auto& elements = HeaderElements();
   std::size_t start = lines.size();
-  // After the serial number's line in either version's label: a version 2 file has no "Serial Number" line, and
-  // its information fields would be lost.
-  for (const char* label : {elements[SerialNumber].label, elements[SerialNumber].alternativeLabel}) {
-    for (std::size_t i = 0, end = 0; i < lines.size(); ++i)
-      if (MatchLabel(lines[i], label, end)) {
+  // After the serial number's line, its label blank for blank, in either version's label: a version 2 file has
+  // no "Serial Number" line, and its information fields would be lost.
+  for (const std::string_view label : {elements[SerialNumber].label, elements[SerialNumber].alternativeLabel}) {
+    for (std::size_t i = 0; i < lines.size(); ++i)
+      if (lines[i].starts_with(label)) {
         start = i + 1;
         break;
       }
@@ -525,26 +531,6 @@ bool CPelagonEDFFile::GetDropDate(std::uint32_t& year, std::uint32_t& month, std
 
 bool CPelagonEDFFile::GetDropTime(std::uint32_t& hour, std::uint32_t& minute, std::uint32_t& second) {
   return ParseTimeText(Text(TimeOfLaunch), hour, minute, second);
-}
-
-// A column past the row's last is none: counted on into the table as one run of cells, it would read the
-// next row's (an XCP file without its raw channels would give the next rows' depths as the first of them).
-double CPelagonEDFFile::GetDataValue(int record, int column) const {
-  if (record < 0 || column < 0 || static_cast<std::uint32_t>(record) >= rowCount ||
-      static_cast<std::uint32_t>(column) >= columnCount)
-    return GetMissingValue();
-  return values[static_cast<std::size_t>(record) * columnCount + static_cast<std::size_t>(column)];
-}
-
-void CPelagonEDFFile::GetPointValues(int point, std::span<double> values) {
-  // GetValue for each column, with the row checked once.
-  const std::size_t n = std::min(values.size(), std::size_t{columnCount});
-  if (point < 0 || static_cast<std::uint32_t>(point) >= rowCount) {
-    std::fill_n(values.begin(), n, GetMissingValue());
-    return;
-  }
-  std::copy_n(this->values.begin() + static_cast<std::ptrdiff_t>(static_cast<std::size_t>(point) * columnCount), n,
-              values.begin());
 }
 
 double CPelagonEDFFile::Generation3Column(int r, int column) {

@@ -13,8 +13,9 @@
 //
 // Tolerance rules, stated once: lines end at a line feed (a carriage return before it is dropped); empty lines
 // do not count; a last row without its line end was cut off and is not kept (the program's writers end every
-// line). A header field's label matches blank for blank; the units, data field count and serial number lines
-// the read takes itself match whatever the run of blanks before their colon. A cell or header value written as
+// line). A header field's label and the serial number line before the information fields match blank for
+// blank; the units and data field count lines the read takes itself match whatever the run of blanks before
+// their colon. A cell or header value written as
 // the invalid-data text ("-99") or "//" is missing, as is one that does not begin with a number. Which
 // temperatures the file holds is told by the last line that names them: a calibration note, a "Field6" line
 // or the version 2 heading of both. Nothing here fails or throws; a file that cannot be read leaves the reader
@@ -31,9 +32,11 @@
 // interface every reader shares, one name each: GetSequenceNumber for GetSequenceNumberText, GetDepthOffset for
 // GetOffsetFromSurface, UsesImperialUnits for UsesEnglishUnits, HasResistanceData for HasRawData,
 // GetPointCount and GetColumnCount for GetRecordCount and GetValuesPerRecord, GetDepthCoefficientB and C for
-// the linear and quadratic GetDepthCoefficientA and B, GetPointValues for GetRecordValues, and each column's
-// getter with its "At" (GetXCTDFrameAt for GetXCTDFrame, GetXCPSampleAt for GetXCPSample). GetDataValue is
-// the cell read behind GetValue and every column's getter.
+// the linear and quadratic GetDepthCoefficientA and B, and each column's getter with its "At" (GetXCTDFrameAt
+// for GetXCTDFrame, GetXCPSampleAt for GetXCPSample). Every other getter, and the progress display's
+// operations, likewise carry the drop-file interface's names where this reader's own wording differs
+// (GetKindExtension and GetKindDescription, GetInformationFieldLabel, the calibration coefficient, XBP and XCP
+// getters). GetDataValue is the cell read behind GetValue and every column's getter.
 class CPelagonEDFFile : public CProbeDropFile {
  public:
   using CFileElement = PelagonEDF::ElementDescription;
@@ -188,9 +191,6 @@ class CPelagonEDFFile : public CProbeDropFile {
   double GetXCPCDeviationAt(int r) override { return GetDataValue(r, 16); }
   double GetXCPImaginaryCorrelationAt(int r) override { return GetDataValue(r, 17); }
   double GetXCPRealCorrelationAt(int r) override { return GetDataValue(r, 18); }
-  // The point's cells, which the reader holds: left to the interface's nothing, a caller's array would keep
-  // what it held, taken for the point's values.
-  void GetPointValues(int point, std::span<double> values) override;
   std::string GetReadError() override { return readError; }
   std::string GetReadWarning() override { return readWarning; }
 
@@ -236,8 +236,16 @@ class CPelagonEDFFile : public CProbeDropFile {
   void TestLine(std::string_view line);
   bool ReadMemo(const std::vector<std::string_view>& lines);
   bool ReadInformationFields(const std::vector<std::string_view>& lines);
-  // The number of the table's cell at record and column; the missing value where there is none.
-  double GetDataValue(int record, int column) const;
+  // The number of the table's cell at record and column; the missing value where there is none. A column past
+  // the row's last is none: counted on into the table as one run of cells, it would read the next row's (an
+  // XCP file without its raw channels would give the next rows' depths as the first of them). Inline: a
+  // drop's cells are taken one call each.
+  double GetDataValue(int record, int column) const {
+    if (record < 0 || column < 0 || static_cast<std::uint32_t>(record) >= rowCount ||
+        static_cast<std::uint32_t>(column) >= columnCount)
+      return GetMissingValue();
+    return values[static_cast<std::size_t>(record) * columnCount + static_cast<std::size_t>(column)];
+  }
   double Number(PelagonEDF::Field field) const { return header.AsDouble(field); }
   bool IsBoth() const { return temperatureKind == TemperatureBoth; }
   double Generation3Column(int r, int column);

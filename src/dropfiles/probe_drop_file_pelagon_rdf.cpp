@@ -232,12 +232,14 @@ bool CFile::IsLegacyLayout() const {
 
 void CFile::ReadDirectory(CProgressDisplay& progress) {
   directoryOffset = ReadUInt32(contents.data() + 4);
+  // Without its directory no element finds its value: the file would open as an empty drop as if read.
   if (!Fits(contents, directoryOffset, 2)) {
     readError = "The file ends before its directory (at byte " + std::to_string(directoryOffset) + "): it is " +
                 std::to_string(contents.size()) + " bytes long.";
     return;
   }
   entryCount = ReadUInt16(contents.data() + directoryOffset);
+  // A directory of no entries gives no element a value: the file would open as an empty drop as if read.
   if (entryCount == 0) {
     readError = "The file's directory (at byte " + std::to_string(directoryOffset) + ") holds no entries.";
     return;

@@ -585,6 +585,12 @@ class CHardware : public CFileElement {
 // Where the data words of a legacy file begin.
 inline constexpr std::size_t kLegacyDataStart = 2138;
 
+// The getters answer by the names of the drop-file interface every reader shares, one name each, and so do
+// the progress display's operations: GetKindExtension and GetKindDescription for the file's extension and
+// description, GetPointCount and GetColumnCount for the record count and the values per record,
+// GetDepthCoefficientB and C for the depth equation's A and B, GetRawSampleAt for the sensor value,
+// HasRawXCTDFrames for the frames flag, GetZR20Channel1At to 5At for the record values A to E, and the
+// interface's names of the sequence and serial numbers, information field labels and XBP getters.
 class CFile : public CProbeDropFile {
  public:
   static std::string FileExtension() { return ".rdf"; }

@@ -455,6 +455,8 @@ TEST(RdfReader, DamagedFiles) {
       {"more words than the file holds", moreWordsThanFile.Build(), "T-5", 10, "",
        "The file stops short in its data table: it announces 9000000 rows; 10 rows were read."},
       {"directory outside", directoryOutside, "", 0, "The file ends before its directory (at byte 52): it is 53 bytes long."},
+      {"no entries", Bytes{'S', 'R', 'D', 'F', 8, 0, 0, 0, 0, 0}, "", 0,
+       "The file's directory (at byte 8) holds no entries."},
       {"entry count beyond the file", good.Build(60000), "", 0,
        "The file ends in its directory: it announces 60000 entries, 2 are in the file; it was cut off."},
   };

@@ -34,10 +34,9 @@ std::string Listing(CProbeDropFile& reader) {
       << Number(reader.GetLongitude()) << "\nxbp rate " << Number(reader.GetXBPSampleRate()) << " sensitivity "
       << Number(reader.GetXBPProbeSensitivity()) << "\npoints " << reader.GetPointCount() << " columns "
       << reader.GetColumnCount() << '\n';
-  std::vector<double> values(reader.GetColumnCount());
   for (int p = 0; p < static_cast<int>(reader.GetPointCount()); ++p) {
-    reader.GetPointValues(p, values);
-    for (double v : values) out << Number(v) << ' ';
+    for (int column = 0; column < static_cast<int>(reader.GetColumnCount()); ++column)
+      out << Number(reader.GetValue(p, column)) << ' ';
     out << "| " << Number(reader.GetDepthAt(p)) << ' ' << Number(reader.GetTemperatureAt(p)) << ' '
         << Number(reader.GetCalibratedTemperatureAt(p)) << ' ' << Number(reader.GetResistanceAt(p)) << ' '
         << Number(reader.GetSoundVelocityAt(p)) << ' ' << reader.GetXCTDFrameAt(p) << ' '

@@ -1036,6 +1036,29 @@ TEST(ExportDataFile, MinusNinetyNineInTheHeaderComesBackAsAValue) {
   }
 }
 
+// A value the drop lacks is written as the invalid-data text: read back as the number -99, a drop without a
+// terminal depth or depth coefficient would open with one of -99.
+TEST(ExportDataFile, AnUnknownHeaderValueComesBackUnknown) {
+  const std::string folder = pelagon_test::MakeTempDir("edfunknown");
+  for (Version version : {Version::V3, Version::V2}) {
+    SCOPED_TRACE(version == Version::V3 ? "v3" : "v2");
+    Fixture fixture(version);
+    auto drop = ExportDrop(Family::XBT);
+    drop->doubles[1008] = InvalidValue;
+    drop->doubles[1022] = InvalidValue;
+    fixture.Add(drop);
+    const std::string written = fixture.Records(*drop);
+    EXPECT_NE(written.find("Terminal Depth   :  -99\r\n"), std::string::npos);
+    std::unique_ptr<CProbeDropFile> reader = ReadStored(folder + "/drop.edf", written);
+    ASSERT_TRUE(reader);
+    EXPECT_TRUE(IsMissingValue(reader->GetTerminalDepth()));
+    if (version == Version::V2) {
+      EXPECT_NE(written.find("Depth Coeff. 2   :  -99\r\n"), std::string::npos);
+      EXPECT_TRUE(IsMissingValue(reader->GetDepthCoefficientB()));
+    }
+  }
+}
+
 // ---- Every export data file the writers produce, read back by the export data file reader
 
 // A column of the file as the reader answers it, and the drop channel it must equal: value × scale + offset
@@ -1355,6 +1378,34 @@ TEST(ExportDataFile, TheMemoEndsAtItsFormatsClosingLine) {
   }
 }
 
+// Where the information fields begin: after the serial number's line, its label blank for blank in either
+// version's spelling; a line of other spacing starts no block.
+TEST(ExportDataFile, TheInformationFieldsFollowTheSerialNumbersLine) {
+  struct Case {
+    const char* serialLine;
+    int fields;
+  };
+  const Case cases[] = {
+      {"Serial Number    :  123", 1},
+      {"Serial #      :  123", 1},
+      {"Serial Number :  123", 0},
+      {"Serial Number     :  123", 0},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.serialLine);
+    const std::string text = std::string("// ZR40 EXPORT DATA FILE  (EDF)\r\nProbe Type       :  T-7\r\n") +
+                             c.serialLine + "\r\nShip             :  Calypso\r\n// Memo\r\n// Data\r\n0.1\t1\r\n";
+    CPelagonEDFFile reader;
+    CProbeDropFile::CProgressDisplay progress;
+    reader.ReadText(progress, "x.edf", text);
+    ASSERT_EQ(reader.GetInformationFieldCount(), c.fields);
+    if (c.fields == 1) {
+      EXPECT_EQ(reader.GetInformationFieldLabel(0), "Ship");
+      EXPECT_EQ(reader.GetInformationFieldValue(0), "Calypso");
+    }
+  }
+}
+
 // What a reader of export data files must not take for data: the anchor rule swallowing the field list, a
 // label search past the data, loose texts deciding the temperatures, and labels of either spacing.
 TEST(ExportDataFile, ReaderKeepsToTheFilesLayout) {
@@ -1406,16 +1457,6 @@ TEST(ExportDataFile, ReaderKeepsToTheFilesLayout) {
   EXPECT_TRUE(IsMissingValue(reader.GetSoundVelocityAt(1)));  // a short row
   EXPECT_EQ(reader.GetTemperatureAt(1), 24.0);
   EXPECT_TRUE(IsMissingValue(reader.GetValue(3, 0)));  // the trailing label line is a row of text
-  // A row read whole answers as its cells one by one; a point outside the table has none, and the span is
-  // left alone past the table's columns.
-  for (int point : {-1, 0, 1, 2, 3}) {
-    std::array<double, 6> row;
-    row.fill(42.0);
-    reader.GetPointValues(point, row);
-    for (int column = 0; column < 5; ++column)
-      EXPECT_EQ(row[static_cast<std::size_t>(column)], reader.GetValue(point, column)) << point << ' ' << column;
-    EXPECT_EQ(row[5], 42.0) << point;
-  }
   const std::string dump = reader.DumpText();
   EXPECT_NE(dump.find("       Probe Type       :T-7\n"), std::string::npos);
   EXPECT_NE(dump.find("Offset from Surface/Keel :  \n"), std::string::npos);
@@ -1513,7 +1554,7 @@ TEST(ExportDataFile, EachGetterReadsItsOwnRowsCells) {
       {"an XCP channel the rows lack", xbt3, [](CPelagonEDFFile& r) { return r.GetXCPTPowerAt(0); },
        InvalidValue},
       {"the frame word of a table of one column", v3 + "10\r\n20\r\n", frame, 0},
-      {"a frame word with a minus", v3 + "0.0\t-1F\t1.2\r\n", frame, 0},
+      {"a frame word with a minus", v3 + "0.0\t-1F\t1.2\r\n", frame, 0xFFFFFFE1ll},
       {"a frame word with a plus", v3 + "0.0\t+1F\t1.2\r\n", frame, 31},
       {"version 2 temperature", xbt2, [](CPelagonEDFFile& r) { return r.GetTemperatureAt(0); }, 12.1},
       {"no calibrated temperature in version 2 of uncalibrated ones", xbt2,

@@ -20,10 +20,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
             reader.GetXCTDDensityAt(i) + reader.GetXBPDecelerationAt(i) + reader.GetXBPVoltageAt(i) +
             reader.GetXCPRealCorrelationAt(i) + reader.GetXCPTimeAt(i) + reader.GetXCPSampleAt(i);
     if (reader.GetXCTDFrameAt(i) > 0xFFFFFFFFll) std::abort();
-    // A row asked with room for one cell more than the table has.
-    std::vector<double> row(std::size_t{reader.GetColumnCount()} + 1);
-    reader.GetPointValues(i, row);
-    for (double value : row) sink += value;
+    for (int column = -1; column <= static_cast<int>(reader.GetColumnCount()); ++column)
+      sink += reader.GetValue(i, column);
   }
   std::uint32_t a, b, c;
   reader.GetDropDate(a, b, c);

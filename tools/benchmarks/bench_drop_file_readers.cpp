@@ -1,6 +1,6 @@
 // The stored-drop readers on an XBT drop of 20,000 records as the program's own writers store it: the export
 // data file (".edf") and the ZR12A data file (".dta"), each read from its path and every cell of its table
-// taken as a number (GetPointValues, row by row), beside a bare program that reads the same file with fread
+// taken as a number (cell by cell, or GetPointValues row by row), beside a bare program that reads the same file with fread
 // and turns the same cells into the same numbers with from_chars (a written "-99" is the invalid value).
 // Before timing, the bare table is compared with the reader's, bit for bit (a difference is reported as
 // an error).
@@ -38,6 +38,7 @@
 #include <span>
 #include <string>
 #include <string_view>
+#include <type_traits>
 #include <vector>
 
 #include <unistd.h>
@@ -146,9 +147,14 @@ Table ReadWith(const std::string& path) {
   Table table;
   table.columns = reader.GetColumnCount();
   table.cells.resize(std::size_t{reader.GetPointCount()} * table.columns);
-  for (std::uint32_t r = 0; r < reader.GetPointCount(); ++r)
-    reader.GetPointValues(static_cast<int>(r),
-                          std::span<double>(table.cells.data() + std::size_t{r} * table.columns, table.columns));
+  for (std::uint32_t r = 0; r < reader.GetPointCount(); ++r) {
+    double* const row = table.cells.data() + std::size_t{r} * table.columns;
+    // The export data file reader gives its cells one by one.
+    if constexpr (std::is_same_v<Reader, CPelagonEDFFile>)
+      for (std::uint32_t c = 0; c < table.columns; ++c) row[c] = reader.GetValue(static_cast<int>(r), static_cast<int>(c));
+    else
+      reader.GetPointValues(static_cast<int>(r), std::span<double>(row, table.columns));
+  }
   return table;
 }
 
