@@ -74,12 +74,9 @@ class CFrequencyProbeDrop : public virtual CProbeDrop {
     return true;
   }
 
-  // The family's constructor makes the configuration copy as its argument, before any member here: a drop
-  // builds its configuration, then its information, then the processing on that copy. Both families share
-  // this declaration order, so the information is destroyed after the configuration and the cached wrappers
-  // before the processing; neither pair touches the other when destroyed (a wrapper frees no record).
-  CProbeDropInformation information;
+  // Built in this order, the processing over the configuration copy; destroyed the other way round.
   std::unique_ptr<FamilyConfiguration> configuration;
+  CProbeDropInformation information;
   FamilyProcessing processing;
 
  private:

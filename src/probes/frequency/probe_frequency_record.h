@@ -10,6 +10,8 @@
 // which also ends the drop) and by the coefficients in use (custom where set, else the model's). A plain value;
 // unset values are the invalid value, unset indexes 0xFFFFFFFF. The configuration is the family's:
 // GetSampleRate, the standard and the fall-rate coefficients and the terminal depth.
+// The XSV record is this base plus its sound velocities: the frequency processing template moves the base's
+// fields the same way for every frequency family, so the raw record sits with them and not last.
 class CFrequencyRecord {
  public:
   static constexpr std::uint32_t kNoIndex = 0xFFFFFFFF;

@@ -117,6 +117,8 @@ class CXCPProbeConfiguration : public CProbeConfiguration {
   CXCPCalibration calibration_;
 };
 
+// The sea and air probes differ only in the texts and numbers below; the factory and identity operations
+// that read them are written once in the base, which each of the two would otherwise repeat word for word.
 class CXCPProbeConfigurationSea final : public CXCPProbeConfiguration {
  public:
   CXCPProbeConfigurationSea() { SetName("XCP"); }
