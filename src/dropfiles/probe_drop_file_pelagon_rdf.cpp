@@ -321,12 +321,12 @@ double CFile::GetValue(int record, int column) {
 
 double CFile::GetLatitude() {
   const double value = infoData.GetLatitude();
-  return value == NoPositionValue ? GetMissingValue() : value;
+  return value == CInfoDataBase::NoPositionValue ? GetMissingValue() : value;
 }
 
 double CFile::GetLongitude() {
   const double value = infoData.GetLongitude();
-  return value == NoPositionValue ? GetMissingValue() : value;
+  return value == CInfoDataBase::NoPositionValue ? GetMissingValue() : value;
 }
 
 // The word as unsigned: every valid XCTD frame has its top bit set, and read signed it would be negative,

@@ -347,8 +347,6 @@ class CInfoDataBase : public CFileElement {
  private:
   CInfoTexts texts{0, 270, 36, " data: "};
 };
-// The reader's position getters turn it into the missing value.
-inline constexpr double NoPositionValue = CInfoDataBase::NoPositionValue;
 
 class CZR20CalStrBase : public CFileElement {
  public:
