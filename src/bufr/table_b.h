@@ -302,7 +302,7 @@ class CFXY001080SEAS2000 : public CFXY001080 {
 };
 
 // Degrees Celsius and kelvin differ by 273.15 as WMO defines them: by 273, every temperature sent in kelvin
-// would reach its receivers 0.15 K too cold.
+// would reach its receivers 0.15 K too cold, and the value texts would show the operator those wrong kelvin.
 constexpr double KelvinOffset = 273.15;
 
 // Station identifier: the drop's WMO id, kept when the drop has none.
