@@ -361,12 +361,12 @@ bool HeaderValue(const std::string& line, const char* label, const char* shorter
 }
 
 // The first line of an XBT or XSV table: the first non-empty line whose first field begins with "0.0", the
-// launch, or the first of the rows that directly precede it with numbers as their first fields. Those are the
-// records before the launch, which this program's own writer puts in the file when told to include pre-launch
-// data: started at "0.0", the file would open again without them. Numbers among the header lines stand
-// alone and are passed over. A table without a "0.0" line (its times start at 0.1) starts at the first of two
-// rows in a row, or at the file's first number: found by "0.0" alone, its whole profile would be lost and the
-// drop would open without a single row.
+// launch, or the first of the rows with numbers as first fields directly above it. Those are the records
+// before the launch, which this program's own writer puts in the file when told to include pre-launch data:
+// started at "0.0", the file would open again without them. A number alone among the header lines is passed
+// over. A table without a "0.0" line (its times start at 0.1) starts at its first row, known by a second row
+// under it, or at the file's first number: found by "0.0" alone, its whole profile would be lost and the drop
+// would open without a single row.
 bool FindFirstTableLine(CLineSource& in, std::string& line) {
   std::uint64_t runStart = 0, firstNumber = 0;
   std::uint32_t runLength = 0;

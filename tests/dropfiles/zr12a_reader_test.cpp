@@ -191,8 +191,8 @@ TEST(Zr12aReader, XbtAndXsvTableStart) {
       {xbt + "   0.1 0.5 1 2 3\n   0.2 1.0 1 2 3\n   0.3 1.5 1 2 3\n", 3, 0.5},
       {xbt + "   0.5 10.9 1 2 3\n", 1, 10.9},
       {xbt + "  (m)  (ohm)\n", 0, 0},
-      {xsv + "Serial Number\n1500\n\n  Time  Depth  Freq  SV\n   0.0 0.5 5000 1500\n   0.1 1.0 5000 1501\n", 2,
-       0.5},
+      {xsv + "Serial Number\n1500\n\n  Time  Depth  Freq  SV\n   0.0 0.5 5000 1500\n   0.1 1.0 5000 1501\n",
+       2, 0.5},
       {xsv + "1500\n  Time  Depth  Freq  SV\n   0.2 0.5 5000 1500\n   0.3 1.0 5000 1501\n", 2, 0.5},
       {xsv + "  Time  Depth  Freq  SV\n", 0, 0},
   };
