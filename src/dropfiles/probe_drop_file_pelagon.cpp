@@ -91,52 +91,43 @@ bool ParseLatLonText(const std::string& text, double& degrees) {
   const char* p = text.data();
   const char* const end = p + text.size();
   while (p < end && IsSpace(*p)) ++p;
-  bool negative = false;
-  if (p < end && (*p == '-' || *p == '+')) negative = *p++ == '-';
+  char sign = 0;
+  if (p < end && (*p == '-' || *p == '+')) sign = *p++;
   if (p == end || !IsDigit(*p)) return false;
-  // Digits with at most one point and its digits; an exponent is no part of a position.
-  const auto decimal = [end](const char* from, double& number) -> const char* {
-    const char* stop = from;
+  const char* wholeEnd = p;
+  while (wholeEnd < end && IsDigit(*wholeEnd)) ++wholeEnd;
+  double whole = 0.0;
+  const auto [wholeStop, wholeError] = std::from_chars(p, wholeEnd, whole, std::chars_format::fixed);
+  if (wholeError != std::errc() || wholeStop != wholeEnd || !std::isfinite(whole)) return false;
+  double value = whole;
+  p = wholeEnd;
+  // Any run of non-digits (a point too: "12.5S" is 12 degrees 5 minutes), then the minutes: digits with at
+  // most one point and its digits; an exponent is no part of a position.
+  const char* q = p;
+  while (q < end && !IsDigit(*q)) ++q;
+  if (q > p && q < end) {
+    const char* stop = q;
     while (stop < end && IsDigit(*stop)) ++stop;
     if (stop < end && *stop == '.') {
       ++stop;
       while (stop < end && IsDigit(*stop)) ++stop;
     }
-    const auto [last, error] = std::from_chars(from, stop, number, std::chars_format::fixed);
-    return error == std::errc() && std::isfinite(number) ? last : nullptr;
-  };
-  const char* wholeEnd = p;
-  while (wholeEnd < end && IsDigit(*wholeEnd)) ++wholeEnd;
-  double value = 0.0;
-  if (wholeEnd < end && *wholeEnd == '.') {
-    // Decimal degrees.
-    p = decimal(p, value);
-    if (p == nullptr) return false;
-  } else {
-    double whole = 0.0;
-    if (decimal(p, whole) == nullptr) return false;
-    p = wholeEnd;
-    value = whole;
-    // Any run of non-digits, then the minutes.
-    const char* q = p;
-    while (q < end && !IsDigit(*q)) ++q;
-    if (q > p && q < end) {
-      double minutes = 0.0;
-      p = decimal(q, minutes);
-      if (p == nullptr) return false;
-      constexpr long double kOneSixtieth = 1.0L / 60.0L;
-      value = static_cast<double>(static_cast<long double>(whole) +
-                                  static_cast<long double>(minutes) * kOneSixtieth);
-    }
+    double minutes = 0.0;
+    const auto [last, error] = std::from_chars(q, stop, minutes, std::chars_format::fixed);
+    if (error != std::errc() || !std::isfinite(minutes)) return false;
+    p = last;
+    constexpr long double kOneSixtieth = 1.0L / 60.0L;
+    value = static_cast<double>(static_cast<long double>(whole) +
+                                static_cast<long double>(minutes) * kOneSixtieth);
   }
   // The number's text runs on over digits and points ("30.5.2" reads 30.5); the letter follows it.
   while (p < end && (IsDigit(*p) || *p == '.')) ++p;
   while (p < end && IsSpace(*p)) ++p;
-  if (p < end) {
-    const char hemisphere = *p;
-    if (hemisphere == 'S' || hemisphere == 's' || hemisphere == 'W' || hemisphere == 'w') negative = !negative;
-  }
+  const char letter = p < end ? *p : '\0';
+  const bool south = letter == 'S' || letter == 's' || letter == 'W' || letter == 'w';
+  const bool north = letter == 'N' || letter == 'n' || letter == 'E' || letter == 'e';
+  if ((sign == '-' && north) || (sign == '+' && south)) return false;
   if (value > 180.0) return false;
-  degrees = negative ? -value : value;
+  degrees = sign == '-' || south ? -value : value;
   return true;
 }

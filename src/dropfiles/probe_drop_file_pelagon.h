@@ -16,13 +16,15 @@ bool ParseDateTextYearFirst(const std::string& text, std::uint32_t& year, std::u
                             std::uint32_t& day);
 // Hour, minute, second ("13:45:30"); a fraction or anything after the seconds is not read.
 bool ParseTimeText(const std::string& text, std::uint32_t& hour, std::uint32_t& minute, std::uint32_t& second);
-// Degrees, any non-digits, decimal minutes (digits and one point) and a hemisphere letter ("47 12.34567N"), or
-// decimal degrees ("12.5S"); S, W, s and w (blanks before them allowed) or a leading minus make it negative.
-// Texts without digits, with "NOT" or "INVAL", or above 180 degrees are refused; minutes add up into the
-// degrees whatever their size; leading blanks are passed over. Read by sign and capital letter alone,
-// "12 30.0 S" and "12 30.0s" would lie in the north, "-12 30.0" at 0.2°, " 47 12.5N" at 0.78°, "12.5S" at
-// 12° 5', "N/A" at 0° N 0° E and a damaged "1230.0N" at 1230°, a place that does not exist: each a drop placed
-// where it never was.
+// Whole degrees, any non-digits, decimal minutes (digits and one point) and a hemisphere letter
+// ("47 12.34567N"; a point behind the degrees parts them too, "12.5S" is 12 degrees 5 minutes south). S, W,
+// s and w (blanks before them allowed) or a leading minus make it negative. Refused: a text that does not
+// open with the degrees' digits (after blanks and a sign), "NOT" or "INVAL", above 180 degrees, a sign against
+// its letter ("-12 30.0N", "+12 30.0S": it names both hemispheres, and either one may be where the drop never
+// was). Minutes add up into the degrees whatever their size. Read by capital letter alone, "12 30.0 S" and
+// "12 30.0s" would lie in the north, "-12 30.0" and "-12 30.0S" at 0.2 degrees north, " 47 12.5N" at 0.78,
+// "N/A" at 0 N 0 E, ".5N" at 5 minutes without its degrees, and a damaged "1230.0N" at 1230 degrees, a place
+// that does not exist: each a drop placed where it never was.
 bool ParseLatLonText(const std::string& text, double& degrees);
 
 // The three digit groups of a text, appended to the given groups.

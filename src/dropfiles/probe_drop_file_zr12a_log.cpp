@@ -360,18 +360,55 @@ bool HeaderValue(const std::string& line, const char* label, const char* shorter
   return true;
 }
 
-// The first line of an XBT or XSV table: the first non-empty line that opens with a number. Found by a time of
-// "0.0" alone, the records before the launch (negative times) would be lost, and a table whose first time is
-// 0.1 would open as a drop without a single row.
+// The first line of an XBT or XSV table: the first non-empty line whose first field begins with "0.0", the
+// launch, or the first of the rows with numbers as first fields directly above it. Those are the records
+// before the launch, which this program's own writer puts in the file when told to include pre-launch data:
+// started at "0.0", the file would open again without them. A number alone among the header lines is passed
+// over. A table without a "0.0" line (its times start at 0.1) starts at its first row, known by a second row
+// under it, or at the file's first number: found by "0.0" alone, its whole profile would be lost and the drop
+// would open without a single row.
 bool FindFirstTableLine(CLineSource& in, std::string& line) {
-  std::string candidate;
-  while (in.ReadLine(candidate)) {
-    const std::vector<std::string> fields = SplitFields(candidate);
-    if (fields.empty()) continue;
+  std::uint64_t runStart = 0, firstNumber = 0;
+  std::uint32_t runLength = 0;
+  bool numberSeen = false;
+  std::string_view candidate;
+  std::uint64_t start = 0;
+  bool found = false;
+  while (!found && in.ReadLine(candidate)) {
+    std::size_t from = 0;
+    while (from < candidate.size() && IsSpace(candidate[from])) ++from;
+    std::size_t to = from;
+    while (to < candidate.size() && !IsSpace(candidate[to])) ++to;
+    const std::string_view first = candidate.substr(from, to - from);
+    if (first.empty()) continue;
     double value = 0.0;
-    const std::string& first = fields[0];
-    if (ReadLeadingNumber(first.data(), first.data() + first.size(), value) == first.size()) {
-      line = candidate;
+    const bool launch = first.substr(0, 3) == "0.0";
+    if (!launch && ReadLeadingNumber(first.data(), first.data() + first.size(), value) != first.size()) {
+      runLength = 0;
+      continue;
+    }
+    if (runLength++ == 0) runStart = in.LineStart();
+    if (!numberSeen) firstNumber = runStart;
+    numberSeen = true;
+    if (launch || runLength == 2) {
+      start = runStart;
+      found = true;
+    }
+  }
+  if (!found) {
+    if (!numberSeen || !in.Error().empty()) return false;
+    start = firstNumber;
+  }
+  if (in.LineStart() == start && !in.Failed()) {
+    line.assign(candidate);
+    return true;
+  }
+  // This reader holds the file's bytes (Read takes them whole): the lines before are read again from them.
+  if (!in.Error().empty() || in.FromFile()) return false;
+  in = CLineSource(in.TakeBytes());
+  while (in.ReadLine(candidate)) {
+    if (in.LineStart() == start) {
+      line.assign(candidate);
       return true;
     }
   }

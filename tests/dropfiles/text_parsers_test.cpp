@@ -64,9 +64,9 @@ TEST(DropFileTextParsers, Times) {
   }
 }
 
-// Positions: the hemisphere letter may follow a blank, a sign counts, decimal degrees are degrees, minutes
-// of 60 or more add up into the degrees, and a text without digits or out of range gives no position
-// (never 0° N 0° E).
+// Positions: the hemisphere letter may follow a blank, a sign counts with the letter and is refused against
+// it, a point behind the degrees parts them from the minutes, minutes of 60 or more add up into the degrees,
+// and a text without its degrees or out of range gives no position (never 0° N 0° E).
 TEST(DropFileTextParsers, Positions) {
   struct Case {
     const char* text;
@@ -77,13 +77,16 @@ TEST(DropFileTextParsers, Positions) {
       {"12 30.00000N", true, 12.5},   {"12 30.00000S", true, -12.5},     {"123 45.0W", true, -123.75},
       {"45 15.5E", true, 45.0 + 15.5 / 60}, {"0 30.0S", true, -0.5},     {"12 30", true, 12.5},
       {"12", true, 12.0},             {"12 30.0 S", true, -12.5},        {"12 30.0s", true, -12.5},
-      {"12.5S", true, -12.5},         {"-12 30.0", true, -12.5},         {"  47 12.5N", true, 47 + 12.5 / 60},
+      {"12.5S", true, -(12 + 5 / 60.0)}, {"-12 30.0", true, -12.5},         {"  47 12.5N", true, 47 + 12.5 / 60},
       {"95 75.0N", true, 96.25},  {"10 60.00000N", true, 11.0},         {"181 00.0E", false, 0},           {"N/A", false, 0},
       {"not available", false, 0},    {"", false, 0},                    {"NOT AVAILABLE", false, 0},
       {"INVALID", false, 0},          {"12 30.0S NOT", false, 0},
       {"12-30.0S", true, -12.5},      {"12/30.0N", true, 12.5},          {"12\xB0 30.0S", true, -12.5},
       {"12 S", true, -12.0},          {"12 30e1N", true, 12.5},          {"12 30.5.2S", true, -(12 + 30.5 / 60)},
-      {"12.5e1S", true, 12.5},        {"12 30.0w", true, -12.5},
+      {"12.5e1S", true, 12 + 5 / 60.0}, {"12 30.0w", true, -12.5},       {"12.30N", true, 12.5},
+      {"-12 30.0S", true, -12.5},     {"-123 45.0W", true, -123.75},     {"+12 30.0N", true, 12.5},
+      {"-12 30.0N", false, 0},        {"-12 30.0e", false, 0},           {"+12 30.0S", false, 0},
+      {"+12 30.0w", false, 0},        {".5N", false, 0},                 {"N12 30.0", false, 0},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.text);

@@ -173,6 +173,37 @@ TEST(Zr12aReader, XbtCoefficients) {
   EXPECT_EQ(reader->GetResistanceAt(1), 4000.0);
 }
 
+// XBT and XSV tables open at the first line whose first field begins with "0.0", or at the records before the
+// launch directly above it; numbers standing alone among the header lines are passed over. A table without
+// such a line opens at its first row, so that its profile is not lost.
+TEST(Zr12aReader, XbtAndXsvTableStart) {
+  const std::string xbt = kHeader + "    Time     Depth   Resistance    (C)       (F) \n    (s)\n\n";
+  const std::string xsv = " Probe Type = XSV-01\n       Date = 2019/05/06\n       Time = 13:04:05\n";
+  struct Case {
+    std::string text;
+    std::uint32_t points;
+    double firstDepth;
+  };
+  const Case cases[] = {
+      {xbt + "   0.0 0.5 1 2 3\n   0.1 1.0 1 2 3\n", 2, 0.5},
+      {xbt + "  -0.2 0.1 1 2 3\n  -0.1 0.2 1 2 3\n   0.0 0.5 1 2 3\n   0.1 1.0 1 2 3\n", 4, 0.1},
+      {xbt + "  0.05 0.5 1 2 3\n   0.1 1.0 1 2 3\n", 2, 0.5},
+      {xbt + "   0.1 0.5 1 2 3\n   0.2 1.0 1 2 3\n   0.3 1.5 1 2 3\n", 3, 0.5},
+      {xbt + "   0.5 10.9 1 2 3\n", 1, 10.9},
+      {xbt + "  (m)  (ohm)\n", 0, 0},
+      {xsv + "Serial Number\n1500\n\n  Time  Depth  Freq  SV\n   0.0 0.5 5000 1500\n   0.1 1.0 5000 1501\n",
+       2, 0.5},
+      {xsv + "1500\n  Time  Depth  Freq  SV\n   0.2 0.5 5000 1500\n   0.3 1.0 5000 1501\n", 2, 0.5},
+      {xsv + "  Time  Depth  Freq  SV\n", 0, 0},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.text);
+    auto reader = ReadText(c.text);
+    ASSERT_EQ(reader->GetPointCount(), c.points);
+    if (c.points > 0) EXPECT_EQ(reader->GetDepthAt(0), c.firstDepth);
+  }
+}
+
 // Feet are told by how fast the depth grows per second of the time column (records at 10 a second here);
 // a missing depth and records before the launch are never taken as evidence. A clock that never rises gives
 // no rate: then the depth nine records past the first below the surface tells (beyond 10 is feet).
