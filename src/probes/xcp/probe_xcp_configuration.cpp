@@ -187,9 +187,11 @@ bool CXCPProbeConfiguration::Configure() {
 }
 
 int CXCPProbeConfiguration::ShowReadOnly() {
-  if (xcpEditor == nullptr) return 0;
-  auto copy = CloneXCP();
-  return xcpEditor(*copy, true) ? 1 : 0;
+  if (xcpEditor != nullptr) {
+    auto copy = CloneXCP();
+    xcpEditor(*copy, true);
+  }
+  return 1;
 }
 
 namespace {

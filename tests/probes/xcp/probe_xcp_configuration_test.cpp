@@ -147,6 +147,24 @@ TEST(XCPProbeConfiguration, ConfigureEditsAWorkingCopy) {
   EXPECT_TRUE(c.Configure());
   EXPECT_EQ(c.GetSalinity(), 10.0);
   EXPECT_EQ(c.GetName(), "mine");
+  // The read-only view answers true however it was closed, and changes nothing.
+  for (const bool closedWithOK : {true, false}) {
+    bool readOnly = false;
+    CXCPProbeConfiguration::SetEditor(nullptr);
+    const std::string shown = Saved(c);
+    static bool* seen = nullptr;
+    static bool answer = false;
+    seen = &readOnly;
+    answer = closedWithOK;
+    CXCPProbeConfiguration::SetEditor([](CXCPProbeConfiguration& w, bool isReadOnly) {
+      *seen = isReadOnly;
+      w.SetSalinity(20.0);
+      return answer;
+    });
+    EXPECT_EQ(c.ShowReadOnly(), 1) << closedWithOK;
+    EXPECT_TRUE(readOnly);
+    EXPECT_EQ(Saved(c), shown);
+  }
   CXCPProbeConfiguration::SetEditor(nullptr);
 }
 
