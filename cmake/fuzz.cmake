@@ -53,6 +53,8 @@ set(PELAGON_FUZZ_DROPFILE_SOURCES
   ${CMAKE_SOURCE_DIR}/src/bufr/wmobufr_message.cpp
   ${CMAKE_SOURCE_DIR}/src/bufr/wmobufr_message_file.cpp
   ${CMAKE_SOURCE_DIR}/src/foundation/file_filter.cpp
+  ${CMAKE_SOURCE_DIR}/src/foundation/paths.cpp
+  ${CMAKE_SOURCE_DIR}/src/foundation/user_interaction.cpp
   ${CMAKE_SOURCE_DIR}/src/foundation/whole_file.cpp)
 add_library(pelagon_fuzz_dropfiles STATIC ${PELAGON_FUZZ_DROPFILE_SOURCES})
 target_include_directories(pelagon_fuzz_dropfiles PUBLIC ${CMAKE_SOURCE_DIR}/src)
