@@ -108,6 +108,7 @@ class CHostRemoteConfiguration {
   // termination off means to a probe configuration, and the application interface offers no operation of
   // its own for it.
   void DisableTermination();
+  // The host's SPT sends "DEFAULT" for the model's standard terminal depth; this is the step it takes.
   void UseStandardTerminalDepth();
   void SetTerminalDepth(double depth);
   void GetTerminalDepth(double& depth);

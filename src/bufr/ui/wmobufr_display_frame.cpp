@@ -10,10 +10,15 @@
 #include "bufr/wmobufr_message_file.h"
 #include "bufr/wmobufr_messaging.h"
 #include "bufr/wmobufr_screens.h"
+#include "foundation/file_filter.h"
 #include "foundation/ui/foundation_file_dialogs.h"
 #include "foundation/user_interaction.h"
 #include "foundation/whole_file.h"
 #include "messaging/formats/ui/profile_forms.h"
+
+namespace {
+std::string BUFRFileFilter() { return MetFileIO::CFileFilterElement(".bufr", "WMO BUFR XBT file").GetFilterText(); }
+}  // namespace
 
 TWMOBUFRDisplayFrame::TWMOBUFRDisplayFrame(CWMOBUFRMessaging& messaging, CDataSetManager* manager, QWidget* parent)
     : TDisplayFrame(parent), messaging(messaging), selector(&messaging), manager(manager) {
@@ -34,18 +39,16 @@ TWMOBUFRDisplayFrame::TWMOBUFRDisplayFrame(CWMOBUFRMessaging& messaging, CDataSe
       PopupMenu->addAction("Reset descriptor values...", this, [this] { MenuItemResetDescriptorValuesClick(); });
   MenuItemSetDescriptorValuesFromFile = PopupMenu->addAction("Set descriptor values from .bufr file...", this, [this] {
     SetDescriptorValuesFromFile(
-        SelectFileToOpen("Read data from WMO BUFR XBT file", "WMO BUFR XBT file (*.bufr)|*.bufr", ""));
+        SelectFileToOpen("Read data from WMO BUFR XBT file", BUFRFileFilter(), ""));
   });
   PopupMenu->addSeparator();
   MenuItemWriteBUFRFile = PopupMenu->addAction("Write to .bufr file...", this, [this] {
-    WriteBUFRFile(SelectFileToSave("Save WMO BUFR XBT file", "WMO BUFR XBT file (*.bufr)|*.bufr", ""));
+    WriteBUFRFile(SelectFileToSave("Save WMO BUFR XBT file", BUFRFileFilter(), ""));
   });
-  // The info file's type is written out, not built by the file-type rule: that rule keeps only the letters,
-  // digits, '_' and blanks of an extension and would list "*.bufrtxt", which matches none of the ".bufr.txt"
-  // files this command writes, so the operator could not see them in the dialog.
   MenuItemWriteDescriptorInfoFile = PopupMenu->addAction("Write to descriptor info file...", this, [this] {
     WriteDescriptorInfoFile(
-        SelectFileToSave("Save WMO BUFR XBT info file", "WMO BUFR XBT info file (*.bufr.txt)|*.bufr.txt", ""));
+        SelectFileToSave("Save WMO BUFR XBT info file",
+                         MetFileIO::CFileFilterElement(".bufr.txt", "WMO BUFR XBT info file").GetFilterText(), ""));
   });
   connect(PopupMenu, &QMenu::aboutToShow, this, [this] { PopupMenuPopup(); });
 }
