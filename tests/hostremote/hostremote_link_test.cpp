@@ -100,7 +100,9 @@ TEST(HostRemoteLink, ANewServiceListensOnThisComputerOnly) {
 
 // A host that sends IHR the moment it connects, before the service's next tick has seen the connection, gets
 // STA ALL but is not taken: it is once it announces itself again on the service's RCA, and a further IHR is
-// then refused. Every new session starts so (the state is back to disabled).
+// then refused. Every new session starts so (the state is back to disabled). Whether the tick comes first is a
+// race, so the second run forces the other outcome (IHR after an RCA): announcing must then find the host taken
+// by the idle service's LLS rather than wait for an RCA that never comes.
 TEST(HostRemoteLink, AHostThatAnnouncesItselfAtOnceIsTakenOnTheServicesRCA) {
   LinkRig rig;
   const std::uint16_t port = FreeTcpPort();
@@ -108,8 +110,8 @@ TEST(HostRemoteLink, AHostThatAnnouncesItselfAtOnceIsTakenOnTheServicesRCA) {
   dynamic_cast<CSocketConfiguration*>(rig.service.GetConfiguration().GetCommunicationDeviceConfiguration())
       ->SetPort(port);
   rig.service.EnableCommunication();
-  for (int session = 0; session < 2; ++session) {
-    SCOPED_TRACE(session);
+  for (const bool afterRCA : {false, false, true}) {
+    SCOPED_TRACE(afterRCA ? "first IHR after an RCA" : "first IHR at once");
     rig.driver.RunUntil([&] { return rig.service.GetState() && rig.service.GetState()->GetName() == "disabled"; },
                         20000);
     ASSERT_EQ(rig.service.GetState()->GetName(), "disabled");
@@ -119,6 +121,8 @@ TEST(HostRemoteLink, AHostThatAnnouncesItselfAtOnceIsTakenOnTheServicesRCA) {
       hostclient::HostClient client(link);
       const auto isAnswer = [](const hostclient::Reply& r) { return r.Word() == "STA" || r.Word() == "CER"; };
       hostclient::Reply answer;
+      if (afterRCA && (!client.Send("SSU,1") || !client.WaitForBody("RCA", 8000)))
+        return problem = "no RCA", false;
       if (!client.Send("IHR") || !client.WaitFor(isAnswer, 5000, &answer) || answer.Word() != "STA")
         return problem = "first IHR: " + answer.line, false;
       if (!hostclient::Announce(client, 8000)) return problem = "not taken on RCA", false;

@@ -184,8 +184,17 @@ void HostClient::Drain(int timeoutMs) {
 
 bool Announce(HostClient& client, int timeoutMs, int announcements) {
   if (!client.Send("SSU,1") || !client.WaitForBody("STA,LOADLAUNCH,1", timeoutMs)) return false;
+  // The SSU is answered by an LLS as well. A service that already took this host (its IHR came just after the
+  // link was seen) sends no RCA but an LLS every interval, so a second LLS says the host is taken.
+  int lls = 0;
+  Reply cue;
+  if (!client.WaitFor(
+          [&](const Reply& r) { return r.body == "RCA" || (r.Word() == "LLS" && ++lls == 2); }, timeoutMs, &cue))
+    return false;
+  if (cue.Word() == "LLS") return true;
   for (int announcement = 0; announcement < announcements; ++announcement) {
-    if (!client.WaitFor([](const Reply& r) { return r.body == "RCA"; }, timeoutMs) || !client.Send("IHR"))
+    if ((announcement > 0 && !client.WaitFor([](const Reply& r) { return r.body == "RCA"; }, timeoutMs)) ||
+        !client.Send("IHR"))
       return false;
     // The RCAs sent before the IHR was taken come before its answer and are passed over here.
     Reply answer;

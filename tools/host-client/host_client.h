@@ -96,7 +96,8 @@ class HostClient {
 // Announces the host (IHR) once the service waits for one. A service that has not yet seen the link answers an
 // IHR with STA ALL all the same but takes no host; one that waits sends RCA every status interval. So the
 // host sets a status interval of one second (SSU), waits for an RCA, then sends IHR; refused (CER), it waits
-// for the next RCA. True once taken; at most `announcements` IHRs, every wait bounded by timeoutMs.
+// for the next RCA. A host already taken is told by the idle service's LLS every interval, and is not announced
+// again. True once taken; at most `announcements` IHRs, every wait bounded by timeoutMs.
 bool Announce(HostClient& client, int timeoutMs, int announcements = 5);
 
 // The outcome of one scripted drop run.
