@@ -34,7 +34,8 @@ double SplitWhole(double x, double size, double& rest) {
 
 std::string Sign(double value) { return value < 0.0 ? "-" : ""; }
 
-// hours:minutes:seconds and minutes:seconds. A last field that would read 60 carries into the field
+// hours:minutes:seconds and minutes:seconds. The fields are written unsigned (an infinite value leaves NaN
+// fields, whose sign bit is set). A last field that would read 60 carries into the field
 // before it, so no field ever shows 60.
 std::string SplitSeconds(double value, int decimals, bool withHours) {
   double rest = std::fabs(value);
@@ -52,9 +53,9 @@ std::string SplitSeconds(double value, int decimals, bool withHours) {
     hours += 1.0;
   }
   std::string text = Sign(value);
-  if (withHours) text += FormatFixedZeroFilled(hours, 0, 2) + ":";
-  return text + FormatFixedZeroFilled(minutes, 0, 2) + ":" +
-         FormatFixedZeroFilled(seconds, decimals, LastFieldWidth(decimals));
+  if (withHours) text += FormatFixedZeroFilled(std::fabs(hours), 0, 2) + ":";
+  return text + FormatFixedZeroFilled(std::fabs(minutes), 0, 2) + ":" +
+         FormatFixedZeroFilled(std::fabs(seconds), decimals, LastFieldWidth(decimals));
 }
 
 // hours:minutes, the minutes rounded to their decimals.
@@ -66,7 +67,8 @@ std::string SplitMinutes(double value, int decimals) {
     minutes = 0.0;
     hours += 1.0;
   }
-  return Sign(value) + FormatFixed(hours, 0) + ":" + FormatFixedZeroFilled(minutes, decimals, LastFieldWidth(decimals));
+  return Sign(value) + FormatFixed(std::fabs(hours), 0) + ":" +
+         FormatFixedZeroFilled(std::fabs(minutes), decimals, LastFieldWidth(decimals));
 }
 
 // degrees°minutes'seconds" with the seconds rounded to their decimals.
@@ -98,13 +100,14 @@ std::string FormatByLayout(FormatLayout layout, int decimals, double value) {
     case FormatLayout::Seconds: return FormatFixed(value, decimals);
     default: break;
   }
-  // The split layouts have no fields for these; they read as a plain number.
-  if (!std::isfinite(value)) return FormatFixed(value, decimals);
   switch (layout) {
     case FormatLayout::HrsMinsSecs: return SplitSeconds(value, decimals, true);
     case FormatLayout::MinsSecs: return SplitSeconds(value, decimals, false);
     case FormatLayout::HrsMins: return SplitMinutes(value, decimals);
-    case FormatLayout::DegsMinsSecs: return DegreesMinutesSeconds(value, decimals);
+    case FormatLayout::DegsMinsSecs:
+      // A position has no fields for these; it reads as a plain number.
+      if (!std::isfinite(value)) return FormatFixed(value, decimals);
+      return DegreesMinutesSeconds(value, decimals);
     default: return FormatFixed(value, decimals);
   }
 }

@@ -6,6 +6,7 @@
 #include <memory>
 #include <string>
 #include <type_traits>
+#include <cmath>
 #include <typeinfo>
 #include <vector>
 
@@ -101,6 +102,12 @@ TEST(TimeFormatter, EdgeCases) {
       {-0.4, 15, "-00:00"},
       {-0.4, 20, "-0"},
       {-0.0, 11, "00:00:00"},
+      // Non-finite values are split like any other: the fields of an infinite value are NaN, never signed.
+      {HUGE_VAL, 11, "inf:nan:nan"},
+      {-HUGE_VAL, 15, "-inf:nan"},
+      {HUGE_VAL, 13, "inf:nan"},
+      {std::nan(""), 16, "nan:nan"},
+      {-std::nan(""), 11, "nan:nan:nan"},
   });
 }
 

@@ -164,8 +164,14 @@ CNumericKeyFilter::CNumericKeyFilter(QLineEdit* edit, bool decimals, bool sign, 
 bool CNumericKeyFilter::eventFilter(QObject* watched, QEvent* event) {
   if (watched != edit_ || event->type() != QEvent::KeyPress) return false;
   const auto* keyEvent = static_cast<QKeyEvent*>(event);
-  // Shortcuts, navigation and the dialog keys (Enter, Escape, Tab) are not typed characters.
-  if (keyEvent->modifiers() & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier)) return false;
+  // Ctrl with a letter types a control character (paste, cut, copy, select all...): like every other key that
+  // is no digit, sign or point it is swallowed. Other shortcuts, navigation and the dialog keys (Enter,
+  // Escape, Tab) are not typed characters.
+  const auto modifiers = keyEvent->modifiers();
+  if ((modifiers & Qt::ControlModifier) && !(modifiers & (Qt::AltModifier | Qt::MetaModifier)) &&
+      keyEvent->key() >= Qt::Key_A && keyEvent->key() <= Qt::Key_Z)
+    return true;
+  if (modifiers & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier)) return false;
   QChar key;
   if (keyEvent->key() == Qt::Key_Backspace) {
     key = QChar(kBackspace);

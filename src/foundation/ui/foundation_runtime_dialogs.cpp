@@ -59,6 +59,8 @@ CRuntimeControlDialog::CRuntimeControlDialog(QWidget* control, const std::string
   control->setParent(this);
   control->setGeometry(0, 0, width, control->height());
   control->show();
+  // The first button in the tab order has the focus when the dialog opens.
+  cancel_->setFocus();
 }
 
 CRuntimeControlDialog::~CRuntimeControlDialog() {
@@ -70,6 +72,15 @@ void CRuntimeControlDialog::keyPressEvent(QKeyEvent* event) {
   if (event->key() == Qt::Key_Escape) {
     event->accept();
     return;
+  }
+  // Enter presses the focused button, whichever it is; with the focus elsewhere it presses the default one.
+  // (An auto-default Close would become the default of the Close dialog, which has none.)
+  if (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) {
+    if (auto* button = qobject_cast<QPushButton*>(focusWidget())) {
+      event->accept();
+      button->click();
+      return;
+    }
   }
   QDialog::keyPressEvent(event);
 }

@@ -1,3 +1,5 @@
+#include <QClipboard>
+#include <QGuiApplication>
 #include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
@@ -105,6 +107,17 @@ TEST(NumericKeyFilter, FiltersTypedKeysOfAnEdit) {
   new CNumericKeyFilter(&altitude, true, true);
   QTest::keyClicks(&altitude, "-1.2.5-");
   EXPECT_EQ(altitude.text(), "-1.25");
+
+  // Ctrl with a letter types a control character, which is no digit: a keyboard paste, cut or select-all
+  // does not reach the edit.
+  QGuiApplication::clipboard()->setText("abc");
+  QTest::keyClick(&altitude, Qt::Key_V, Qt::ControlModifier);
+  EXPECT_EQ(altitude.text(), "-1.25");
+  QTest::keyClick(&altitude, Qt::Key_A, Qt::ControlModifier);
+  QTest::keyClick(&altitude, Qt::Key_X, Qt::ControlModifier);
+  EXPECT_EQ(altitude.text(), "-1.25");
+  QTest::keyClick(&altitude, Qt::Key_Left, Qt::ControlModifier);  // navigation still moves the caret
+  EXPECT_LT(altitude.cursorPosition(), 5);
 }
 
 struct NumberCase {

@@ -1,4 +1,5 @@
 #include <QFileDialog>
+#include <QLineEdit>
 #include <QMainWindow>
 #include <QMessageBox>
 #include <QPushButton>
@@ -48,16 +49,60 @@ TEST(ShowControlInOkCancelDialog, ReportsTheButtonAndGivesTheControlBack) {
   }
 }
 
+// The dialog opens on the first button of its tab order, and Enter presses the button that has the focus (the
+// default one only while the focus is elsewhere): Enter on an opened dialog is never an unmeant OK.
+TEST(ShowControlInOkCancelDialog, OpensOnCancelAndEnterPressesTheFocusedButton) {
+  struct EnterCase {
+    const char* focused;  // nullptr: the focus stays where the dialog put it
+    bool result;
+  };
+  for (const EnterCase& c : {EnterCase{nullptr, false}, EnterCase{"OK", true}, EnterCase{"edit", true}}) {
+    QWidget control;
+    control.resize(300, 200);
+    auto* edit = new QLineEdit(&control);
+    QString openedOn;
+    ModalScript script;
+    script.Then<CRuntimeControlDialog>([&](CRuntimeControlDialog* dialog) {
+      if (auto* button = qobject_cast<QPushButton*>(dialog->focusWidget())) openedOn = button->text();
+      QWidget* target = dialog->focusWidget();
+      if (c.focused) target = std::string(c.focused) == "OK" ? static_cast<QWidget*>(dialog->OkButton()) : edit;
+      target->setFocus();
+      QTest::keyClick(target, Qt::Key_Return);
+    });
+    EXPECT_EQ(ShowControlInOkCancelDialog(&control, "Settings"), c.result) << (c.focused ? c.focused : "as opened");
+    EXPECT_TRUE(script.Finished());
+    EXPECT_EQ(openedOn, QString("Cancel"));
+  }
+}
+
+TEST(ShowControlInCloseDialog, EnterOnTheFocusedCloseButtonCloses) {
+  QWidget control;
+  control.resize(100, 50);
+  ModalScript script;
+  script.Then<CRuntimeControlDialog>([&](CRuntimeControlDialog* dialog) {
+    EXPECT_EQ(dialog->focusWidget(), dialog->CancelButton());
+    QTest::keyClick(dialog->CancelButton(), Qt::Key_Return);
+  });
+  ShowControlInCloseDialog(&control, "Settings");
+  EXPECT_TRUE(script.Finished());
+  EXPECT_EQ(script.Unexpected(), 0);
+}
+
 TEST(ShowControlInCloseDialog, HasOneCloseButtonWhereCancelWouldBe) {
   QWidget holder;
   auto* control = new QWidget(&holder);
   control->resize(100, 50);
+  auto* edit = new QLineEdit(control);
   ModalScript script;
   script.Then<CRuntimeControlDialog>([&](CRuntimeControlDialog* dialog) {
     EXPECT_EQ(dialog->OkButton(), nullptr);
     EXPECT_EQ(ButtonNamed(dialog, "Close"), dialog->CancelButton());
     EXPECT_EQ(dialog->CancelButton()->geometry(), QRect(125 - 95, 130 - 45, 75, 25));
+    // Close is no default button: Enter in the control does not close the dialog.
+    edit->setFocus();
     EXPECT_FALSE(dialog->CancelButton()->isDefault());
+    QTest::keyClick(edit, Qt::Key_Return);
+    EXPECT_TRUE(dialog->isVisible());
     QTest::mouseClick(dialog->CancelButton(), Qt::LeftButton);
   });
   ShowControlInCloseDialog(control, "Settings");
