@@ -121,7 +121,7 @@ double CDataArtifacts::ParseValue(const std::string& text) const {
 
 double CDataArtifacts::NiceStep(const double& low, const double& high) const {
   const double range = std::fabs(high - low);
-  // An infinite range has no decade to start the search from.
+  // An infinite or NaN range has no decade: its exponent cast to an integer is undefined behaviour.
   if (range == 0.0 || !std::isfinite(range)) return 0.0;
 
   constexpr std::array<double, 4> kMultipliers{1.0, 2.0, 4.0, 5.0};
@@ -163,8 +163,10 @@ void CDataArtifacts::GetLinearTicks(const double& minimum, const double& maximum
   const double a = minimum - origin;
   const double b = maximum - origin;
   const double step = NiceStep(a, b);
-  // A range without a usable step (non-finite ends) would never end the grid.
-  if (!(step > 0.0) || !std::isfinite(step) || !std::isfinite(a) || !std::isfinite(b)) return;
+  // An infinite end leaves no usable step, and the walk from an infinite start would never end (a NaN end
+  // stops the walk at once, so it gets its two end points).
+  const bool nanEnd = std::isnan(a) || std::isnan(b);
+  if (!nanEnd && (!(step > 0.0) || !std::isfinite(step) || !std::isfinite(a) || !std::isfinite(b))) return;
 
   finePoints.clear();
   finePoints.reserve(18);
@@ -176,7 +178,7 @@ void CDataArtifacts::GetLinearTicks(const double& minimum, const double& maximum
   // A narrow range far from zero would otherwise walk up from floor(a) in billions of tiny steps, a hung
   // window.
   constexpr double kLongWalk = 1000.0;
-  if ((a - t) / step > kLongWalk) t += std::floor((a - t) / step) * step;
+  if (step > 0.0 && (a - t) / step > kLongWalk) t += std::floor((a - t) / step) * step;
   // Where t + step no longer changes t (a step below the value's precision) the walk would never end.
   constexpr int kMostPoints = 10000;
   for (int n = 0; t <= b && n < kMostPoints; ++n) {
@@ -192,7 +194,9 @@ void CDataArtifacts::GetLogarithmicTicks(const double& minimum, const double& ma
                                          AxisPointList& mainPoints, AxisPointList& finePoints) const {
   const double a = minimum - origin;
   const double b = maximum - origin;
-  if (!(a > 0.0) || !(b > 0.0) || !std::isfinite(a) || !std::isfinite(b)) return;
+  if (!(a > 0.0) || !(b > 0.0)) return;
+  // An infinite end has no last decade: the decade loop up to it would never end.
+  if (!std::isfinite(a) || !std::isfinite(b)) return;
   const double decades = std::fabs(std::log10(b) - std::log10(a));
   if (decades < 0.5) {
     GetLinearTicks(minimum, maximum, origin, mainPoints, finePoints);

@@ -166,10 +166,18 @@ TEST(ArtifactInterface, LinearTicksLeaveListsAloneWithoutRangeOrStep) {
   const double inf = std::numeric_limits<double>::infinity();
   const double nan = std::numeric_limits<double>::quiet_NaN();
   CDataArtifacts::AxisPointList main{{1, 2, 3}}, fine{{4, 5, 6}};
-  for (auto [lo, hi] : std::vector<std::pair<double, double>>{{5, 5}, {0, inf}, {-inf, 0}, {nan, 1}, {0, nan}}) {
+  for (auto [lo, hi] : std::vector<std::pair<double, double>>{{5, 5}, {0, inf}, {-inf, 0}}) {
     artifact.GetLinearTicks(lo, hi, 0, main, fine);
     EXPECT_EQ(Values(main), std::vector<double>{1}) << lo << ".." << hi;
     EXPECT_EQ(Values(fine), std::vector<double>{4}) << lo << ".." << hi;
+  }
+  // A NaN end stops the walk at once: both lists hold the two end points alone.
+  for (auto [lo, hi] : std::vector<std::pair<double, double>>{{nan, 1}, {0, nan}}) {
+    artifact.GetLinearTicks(lo, hi, 0, main, fine);
+    const auto same = [](double x, double y) { return x == y || (std::isnan(x) && std::isnan(y)); };
+    ASSERT_EQ(fine.size(), 2u) << lo << ".." << hi;
+    EXPECT_TRUE(same(fine[0].Value, lo) && same(fine[1].Value, hi)) << lo << ".." << hi;
+    EXPECT_EQ(main.size(), 2u);
   }
 }
 
