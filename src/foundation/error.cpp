@@ -30,6 +30,8 @@ CError::const_iterator CError::begin() const {
   return messages_.begin();
 }
 
+// end rebuilds as well: a pair taken end first (argument order is unspecified) would otherwise pair the end
+// of a list never built with the begin of the new one.
 CError::const_iterator CError::end() const {
   BuildMessages();
   return messages_.end();

@@ -130,7 +130,8 @@ void WriteDoubleElement(std::ostream& stream, double value, std::string_view key
 
 // One registered key. Read receives the stream at the record's first value byte and the record's length
 // field; it consumes the whole record and nothing beyond it (ReadBytes and SkipBytes help), so that the
-// next record is found whatever the value holds.
+// next record is found whatever the value holds: surplus value bytes scanned as records would let bytes inside
+// a value be read as a setting of their own (a forged or stray record changes what the file stored).
 class CFileElement {
  public:
   explicit CFileElement(std::string key) : key_(std::move(key)) {}

@@ -19,7 +19,12 @@ std::string g_titleOverride;
 
 std::string GetCommonDocumentsFolder() { return {}; }
 
-std::string GetMyDocumentsFolder() { return platform::DocumentsFolder(); }
+// Made when missing, as the shell's lookup does.
+std::string GetMyDocumentsFolder() {
+  const std::string folder = platform::DocumentsFolder();
+  if (!FolderExists(folder)) CreateFolder(folder);
+  return folder;
+}
 
 std::string GetProgramPath() {
   char buf[PATH_MAX];

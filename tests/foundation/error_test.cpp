@@ -137,6 +137,15 @@ TEST(ErrorTest, LinesTakenOverAfterAReadAreRead) {
   EXPECT_EQ(plain.Lines(), (Lines{"unable to open file: a.cfg", "outer"}));
 }
 
+// Either end of the list may be asked for first; both belong to one built list.
+TEST(ErrorTest, EndTakenBeforeBeginSpansTheSameList) {
+  CContextError error("outer");
+  error.AddMessages(CFileNoOpenError("a.cfg"));
+  const auto end = error.end();
+  const auto begin = error.begin();
+  EXPECT_EQ(Lines(begin, end), (Lines{"unable to open file: a.cfg", "outer"}));
+}
+
 TEST(ErrorTest, ErrorTextJoinsLinesWithTrailingBlanks) {
   CContextError a("a");
   CContextError b("b");

@@ -194,6 +194,8 @@ TEST(MetFileIOTest, RecordLoopCases) {
        "default"},
       {"surplus holding a forged record", Record("FONT_SIZE_", Int32(12) + Record("OTHER_____", Int32(9)), 27) + other5,
        12, 5, "default"},
+      {"surplus holding a forged record, nothing after", Record("FONT_SIZE_", Int32(12) + Record("OTHER_____", Int32(9)), 27),
+       12, -1, "default"},
       {"short fixed-size value keeps target and next record", Record("FONT_SIZE_", "\x01\x02", 2) + other5, -1, 5,
        "default"},
       {"zero-length text", Record("TEXT______", ""), -1, -1, ""},

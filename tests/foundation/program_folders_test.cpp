@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include "foundation/paths.h"
 #include "support/test_home.h"
 
 namespace {
@@ -30,12 +31,15 @@ TEST_F(ProgramFoldersTest, FoldersLieInTheDocumentsFolder) {
   EXPECT_EQ(GetBaseSubFolder("Auto/"), docs + "Pelagon/Auto/");
   EXPECT_EQ(GetBaseSubFolder(""), docs + "Pelagon/");
 
-  // A documents folder that ends with "/" gets no second one; the title follows the program.
-  setenv("XDG_DOCUMENTS_DIR", "/srv/docs/", 1);
+  // A documents folder that ends with "/" gets no second one; the title follows the program. A missing
+  // documents folder is made by the lookup.
+  const std::string other = pelagon_test::MakeTempDir("docs") + "/mine/docs";
+  setenv("XDG_DOCUMENTS_DIR", (other + "/").c_str(), 1);
   SetProgramTitle("Pelagon2");
-  EXPECT_EQ(GetBaseFolder(), "/srv/docs/Pelagon2/");
-  setenv("XDG_DOCUMENTS_DIR", "/srv/docs", 1);
-  EXPECT_EQ(GetLogFolder(), "/srv/docs/Pelagon2/log/");
+  EXPECT_EQ(GetBaseFolder(), other + "/Pelagon2/");
+  EXPECT_TRUE(FolderExists(other));
+  setenv("XDG_DOCUMENTS_DIR", other.c_str(), 1);
+  EXPECT_EQ(GetLogFolder(), other + "/Pelagon2/log/");
 }
 
 TEST_F(ProgramFoldersTest, ProgramIdentity) {

@@ -96,6 +96,7 @@ bool SelectFilesToOpen(std::string title, std::vector<std::string>& files, std::
   QFileDialog dialog(DialogOwner());
   PrepareFileDialog(dialog, title, filter);
   dialog.setAcceptMode(QFileDialog::AcceptOpen);
+  // Qt selects several files only in the mode that checks each exists (a platform limit).
   dialog.setFileMode(QFileDialog::ExistingFiles);
   if (!LastDialogFolder.empty()) dialog.setDirectory(PathToQString(LastDialogFolder));
   if (dialog.exec() != QDialog::Accepted) return false;
@@ -116,7 +117,8 @@ std::string SelectFileToOpen(std::string title, std::string filter, std::string 
   QFileDialog dialog(DialogOwner());
   PrepareFileDialog(dialog, title, filter);
   dialog.setAcceptMode(QFileDialog::AcceptOpen);
-  dialog.setFileMode(QFileDialog::ExistingFile);
+  // No check that the file exists: a name typed comes back as typed, for the reader to refuse.
+  dialog.setFileMode(QFileDialog::AnyFile);
   // The remembered folder after the preset name: a name with a folder of its own would otherwise move the
   // dialog away from it.
   if (!fileName.empty()) dialog.selectFile(PathToQString(fileName));

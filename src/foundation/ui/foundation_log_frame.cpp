@@ -63,7 +63,8 @@ TLogFrame::TLogFrame(CLog& log, QWidget* parent) : QWidget(parent), log_(log) {
   auto* panelLayout = new QVBoxLayout(panel);
   panelLayout->setContentsMargins(0, 0, 0, 0);
   panelLayout->setSpacing(0);
-  // Three lines of 13 pixels, or of the desktop font's height where that is taller.
+  // Three lines of 13 pixels (a panel of 39). A substitute font taller than the design's grows them to its
+  // height, by the program-wide font rule (foundation_form_design.h): a 13-pixel line would cut its text.
   const int lineHeight = std::max(13, labelNumberOfMessages_->fontMetrics().height());
   for (QLabel* label : {labelNumberOfMessages_, labelLogFileLocationLocationLabel_,
                         static_cast<QLabel*>(labelLogFileLocationLocation_)}) {

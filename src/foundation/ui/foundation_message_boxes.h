@@ -4,7 +4,8 @@
 #include <QString>
 
 // The modal boxes through which the system talks to the operator. Every box has the program title as its caption,
-// no owner and blocks the whole application until answered; closing a box counts as No or Cancel.
+// belongs to the window in front (an ownerless box can open behind a modal dialog, where it blocks every window
+// unseen) and blocks the whole application until answered; closing a box counts as No or Cancel.
 namespace FoundationUi {
 
 QString ProgramTitleText();

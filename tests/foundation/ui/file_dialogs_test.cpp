@@ -102,7 +102,6 @@ TEST_F(FileDialogs, OpeningOneFileStartsInTheLastFolderAndKeepsIt) {
   script.Then<QFileDialog>([&](QFileDialog* dialog) {
     EXPECT_EQ(Folder(dialog).toStdString(), data_);
     EXPECT_EQ(TypedName(dialog), "a.edf");
-    EXPECT_EQ(dialog->fileMode(), QFileDialog::ExistingFile);
     Choose(dialog, out_, "other.txt");
   });
   EXPECT_EQ(SelectFileToOpen("Read locations", "Text (*.txt)|*.TXT", "a.edf"), out_ + "other.txt");
@@ -112,6 +111,15 @@ TEST_F(FileDialogs, OpeningOneFileStartsInTheLastFolderAndKeepsIt) {
   ModalScript cancel;
   cancel.Then<QFileDialog>([](QFileDialog* dialog) { dialog->reject(); });
   EXPECT_EQ(SelectFileToOpen("Read locations", "", ""), "");
+}
+
+// The dialog does not check that the file exists: the name typed comes back, for the reader to refuse.
+TEST_F(FileDialogs, OpeningOneFileGivesBackANameOfNoFile) {
+  ModalScript script;
+  script.Then<QFileDialog>([&](QFileDialog* dialog) { Choose(dialog, out_, "missing.txt"); });
+  EXPECT_EQ(SelectFileToOpen("Read locations", "Text (*.txt)|*.TXT", ""), out_ + "missing.txt");
+  EXPECT_TRUE(script.Finished());
+  EXPECT_EQ(script.Unexpected(), 0);
 }
 
 TEST_F(FileDialogs, APresetNameWithAFolderOfItsOwnStillStartsInTheLastFolder) {
