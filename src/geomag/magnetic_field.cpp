@@ -54,13 +54,8 @@ void CMagneticField::UseWMMModel() {
 }
 
 void CMagneticField::ReadModelTable(CMagneticModelTable& table) const {
+  // After custom values the path names the model folder itself, which does not open as a model file.
   const std::string path = GetModelFilePath();
-  if (modelFileName_.empty()) {
-    // Custom values name no model file: say so rather than fail to open the folder.
-    CMagneticFieldError error;
-    error.SetOpenFailed("");
-    throw error;
-  }
   ReadModelTableFromText(ReadMagneticModelFile(path), path, table);
 }
 
@@ -140,10 +135,6 @@ void CMagneticField::Calculate(double latitude, double longitude, double altitud
   // failed would stand beside the field of another place, shown and used as this one's. The file is read
   // anew for every computation (a replaced model file takes effect at once).
   const std::string path = GetModelFilePath();
-  if (modelFileName_.empty()) {
-    error.SetOpenFailed("");
-    throw error;
-  }
   const std::string text = ReadMagneticModelFile(path);
   CMagneticModelTable table;
   ReadModelTableFromText(text, path, table);

@@ -19,6 +19,7 @@ enum class ValueKey { None, FromWindowStart, Interpolated };
 // is the record's time, so the one tolerance and the one reader are the key's. For the same reason the
 // interface's GetValueAt and GetTimeAt are the view's GetValueAtPosition and GetKeyAtPosition (a position is
 // a record index), each reading its record through GetRecordValue and GetRecordKey.
+// ConvertValue: the interface's MapValueToTime; GetStartKey, GetEndKey: GetWindowStart, GetWindowEnd.
 // IsWithinGap keeps the interface's answer (keys closer than the tolerance) where the view would answer that
 // two keys are apart: the graph joins neighbouring records on it, and the inverted answer would draw a
 // profile as loose points, joined only across the gaps.

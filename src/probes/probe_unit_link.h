@@ -48,8 +48,8 @@ struct CProbeUnitCalls {
 
 // A live drop's link to its unit's task: the bridge the drop alone owns (the task holds it weakly) and the
 // token that ends the task. Every family starts, finds and ends its unit's task through it. Disconnecting
-// (or destroying the link, which the drop's destructor does) ends the task, so that a drop closed while it
-// runs does not leave the unit busy. GUI thread only.
+// ends the task at once; destroying the link releases the bridge and then the token without signalling it,
+// and the task ends when it next finds the bridge gone. GUI thread only.
 //
 // Units names the family's calls of the unit (a CProbeUnitCalls): the type Device, and static
 // SelectDevice(devices), SelectDevice(devices, name), FindDevice(devices, name), CheckReady(device) and
@@ -60,11 +60,12 @@ class CProbeUnitLink {
   CProbeUnitLink() = default;
   CProbeUnitLink(const CProbeUnitLink&) = delete;
   CProbeUnitLink& operator=(const CProbeUnitLink&) = delete;
-  ~CProbeUnitLink() { Disconnect(); }
+  ~CProbeUnitLink() = default;  // the bridge goes first (declared last), then the token, unsignalled
 
   // A new bridge on the drop, the unit's start with it. False, with the operator told (or CProbeUnitBusyError
-  // raised), when the unit gave no end token, and the bridge is released: counting that as connected would
-  // report a start the unit refused as a running drop, shown as under way until the no-data rule ends it.
+  // raised), when the unit gave no end token (it is busy with another task), and the bridge is released:
+  // counted as connected, the drop would ask the operator to launch a probe whose data no task records, and
+  // the probe and its drop would be lost.
   template <class Owner, class Start>
   bool Connect(Owner* drop, Start&& start, bool throwWhenBusy) {
     bridge = std::make_shared<Bridge>(drop);

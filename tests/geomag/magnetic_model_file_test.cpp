@@ -263,7 +263,9 @@ TEST_F(MagneticFieldFiles, MissingFileAndCustomValues) {
     field.Calculate(10.0, 10.0, 0.0, 2026, 1, 1);
     ADD_FAILURE();
   } catch (const CMagneticFieldError& error) {
-    EXPECT_EQ(error.GetMessage(), "the model name was not specified.");
+    // Custom values name no model file: the path is the model folder itself.
+    EXPECT_EQ(field.GetModelFilePath(), folder_);
+    EXPECT_EQ(error.GetMessage(), "error opening model file: " + folder_);
   }
 }
 

@@ -37,6 +37,8 @@ class TProbeDropFileProgressDisplayVCLForm : public QDialog {
     ProgressBar->setRange(0, 100);
     ProgressBar->setValue(0);
     ButtonCancel = new QPushButton("Cancel", this);
+    // Cancel keeps to the right and bottom edges by its place alone: the form has no layout, so the font rule
+    // never grows it past its fixed 364 x 164.
     FormDesign::Place(ButtonCancel, 281, 131, 75, 25);
     // The program-wide font rule (foundation_form_design.h): where the font that stands in for Tahoma draws a
     // line taller than 13 pixels, the labels grow to it (never below the design), else the count is cut off.
@@ -97,8 +99,11 @@ void CProbeDropFileProgressDisplayVCL::SetCaption(const std::string& text) {
   ProcessMessages();
 }
 
-void CProbeDropFileProgressDisplayVCL::SetMaximum(int maximum) {
-  form->ProgressBar->setMaximum(maximum);
+// Qt draws a bar whose range is empty (a maximum of 0 or less) as a running busy animation, as if counting
+// went on; such a bar stands empty here, so it holds the maximum itself and counts against at least 1.
+void CProbeDropFileProgressDisplayVCL::SetMaximum(int value) {
+  maximum = value;
+  form->ProgressBar->setRange(0, std::max(value, 1));
   ProcessMessages();
 }
 
@@ -135,10 +140,10 @@ std::string CProbeDropFileProgressDisplayVCL::ProgressText(std::uint32_t count, 
 }
 
 void CProbeDropFileProgressDisplayVCL::Refresh() {
-  const int maximum = form->ProgressBar->maximum();
   if (maximum != 0) form->LabelProgress->setText(ToQString(ProgressText(count, maximum)));
   // A position past the maximum stands at the maximum; Qt would ignore it and leave the bar where it was.
-  form->ProgressBar->setValue(static_cast<int>(std::min<std::uint32_t>(count, static_cast<std::uint32_t>(maximum))));
+  const std::uint32_t top = maximum > 0 ? static_cast<std::uint32_t>(maximum) : 0;
+  form->ProgressBar->setValue(static_cast<int>(std::min(count, top)));
   ProcessMessages();
 }
 

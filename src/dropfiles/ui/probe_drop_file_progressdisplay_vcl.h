@@ -25,7 +25,7 @@ class CProbeDropFileProgressDisplayVCL : public CProbeDropFile::CProgressDisplay
   void BeginWait() override;
   void EndWait() override;
   void SetCaption(const std::string& text) override;
-  void SetMaximum(int maximum) override;
+  void SetMaximum(int value) override;
   void SetPosition(std::uint32_t value) override;
   void SetRefreshStep(std::uint32_t step) override { refreshStep = step; }
   void Advance(std::uint32_t value) override;
@@ -46,6 +46,7 @@ class CProbeDropFileProgressDisplayVCL : public CProbeDropFile::CProgressDisplay
   void RefreshWhenDue();
 
   std::unique_ptr<TProbeDropFileProgressDisplayVCLForm> form;
+  int maximum = 100;  // the bar's maximum as set, which the bar itself cannot hold when it is 0
   bool continueFlag = true;
   bool busy = false;
   std::uint32_t count = 0;

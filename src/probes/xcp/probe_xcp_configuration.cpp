@@ -177,20 +177,18 @@ void CXCPProbeConfiguration::LoadFromProbeDropFile(CProbeDropFile& file) {
   calibration_.LoadFromProbeDropFile(file);
 }
 
+bool CXCPProbeConfiguration::EditSettings() { return xcpEditor != nullptr && xcpEditor(*this, false); }
+
 bool CXCPProbeConfiguration::Configure() {
-  if (xcpEditor == nullptr) return false;
   auto working = CloneXCP();
-  if (!xcpEditor(*working, false)) return false;
+  if (!working->EditSettings()) return false;
   SetName(working->GetName());
   CopySettings(*working);
   return true;
 }
 
 int CXCPProbeConfiguration::ShowReadOnly() {
-  if (xcpEditor != nullptr) {
-    auto copy = CloneXCP();
-    xcpEditor(*copy, true);
-  }
+  if (xcpEditor != nullptr) xcpEditor(*this, true);
   return 1;
 }
 

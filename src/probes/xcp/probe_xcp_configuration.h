@@ -14,6 +14,15 @@ class CProbeDropFile;
 // depth and the default probe calibration, whose three depth coefficients are the fall-rate coefficients.
 // Setters store values inside their ranges and ignore others; values read from a settings file pass the
 // same checks. GUI thread only.
+// Names: GetFamilyName, GetMeasuredQuantityName, GetTypeDescription, GetProbeFileType: GetProbeFamilyName,
+// GetAvailableDataText, GetProbeDescription, GetProbeFileExtension; HasAlternateCoefficients,
+// UsesStandardCoefficients, UsesAlternateCoefficients, UseStandardCoefficients, UseAlternateCoefficients,
+// SetCustomCoefficients: HasIGOSSFallRate, UsesStandardFallRate, UsesIGOSSFallRate, UseStandardFallRate,
+// UseIGOSSFallRate, SetCustomFallRateCoefficients; GetCoefficientA-C: GetFallRateCoefficientA-C;
+// EditInteractive: EditSettings (the base's name for the family's dialog on this very object).
+// Shape: CloneXCP is Clone typed as this class, for the working copy of Configure; CopySettings is the copy
+// back of Configure's third step; the range setters answer whether they stored, for the host remote link's
+// reply; ShowReadOnly answers int as the base declares it.
 class CXCPProbeConfiguration : public CProbeConfiguration {
  public:
   static constexpr double kStandardTerminalDepth = 1500.0;
@@ -70,7 +79,7 @@ class CXCPProbeConfiguration : public CProbeConfiguration {
   double GetStandardCoefficientC() override { return CXCPCalibration::DefaultDepthCoefficient3(); }
 
   bool Configure() override;
-  bool EditSettings() override { return Configure(); }
+  bool EditSettings() override;
   int ShowReadOnly() override;
 
   double GetSalinity() const { return salinity_; }
@@ -131,6 +140,7 @@ class CXCPProbeConfigurationSea final : public CXCPProbeConfiguration {
 
 class CXCPProbeConfigurationAir final : public CXCPProbeConfiguration {
  public:
+  // Named as the built-in of the probe configuration manager's list; GetTypeName stays the default name.
   CXCPProbeConfigurationAir() { SetName("AXCP (Air-launched)"); }
   std::unique_ptr<CXCPProbeConfiguration> CloneXCP() const override;
   std::string GetTypeName() override { return "AXCP Air-launched"; }

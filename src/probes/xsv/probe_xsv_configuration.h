@@ -29,6 +29,7 @@ extern const XSVModel XSV01, XSV02, XSV03;
 // fall-rate coefficients (the only stored values; the invalid value means "the standard one"), and the
 // constants of the frequency-to-sound-velocity conversion and of the processing. One class serves the three
 // models, which differ only in the constants of their XSVModel row; the model names below are this class.
+// GetCoefficientA-C: GetFallRateCoefficientA-C (the custom coefficient where set, else the standard one).
 // GUI thread only.
 class CXSVProbeConfiguration : public CProbeConfiguration {
  public:

@@ -57,6 +57,13 @@ TEST(ProbeDropFileProgress, CountsCancelAndCursor) {
   display->SetMaximum(0);
   display->Refresh();
   EXPECT_EQ(display->ProgressLabel()->text(), "1000 of 5000 (20%)");  // no maximum: the text stays
+  {
+    // ... and the bar stands empty, not a busy animation (Qt's drawing of an empty range).
+    auto* bar = display->Window()->findChild<QProgressBar*>();
+    ASSERT_NE(bar, nullptr);
+    EXPECT_LT(bar->minimum(), bar->maximum());
+    EXPECT_EQ(bar->value(), bar->minimum());
+  }
 
   EXPECT_TRUE(display->ShouldContinue());
   display->CancelButton()->click();
@@ -117,14 +124,18 @@ TEST(ProbeDropFileProgress, WindowKeepsItsDesign) {
     EXPECT_EQ(window->frameGeometry().center(), screen->availableGeometry().center());
 }
 
-// The maximum goes to the bar as given (the readers give sizes and counts, never below 0), and the label
-// counts against the bar's maximum.
+// The maximum goes to the bar as given, and the label counts against it; a bar with nothing to count against
+// (a maximum of 0 or below) stands empty, whatever the count, where Qt would run a busy animation.
 TEST(ProbeDropFileProgress, TheMaximumGoesToTheBarAsGiven) {
   CProbeDropFileProgressDisplayVCL display;
   QProgressBar* bar = display.Window()->findChild<QProgressBar*>();
   ASSERT_NE(bar, nullptr);
-  display.SetMaximum(-5);
-  EXPECT_EQ(bar->maximum(), -5);
+  for (int maximum : {0, -5}) {
+    display.SetMaximum(maximum);
+    display.SetPosition(7);
+    EXPECT_LT(bar->minimum(), bar->maximum()) << maximum;
+    EXPECT_EQ(bar->value(), bar->minimum()) << maximum;
+  }
   display.SetMaximum(100);
   display.SetPosition(50);
   EXPECT_EQ(bar->maximum(), 100);

@@ -51,8 +51,8 @@ struct FrequencyLiveDropTest : ::testing::Test {
   }
 };
 
-// A unit busy with another task queues nothing: the start fails, with the reason, instead of a drop that
-// waits ten minutes for data that never comes.
+// A unit busy with another task queues nothing: the start fails, with the reason, instead of a drop that asks
+// for a launch whose data no task records (the probe and its drop lost).
 TEST_F(FrequencyLiveDropTest, ABusyUnitRefusesTheStart) {
   auto probe = NewXSVPrototype(XSVModels::XSV01);
   auto drop = NewDrop<CXSVProbeDropAcquisition>(*probe, "Unit 1");  // answers every start with an empty token

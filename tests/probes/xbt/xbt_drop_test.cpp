@@ -269,14 +269,15 @@ TEST(XBTLiveDrop, ABusyUnitIsAFailedStart) {
   EXPECT_FALSE(configured->IsTimerRunning());
 }
 
-// A drop closed while it runs ends the unit's task, also when the task never notifies it again.
-TEST(XBTLiveDrop, ADropDestroyedWhileRunningEndsTheUnitTask) {
+// A drop closed while it runs lets its bridge go and leaves the end event alone: the unit's task ends when it
+// next finds the bridge gone. Disconnecting, by contrast, sets the event.
+TEST(XBTLiveDrop, ADropDestroyedWhileRunningReleasesItsBridgeUnsignalled) {
   XBTRun run;
   auto drop = run.LiveDrop();
   ASSERT_TRUE(drop->Start(false));
   EXPECT_FALSE(run.unit->endEvent.IsSet());
   drop.reset();
-  EXPECT_TRUE(run.unit->endEvent.IsSet());
+  EXPECT_FALSE(run.unit->endEvent.IsSet());
   EXPECT_TRUE(run.unit->bridge.expired());
 }
 

@@ -147,25 +147,33 @@ TEST(XCPProbeConfiguration, ConfigureEditsAWorkingCopy) {
   EXPECT_TRUE(c.Configure());
   EXPECT_EQ(c.GetSalinity(), 10.0);
   EXPECT_EQ(c.GetName(), "mine");
-  // The read-only view answers true however it was closed, and changes nothing.
+  // The read-only view shows the configuration itself and answers true however it was closed; the dialog
+  // on the object itself edits it in place.
   for (const bool closedWithOK : {true, false}) {
     bool readOnly = false;
-    CXCPProbeConfiguration::SetEditor(nullptr);
-    const std::string shown = Saved(c);
+    const CXCPProbeConfiguration* shownOn = nullptr;
     static bool* seen = nullptr;
+    static const CXCPProbeConfiguration** on = nullptr;
     static bool answer = false;
     seen = &readOnly;
+    on = &shownOn;
     answer = closedWithOK;
     CXCPProbeConfiguration::SetEditor([](CXCPProbeConfiguration& w, bool isReadOnly) {
       *seen = isReadOnly;
-      w.SetSalinity(20.0);
+      *on = &w;
       return answer;
     });
     EXPECT_EQ(c.ShowReadOnly(), 1) << closedWithOK;
     EXPECT_TRUE(readOnly);
-    EXPECT_EQ(Saved(c), shown);
+    EXPECT_EQ(shownOn, &c);
+    readOnly = true;
+    EXPECT_EQ(c.EditSettings(), closedWithOK);
+    EXPECT_FALSE(readOnly);
+    EXPECT_EQ(shownOn, &c);
   }
   CXCPProbeConfiguration::SetEditor(nullptr);
+  EXPECT_FALSE(c.EditSettings());  // no dialog installed
+  EXPECT_FALSE(c.Configure());
 }
 
 }  // namespace
