@@ -71,7 +71,7 @@ class CProbeDropAcquisition : public CTimerTarget, public CMessageHandler, publi
 
   void TerminateNoData() override;
   void TerminateAcquisitionError() override;
-  // A code of 0 would read as no failure: it is taken as a data acquisition error.
+  // Reason 5 with the family's code as given; a code of 0 is kept and reads as no failure.
   void TerminateWithCode(int code) override;
   void TerminateWithMessage(const std::string& text) override;
   void TerminateByOperator() override;
