@@ -21,6 +21,9 @@ inline constexpr int kMissingIndex = -1;
 // A set of measured records (one probe drop) as the displays and message formats see it: attributes by
 // numeric id, its channels as descriptions and column views, and its news posted to the manager that holds
 // it. Attribute getters leave the output untouched for an id they do not know: callers preset it.
+// Shape: the interface's operations that nothing in the program calls or overrides (answering an empty text, 0,
+// true or doing nothing) are not declared, and callers call the getters and GetOffsetsAndFactors directly
+// rather than through forwarding members that would add nothing to the call.
 class CDataSet : public CSystemElement {
  public:
   CDataSet() = default;

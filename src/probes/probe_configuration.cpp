@@ -23,8 +23,8 @@ bool CProbeConfiguration::SetCustomCoefficientsInTurn(double a, double b, double
   const bool wasStandard = UsesStandardFallRate();
   double oldA = 0, oldB = 0, oldC = 0;
   GetEffectiveCoefficients(oldA, oldB, oldC);
-  // Stopping at a refusal would leave an equation built of old and new coefficients, one that no probe
-  // has, and every depth of the next drop computed from it wrong.
+  // Stopping at a refusal would leave an equation mixed of old and new coefficients, and the host link's
+  // caller drops the false and answers success: a mixed equation reported as set, every depth from it wrong.
   if (SetCustomCoefficientA(a) && SetCustomCoefficientB(b) && SetCustomCoefficientC(c)) return true;
   if (wasStandard) {
     UseStandardFallRate();

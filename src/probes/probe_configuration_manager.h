@@ -64,6 +64,8 @@ class CProbeConfigurationManager : public CSystemComponent<CProbeConfiguration> 
   void GetElementNames(std::vector<std::string>& names);
   // One type per built-in: its description, with its probe type id as kind id.
   void GetTypes(CNewElementDialog& form) override;
+  // The manager keeps a default configuration, and its frame marks it.
+  bool MarksDefaultElement() override { return true; }
   CSystemComponentFrame* CreateManagerFrame() override;
   // A clone of the built-in of that probe type id; empty when none has it.
   ConfigurationPtr NewElement(int probeTypeId) override;

@@ -77,6 +77,8 @@ void CProbeDrop::GetAttributeString(int id, std::string* out) {
     case A::SequenceNumber: *out = information.GetSequenceNumber(); break;
     case A::FileNamePrefix: *out = GetProbeConfiguration().GetFileNamePrefix(); break;
     case A::ProbeFamilyName: *out = GetProbeConfiguration().GetProbeFamilyName(); break;
+    // 1208 answers the thermistor's serial number, the one text the information holds of the thermistor:
+    // the calibration entry stores it there for this id, and the text formats label it as that serial number.
     case A::ThermistorSerialNumber: *out = information.GetThermistorSerialNumber(); break;
     case A::DeviceName: *out = information.GetDeviceName(); break;
     case A::DeviceTypeName: *out = information.GetDeviceTypeName(); break;

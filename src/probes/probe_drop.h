@@ -93,10 +93,11 @@ class CProbeDrop : public CDataSet {
   void GetAttributeString(int id, std::string* out) override;
   void GetAttributeInt(int id, int* out) override;
   void GetAttributeBool(int id, bool* out) override;
+  // A drop's own getter (the data set has none), between the plain and the indexed ones.
+  virtual void GetIndexedAttributeDouble(int, int, double*) {}
   void GetIndexedAttributeString(int id, int index, std::string* out) override;
   void GetIndexedAttributeInt(int, int, int*) override {}
   void GetIndexedAttributeBool(int, int, bool*) override {}
-  virtual void GetIndexedAttributeDouble(int, int, double*) {}
 
   // The information dialog (sequence number fixed, or editable as at a start); true when accepted. Without
   // an installed dialog the information stands as it is and the answer is true.

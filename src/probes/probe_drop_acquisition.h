@@ -45,9 +45,10 @@ class CProbeDropAcquisition : public CTimerTarget, public CMessageHandler, publi
   CProbeDropAcquisition(CVerudUvizezApplication* application, const CProbeDropConfiguration& configuration);
   ~CProbeDropAcquisition() override;
 
-  // Start, StartWithConfiguredDevice and the seven terminate operations below are CProbeDrop's virtuals
-  // overridden here, standing for the acquisition's own operations that CProbeDrop's would forward to: one
-  // slot each, so a call through either interface reaches the family's override.
+  // Start, StartWithConfiguredDevice, the seven terminate operations, GetAttributeInt and
+  // GetIndexedAttributeBool below are CProbeDrop's virtuals overridden here, and OnTimer CTimerTarget's,
+  // standing for the acquisition's own operations that the bases' would forward to: one slot each, so a call
+  // through either interface reaches the family's override.
   // The interactive start: false, with nothing started, when it runs already, the information dialog was
   // cancelled, CanStart refuses or the unit did not connect. A configured unit that does not exist is the
   // family's to tell: its choice by name asks whether to pick another unit.
@@ -71,7 +72,7 @@ class CProbeDropAcquisition : public CTimerTarget, public CMessageHandler, publi
 
   void TerminateNoData() override;
   void TerminateAcquisitionError() override;
-  // A code of 0 would read as no failure: it is taken as a data acquisition error.
+  // Reason 5 with the family's code as given; a code of 0 is kept and reads as no failure.
   void TerminateWithCode(int code) override;
   void TerminateWithMessage(const std::string& text) override;
   void TerminateByOperator() override;

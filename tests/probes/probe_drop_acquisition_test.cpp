@@ -176,6 +176,12 @@ TEST(LiveDrop, EveryTerminationEndsTheDropWithItsReasonAndCode) {
          d.Restart();
        },
        TerminationAcquisitionError, kTerminationCodeAcquisitionError},
+      {"restart whose unit raises: ended, the error passed on",
+       [](CDropRun& r, CFakeLiveDrop& d) {
+         r.Unit().raisesOnConnect = true;
+         EXPECT_THROW(d.Restart(), std::shared_ptr<CNonFatalError>);
+       },
+       TerminationAcquisitionError, kTerminationCodeAcquisitionError},
       {"restart after the unit was removed, no other chosen",
        [](CDropRun& r, CFakeLiveDrop& d) {
          r.App().GetDataAcquisitionDeviceStore()->GetManager().RemoveElement("Unit 1");

@@ -89,6 +89,7 @@ struct UnitScript {
   int connections = 0;
   int disconnections = 0;
   bool raisesRecoverable = false;  // a start on a named unit throws the recoverable kind of error
+  bool raisesOnConnect = false;    // every connection attempt throws, as a unit link that fails hard
   std::vector<std::string> namedUnits;  // the names it was asked to connect to; "" for the operator's choice
 };
 
@@ -123,6 +124,7 @@ class CFakeLiveDrop : public CFakeDrop, public CProbeDropAcquisition {
  private:
   bool Connect(const std::string& name) {
     unit->namedUnits.push_back(name);
+    if (unit->raisesOnConnect) ThrowError<CNonFatalError>();
     if (!unit->connects) return false;
     ++unit->connections;
     return true;

@@ -416,6 +416,9 @@ TEST(ProbeDropInformation, StoredDropAttributes) {
   EXPECT_EQ(text, " ");
   drop.GetIndexedAttributeString(ProbeDropAttribute::CustomFieldName, 0, &text);
   EXPECT_EQ(text, "");
+  drop.information.SetThermistorSerialNumber("TH-9");
+  drop.GetAttributeString(1208, &text);
+  EXPECT_EQ(text, "TH-9");
   double depth = 0.0;
   drop.GetAttributeDouble(ProbeDropAttribute::TerminalDepth, &depth);
   EXPECT_EQ(depth, 760.0);
