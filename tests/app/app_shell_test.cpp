@@ -14,6 +14,8 @@
 #include <random>
 
 #include "app/app_configuration_files.h"
+#include "probes/xbp/probe_xbp_configuration.h"
+#include "probes/xcp/probe_xcp_configuration.h"
 #include "app/rtf_text.h"
 #include "framework/veruduvizez_errors.h"
 #include "app_fakes.h"
@@ -302,6 +304,15 @@ TEST(ApplicationLists, BuiltInProbesAreAllMadeInTheirOwnOrderBeforeAnyIsAdded) {
       "Low Tide", "XCTD-01", "XCTD-01 (Test Device)", "AXCTD-01 (Air-launched)", "XCTD-02", "XCTD-03", "XSV-01",
       "XSV-02", "XSV-03", "XCP", "AXCP (Air-launched)", "XBP"};
   EXPECT_EQ(created, expected);
+}
+
+// The built-ins' names come from the builder: the classes themselves give none.
+TEST(ApplicationLists, TheClassesOfTheBuiltInsGiveNoNameOfTheirOwn) {
+  const std::vector<std::pair<const char*, std::shared_ptr<CProbeConfiguration>>> cases = {
+      {"XCP", std::make_shared<CXCPProbeConfigurationSea>()},
+      {"AXCP", std::make_shared<CXCPProbeConfigurationAir>()},
+      {"XBP", std::make_shared<CXBPProbeConfiguration>()}};
+  for (const auto& [label, configuration] : cases) EXPECT_EQ(configuration->GetName(), "") << label;
 }
 
 // ---- Drops in progress and drop commands
