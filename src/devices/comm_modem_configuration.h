@@ -19,7 +19,7 @@ void SetModemEnumerator(std::function<CModemList()> enumerator);  // empty: the 
 
 // Kind 2: a dial-up connection through a modem on a serial port: which modem and which number to dial. The
 // modem list is built once, when the configuration is made, and never stored.
-class CModemConfiguration : public CCommFramed<CDeviceConfiguration, false> {
+class CModemConfiguration : public CCommFramed<CDeviceConfiguration, false, true> {
  public:
   // Enumerates the modems; the last one found is chosen.
   CModemConfiguration();

@@ -66,7 +66,8 @@ class CModem : public CWin32Device {
   CDeviceConfiguration* GetConfiguration() override { return &own_; }
   int GetHandle() override { return fd_.load(); }
 
-  // The result line that ended the last dial ("" when the wait ran out).
+  // The result line that ended the last dial ("" when the wait ran out). Only the tests ask it: Open answers
+  // false alike for a busy line and for a dial wait that ran out, and this tells which of them ended the dial.
   std::string GetLastResult() const;
 
  private:

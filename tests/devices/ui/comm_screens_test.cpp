@@ -640,6 +640,18 @@ TEST(CommHeldFrames, SocketAndModemFramesFollowTheirConfigurations) {
   modem.SetPhoneNumber("456");
   EXPECT_EQ(modem.GetFrame(), first);
   EXPECT_EQ(qobject_cast<TDeviceConfigurationModemFrame*>(first)->GetPhoneNumber(), "123");
+  // Shown in a parent, the modem's frame covers the parent's client area, also from ShowFrameInParent
+  // without a held frame; it is not loaded.
+  QWidget host;
+  host.resize(600, 400);
+  modem.ShowFrame(&host);
+  ASSERT_NE(modem.GetFrame(), nullptr);
+  EXPECT_EQ(modem.GetFrame()->geometry(), host.contentsRect());
+  EXPECT_EQ(qobject_cast<TDeviceConfigurationModemFrame*>(modem.GetFrame())->GetPhoneNumber(), "") << "not loaded";
+  modem.DestroyFrame();
+  modem.ShowFrameInParent(&host);
+  ASSERT_NE(modem.GetFrame(), nullptr);
+  EXPECT_EQ(modem.GetFrame()->geometry(), host.contentsRect());
   SetCommScreens(nullptr);
 }
 
