@@ -29,10 +29,6 @@ std::function<CModemList()>& Enumerator() {
   return enumerator;
 }
 
-}  // namespace
-
-namespace {
-
 // Whether a data modem answers on the port, and the name it gives itself: a Hayes modem answers the
 // identification command "ATI" with its name and "OK" (the echo of the command comes first); any other
 // device, or none, gives no "OK" within the wait.
