@@ -15,8 +15,6 @@ class CComponentStore {
   virtual unsigned GetElementCount() = 0;
   virtual bool CreateDefaultSet() = 0;
   virtual void SaveAll() = 0;
-  // Drops the names of the stored order that name no element.
-  virtual void DropUnknownNames() = 0;
 };
 
 template <class M>
@@ -29,9 +27,6 @@ class TComponentStore final : public CComponentStore {
   unsigned GetElementCount() override { return manager.GetElementCount(); }
   bool CreateDefaultSet() override { return manager.CreateDefaultSet(); }
   void SaveAll() override { manager.SaveAll(); }
-  void DropUnknownNames() override {
-    if constexpr (requires { manager.DropUnknownFromDisplayOrder(); }) manager.DropUnknownFromDisplayOrder();
-  }
 
  private:
   M& manager;

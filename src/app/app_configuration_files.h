@@ -12,8 +12,9 @@
 
 // Reading the configuration folder at start-up. One file that cannot be read is reported and left out;
 // the rest of the configuration still loads, and the file itself stays as it is on disk. Raised on, one
-// damaged file would end every start until it was removed by hand; left out untold, the operator would work
-// on defaults taken for the stored settings.
+// damaged file would end every start before the main window is wired: the program could never run again,
+// so no drop could be made, until the file was found and removed by hand. Left out untold, the operator
+// would work on defaults taken for the stored settings.
 
 // A settings file that is not whole records one after another was damaged or cut off, and one that cannot be
 // read (a folder in its place) holds nothing the program can use: either is moved aside (beside it, under its
@@ -62,6 +63,7 @@ void LoadElementFiles(Manager& manager, const CFileProblemReport& report) {
         continue;
       }
       element->LoadFromFile(path);
+      // Added with its defaults, the element would be written over its file at exit: what the file held, lost.
       if (!element->LastLoadSucceeded()) {
         if (report) report(path, kUnreadableElementFile);
         continue;
@@ -73,5 +75,9 @@ void LoadElementFiles(Manager& manager, const CFileProblemReport& report) {
       if (report) report(path, GetExceptionText(std::current_exception()));
     }
   }
-  if constexpr (requires { manager.CompleteDisplayOrder(); }) manager.CompleteDisplayOrder();
+  if constexpr (requires { manager.CompleteDisplayOrder(); }) {
+    // As LoadAll: a stored name that no element took would break Move Up and Move Down.
+    manager.DropUnknownFromDisplayOrder();
+    manager.CompleteDisplayOrder();
+  }
 }

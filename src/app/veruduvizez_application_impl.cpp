@@ -165,15 +165,10 @@ void CVerudUvizezApplicationImpl::LoadSlot(Slot& slot, const std::string& config
   }
   // A default set written now could take the name of a file that was left out and overwrite it.
   if (unreadable != 0) return;
-  const bool created = slot.defaultsWhenEmpty && slot.store->GetElementCount() == 0;
-  if (created) slot.store->CreateDefaultSet();
-  // Names of the stored order that no element took go: made up by a damaged file, they would be written
-  // back at exit.
-  slot.store->DropUnknownNames();
-  if (created) {
-    slot.store->SaveAll();
-    WriteSettingsFile(slot.store->Manager(), file);
-  }
+  if (!slot.defaultsWhenEmpty || slot.store->GetElementCount() != 0) return;
+  slot.store->CreateDefaultSet();
+  WriteSettingsFile(slot.store->Manager(), file);
+  slot.store->SaveAll();
 }
 
 void CVerudUvizezApplicationImpl::SaveSlot(Slot& slot, const std::string& configFolder) {

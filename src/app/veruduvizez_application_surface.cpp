@@ -51,9 +51,13 @@ void AddBuiltInProbeConfigurations(CProbeConfigurationManager& manager) {
     created.push_back(NewXCTDTSKPrototype(*model));
   for (const XSVModel* model : {&XSVModels::XSV01, &XSVModels::XSV02, &XSVModels::XSV03})
     created.push_back(NewXSVPrototype(*model));
-  created.push_back(std::make_shared<CXCPProbeConfigurationSea>());
-  created.push_back(std::make_shared<CXCPProbeConfigurationAir>());
-  created.push_back(std::make_shared<CXBPProbeConfiguration>());
+  const auto named = [](std::shared_ptr<CProbeConfiguration> configuration, const char* name) {
+    configuration->SetName(name);
+    return configuration;
+  };
+  created.push_back(named(std::make_shared<CXCPProbeConfigurationSea>(), "XCP"));
+  created.push_back(named(std::make_shared<CXCPProbeConfigurationAir>(), "AXCP (Air-launched)"));
+  created.push_back(named(std::make_shared<CXBPProbeConfiguration>(), "XBP"));
   // The order of the lists the operator picks from: the ship-launched models by family, XBP, the two XCP
   // models, and the air-launched XBT and XCTD last, away from the sea models that share their families.
   constexpr std::size_t listOrder[] = {0, 1, 2, 3, 4, 5, 6, 8, 9, 10, 11, 12, 14, 15, 16, 17, 18, 21, 19, 20, 7, 13};

@@ -70,6 +70,8 @@ void CVerudUvizezDataAcquisitionDevicesImpl::LoadConfiguration(const CFileProble
   const std::string folder = GetDataAcquisitionUnitFolder();
   CreateFolder(folder);
   manager.SetConfigurationFolder(folder);
+  // Through the configuration folder's readers: raised on, one damaged unit file would end every start, so
+  // no drop could be made until it was removed by hand; it is told and left out instead.
   LoadSettingsFile(manager, folder + kDataAcquisitionUnitFile, report);
   LoadElementFiles(manager, report);
   manager.AutoDetectUnits();

@@ -1,11 +1,18 @@
 #include "devices/comm_modem_configuration.h"
 
+#include <cerrno>
 #include <mutex>
+#include <poll.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
+#include "devices/comm_io.h"
 #include "devices/comm_modem_device.h"
 #include "devices/device.h"
 #include "foundation/met_file_io.h"
+#include "platform/async_io.h"
+#include "platform/clock.h"
+#include "platform/event.h"
 #include "platform/serial_port.h"
 
 namespace {
@@ -22,15 +29,62 @@ std::function<CModemList()>& Enumerator() {
   return enumerator;
 }
 
+// Whether a data modem answers on the port, and the name it gives itself: a Hayes modem answers the
+// identification command "ATI" with its name and "OK" (the echo of the command comes first); any other
+// device, or none, gives no "OK" within the wait.
+bool AskModemName(const std::string& path, std::uint32_t waitMs, std::string& name) {
+  int fd = -1;
+  if (platform::OpenSerialPort(path, fd) != 0) return false;
+  bool answered = false;
+  platform::Event never(platform::EventMode::ManualReset);
+  const std::string command = "ATI\r";
+  const bool asked =
+      platform::ApplySerialSettings(fd, platform::SerialLineSettings()) == 0 && platform::FlushSerial(fd, true, true) == 0 &&
+      CommWriteAll(fd, command.data(), static_cast<unsigned>(command.size()), waitMs, never, CommWriteKind::Stream);
+  if (asked) {
+    const std::uint32_t start = platform::GetTickCount();
+    std::string pending;
+    std::string reported;
+    for (;;) {
+      const std::size_t end = pending.find_first_of("\r\n");
+      if (end != std::string::npos) {
+        const std::string line = pending.substr(0, end);
+        pending.erase(0, end + 1);
+        if (line == "OK") {
+          answered = true;
+          break;
+        }
+        if (line == "ERROR") break;
+        if (!line.empty() && line.rfind("AT", 0) != 0 && reported.empty()) reported = line;
+        continue;
+      }
+      // A device that keeps talking without ever answering is bounded by the wait, as a silent one.
+      const std::uint32_t left = CommRemainingMs(start, waitMs);
+      if (left == 0 || pending.size() > 4096 || !platform::PollReady(fd, POLLIN, static_cast<int>(left))) break;
+      char chunk[256];
+      const ssize_t n = ::read(fd, chunk, sizeof chunk);
+      if (n < 0 && (errno == EAGAIN || errno == EINTR)) continue;
+      if (n <= 0) break;
+      pending.append(chunk, static_cast<std::size_t>(n));
+    }
+    name = reported;
+  }
+  platform::CloseSerialPort(fd);
+  return answered;
+}
+
 }  // namespace
 
 CModemList EnumerateSystemModems() {
   CModemList modems;
+  const std::uint32_t waitMs = GetModemTimings().probeWaitMs;
   for (int port = 1; port <= kHighestModemPort; ++port) {
     const std::string path = platform::ComPortPath(port);
     struct stat info {};
-    if (stat(path.c_str(), &info) == 0 && S_ISCHR(info.st_mode))
-      modems.emplace(static_cast<std::uint32_t>(port), "COM" + std::to_string(port) + " (" + path + ")");
+    if (stat(path.c_str(), &info) != 0 || !S_ISCHR(info.st_mode)) continue;
+    std::string name;
+    if (!AskModemName(path, waitMs, name)) continue;
+    modems.emplace(static_cast<std::uint32_t>(port), name.empty() ? "COM" + std::to_string(port) : name);
   }
   return modems;
 }

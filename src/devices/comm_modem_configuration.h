@@ -8,18 +8,20 @@
 #include "devices/comm_socket_configuration.h"
 
 // The modems a configuration can choose from, by modem id (the number of the COM port the modem stands on)
-// with the name the operator sees. Without a telephony service there are no data-modem lines to list: a
+// with the name the modem reports. Without a telephony service there are no data-modem lines to list: a
 // modem is known by the port it stands on.
 using CModemList = std::map<std::uint32_t, std::string>;
 
-// The modems of this computer: every COM port whose device exists (COM1 to COM36 by the platform's rule,
-// or the path a COM number is pointed at). Tests put their own in its place.
+// The data modems of this computer: of the COM ports whose device exists (COM1 to COM36 by the platform's
+// rule, or the path a COM number is pointed at), those where a modem answers its identification command
+// within the probe wait, each named by what it answers ("COMn" when it gives no name). A port with another
+// device, or none, is left out without a word. Tests put their own list in its place.
 CModemList EnumerateSystemModems();
 void SetModemEnumerator(std::function<CModemList()> enumerator);  // empty: the system's
 
 // Kind 2: a dial-up connection through a modem on a serial port: which modem and which number to dial. The
 // modem list is built once, when the configuration is made, and never stored.
-class CModemConfiguration : public CCommFramed<CDeviceConfiguration, false> {
+class CModemConfiguration : public CCommFramed<CDeviceConfiguration, false, true> {
  public:
   // Enumerates the modems; the last one found is chosen.
   CModemConfiguration();

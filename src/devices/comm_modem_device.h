@@ -10,12 +10,14 @@
 #include "devices/comm_modem_configuration.h"
 
 // The fixed waits of the modem (tests shorten them): how long a dial waits for the connection, the quiet time
-// around the "+++" escape, how long a hang-up waits for the modem's "OK", and the pause before the port closes.
+// around the "+++" escape, how long a hang-up waits for the modem's "OK", the pause before the port closes,
+// and how long the modem list waits for a port's modem to answer.
 struct CModemTimings {
   std::uint32_t dialWaitMs = 45000;
   std::uint32_t escapeGuardMs = 1000;
   std::uint32_t hangUpWaitMs = 5000;
   std::uint32_t settleMs = 100;
+  std::uint32_t probeWaitMs = 500;
 };
 CModemTimings GetModemTimings();
 void SetModemTimings(const CModemTimings& timings);
@@ -66,7 +68,8 @@ class CModem : public CWin32Device {
   CDeviceConfiguration* GetConfiguration() override { return &own_; }
   int GetHandle() override { return fd_.load(); }
 
-  // The result line that ended the last dial ("" when the wait ran out).
+  // The result line that ended the last dial ("" when the wait ran out). Only the tests ask it: Open answers
+  // false alike for a busy line and for a dial wait that ran out, and this tells which of them ended the dial.
   std::string GetLastResult() const;
 
  private:

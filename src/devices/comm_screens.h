@@ -76,20 +76,21 @@ bool RunCommDialog(CDeviceConfiguration& configuration);
 
 // The frame operations of a communication configuration, on top of its base: the held frame, the modal
 // editor of the registered screens and the enabling of the frame's controls. loadOnShow: ShowFrame fills the
-// new frame and makes it cover its parent (the serial kinds); otherwise it keeps its designed place and the
-// owner fills it with LoadFrame (the socket kinds, the modem).
-template <class Base, bool loadOnShow>
+// new frame (the serial kinds); otherwise the owner fills it with LoadFrame (the socket kinds, the modem).
+// fillParent: a shown frame covers its parent's client area (the serial kinds, the modem); otherwise it keeps
+// its designed place (the socket kinds).
+template <class Base, bool loadOnShow, bool fillParent = loadOnShow>
 class CCommFramed : public Base {
  public:
   using Base::Base;
 
   bool ApplyFrame() override { return RunCommDialog(*this); }
-  void ShowFrame(QWidget* parent) override { frame_.Show(*this, parent, loadOnShow, loadOnShow); }
+  void ShowFrame(QWidget* parent) override { frame_.Show(*this, parent, fillParent, loadOnShow); }
   void DestroyFrame() override { frame_.Destroy(); }
   bool LoadFrame() override { return frame_.Load(); }
   bool ValidateFrame() override { return frame_.Validate(); }
   void BringFrameToFront() override { frame_.BringToFront(); }
-  void ShowFrameInParent(QWidget* parent) override { frame_.ShowInParent(*this, parent, loadOnShow, loadOnShow); }
+  void ShowFrameInParent(QWidget* parent) override { frame_.ShowInParent(*this, parent, fillParent, loadOnShow); }
   void HideFrame() override { frame_.Hide(); }
   QWidget* GetFrame() override { return frame_.GetWidget(); }
 

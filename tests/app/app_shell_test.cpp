@@ -1,4 +1,6 @@
 #include <gtest/gtest.h>
+#include <sys/inotify.h>
+#include <unistd.h>
 
 #include <set>
 
@@ -12,6 +14,8 @@
 #include <random>
 
 #include "app/app_configuration_files.h"
+#include "probes/xbp/probe_xbp_configuration.h"
+#include "probes/xcp/probe_xcp_configuration.h"
 #include "app/rtf_text.h"
 #include "framework/veruduvizez_errors.h"
 #include "app_fakes.h"
@@ -302,6 +306,15 @@ TEST(ApplicationLists, BuiltInProbesAreAllMadeInTheirOwnOrderBeforeAnyIsAdded) {
   EXPECT_EQ(created, expected);
 }
 
+// The built-ins' names come from the builder: the classes themselves give none.
+TEST(ApplicationLists, TheClassesOfTheBuiltInsGiveNoNameOfTheirOwn) {
+  const std::vector<std::pair<const char*, std::shared_ptr<CProbeConfiguration>>> cases = {
+      {"XCP", std::make_shared<CXCPProbeConfigurationSea>()},
+      {"AXCP", std::make_shared<CXCPProbeConfigurationAir>()},
+      {"XBP", std::make_shared<CXBPProbeConfiguration>()}};
+  for (const auto& [label, configuration] : cases) EXPECT_EQ(configuration->GetName(), "") << label;
+}
+
 // ---- Drops in progress and drop commands
 
 TEST(ApplicationDrops, InProgressOnlyWhileALiveDropIsActive) {
@@ -385,6 +398,47 @@ TEST(StartupShutdown, FirstRunCreatesTheFoldersAndExitWritesEveryFile) {
   EXPECT_NE(ReadFile(config + "displays/displays.cfg").find("Displays"), std::string::npos);
   EXPECT_NE(ReadFile(config + "messaging/messaging.cfg").find("Messaging"), std::string::npos);
   EXPECT_NE(ReadFile(config + "displays/displays.cfg").find("SYSEMANDEF"), std::string::npos);
+}
+
+// The names of the files that came to stand in the folder (whole-file writes land by a rename), in order.
+std::vector<std::string> FilesLandedIn(int watch) {
+  std::vector<std::string> names;
+  alignas(inotify_event) char buffer[16384];
+  for (;;) {
+    const ssize_t n = ::read(watch, buffer, sizeof buffer);
+    if (n <= 0) break;
+    for (ssize_t at = 0; at < n;) {
+      const auto* event = reinterpret_cast<const inotify_event*>(buffer + at);
+      if (event->len != 0 && (event->mask & (IN_MOVED_TO | IN_CLOSE_WRITE)) != 0) {
+        const std::string name = event->name;
+        if (std::find(names.begin(), names.end(), name) == names.end()) names.push_back(name);
+      }
+      at += static_cast<ssize_t>(sizeof(inotify_event) + event->len);
+    }
+  }
+  return names;
+}
+
+// A sub-folder with no elements gets its default set, written manager file first, then each element's file.
+TEST(StartupShutdown, DefaultSetsWriteTheManagerFileBeforeTheElements) {
+  const std::string config = UseFreshDocumentsFolder();
+  for (const char* folder : {"displays", "messaging"}) {
+    SCOPED_TRACE(folder);
+    fs::remove_all(config);
+    fs::create_directories(config + folder);
+    const int watch = ::inotify_init1(IN_NONBLOCK | IN_CLOEXEC);
+    ASSERT_GE(watch, 0);
+    ASSERT_GE(::inotify_add_watch(watch, (config + folder).c_str(), IN_MOVED_TO | IN_CLOSE_WRITE), 0);
+    CHeadlessRun run;
+    run.application.Startup();
+    std::vector<std::string> landed = FilesLandedIn(watch);
+    ::close(watch);
+    landed.erase(std::remove_if(landed.begin(), landed.end(),
+                                [](const std::string& name) { return name.find(".~") != std::string::npos; }),
+                 landed.end());
+    ASSERT_GE(landed.size(), 2u);
+    EXPECT_EQ(landed.front(), std::string(folder) + ".cfg");
+  }
 }
 
 TEST(StartupShutdown, SecondRunLoadsWhatTheFirstSaved) {

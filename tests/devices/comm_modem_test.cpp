@@ -10,6 +10,7 @@
 #include <termios.h>
 #include <thread>
 #include <unistd.h>
+#include <utility>
 
 #include "devices/comm_modem_device.h"
 #include "platform/clock.h"
@@ -30,7 +31,8 @@ enum class Answer { Connect, Busy, Silent, ConnectThenHangUp };
 // it receives and ends by itself after ten seconds at most.
 class ScriptedModem {
  public:
-  ScriptedModem(const std::string& path, Answer answer) : answer_(answer) {
+  ScriptedModem(const std::string& path, Answer answer, std::string identity = "")
+      : answer_(answer), identity_(std::move(identity)) {
     fd_ = ::open(path.c_str(), O_RDWR | O_NOCTTY | O_NONBLOCK | O_CLOEXEC);
     thread_ = std::thread([this] { Run(); });
   }
@@ -91,6 +93,8 @@ class ScriptedModem {
             Say("\r\nCONNECT 9600\r\n");
             connected = true;
           }
+        } else if (command == "ATI" && !identity_.empty()) {
+          Say(command + "\r\r\n" + identity_ + "\r\n\r\nOK\r\n");
         } else if (command.rfind("AT", 0) == 0) {
           Say("\r\nOK\r\n");
         }
@@ -100,6 +104,7 @@ class ScriptedModem {
   }
 
   Answer answer_;
+  std::string identity_;
   int fd_ = -1;
   std::atomic<bool> stop_{false};
   std::thread thread_;
@@ -124,6 +129,7 @@ class CommModem : public ::testing::Test {
     timings.escapeGuardMs = 50;
     timings.hangUpWaitMs = 2000;
     timings.settleMs = 10;
+    timings.probeWaitMs = 300;
     SetModemTimings(timings);
     configuration_ = std::make_unique<CModemConfiguration>();
     ASSERT_EQ(configuration_->GetModem(), static_cast<std::uint32_t>(kModemPort));
@@ -210,6 +216,43 @@ TEST_F(CommModem, RefusesWithoutModemOrWithANumberThatIsNoNumber) {
   EXPECT_FALSE(withoutModem.Open());
   platform::SleepMs(100);
   EXPECT_EQ(modem.All(), "") << "nothing was sent to the modem";
+}
+
+// The modem list holds the ports where a modem answers its identification command, under the name it
+// reports (the port's name when it reports none); a port whose device does not answer is left out.
+TEST_F(CommModem, TheModemListHoldsOnlyPortsWhereAModemAnswers) {
+  constexpr int kBareModemPort = 31;
+  constexpr int kSilentPort = 32;
+  device_test::PtyPair bare;
+  device_test::PtyPair silent;
+  ASSERT_TRUE(bare.Ok() && silent.Ok());
+  platform::SetComPortPath(kBareModemPort, bare.DeviceEnd());
+  platform::SetComPortPath(kSilentPort, silent.DeviceEnd());
+  CModemList modems;
+  {
+    ScriptedModem named(pty_.PeerEnd(), Answer::Connect, "Pelagon Test Modem 56K");
+    ScriptedModem unnamed(bare.PeerEnd(), Answer::Connect);
+    const int silentPeer = ::open(silent.PeerEnd().c_str(), O_RDWR | O_NOCTTY | O_NONBLOCK | O_CLOEXEC);
+    modems = EnumerateSystemModems();
+    if (silentPeer >= 0) ::close(silentPeer);
+    EXPECT_TRUE(named.Heard("ATI\r"));
+  }
+  platform::SetComPortPath(kBareModemPort, "");
+  platform::SetComPortPath(kSilentPort, "");
+  const struct {
+    int port;
+    const char* name;  // nullptr: not listed
+  } cases[] = {{kModemPort, "Pelagon Test Modem 56K"}, {kBareModemPort, "COM31"}, {kSilentPort, nullptr}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.port);
+    const auto found = modems.find(static_cast<std::uint32_t>(c.port));
+    if (!c.name) {
+      EXPECT_EQ(found, modems.end());
+    } else {
+      ASSERT_NE(found, modems.end());
+      EXPECT_EQ(found->second, c.name);
+    }
+  }
 }
 
 }  // namespace

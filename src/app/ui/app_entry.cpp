@@ -67,9 +67,10 @@ CLog& ProgramLog() {
   return *log;
 }
 
-// The main window's first frame is painted before the rest of the start-up (the configuration files, the
-// navigator's tree, the toolbar's lists), so that the window is on the screen at once. Only the window
-// system's own events are taken here: what the operator does meanwhile waits for the main loop, which starts
+// The main window is made visible and maximised before the configuration loads; in Qt a shown window
+// reaches the screen only through the window system's events, so without this pass it would stay off the
+// screen for the whole start-up (the configuration files, the navigator's tree, the toolbar's lists) and
+// appear only with the main loop. Only the window system's own events are taken here: what the operator does meanwhile waits for the main loop, which starts
 // once the start-up is complete, as it did before. A window that is not exposed soon (its desktop not shown)
 // is not waited for any longer.
 void PaintFirstFrame(QApplication& gui, QWidget& window) {

@@ -15,8 +15,8 @@
 
 namespace {
 
-// A label at its designed place; as wide and high as its caption needs where the font is wider than the
-// design's, so that the caption is never cut.
+// A label at its designed place and size; it grows to what its caption needs only where a substitute font is
+// wider or taller than the design's (the program-wide font rule of FormDesign), so that no caption is cut.
 void PlaceLabel(QLabel* label, int left, int top, int width, int height) {
   const QSize needed = label->sizeHint();
   FormDesign::Place(label, left, top, std::max(width, needed.width()), std::max(height, needed.height()));

@@ -18,7 +18,7 @@ CXBPProbeConfiguration::Editor xbpEditor = nullptr;
 CXBPProbeConfiguration::CalibrationEditor calibrationEditor = nullptr;
 }  // namespace
 
-CXBPProbeConfiguration::CXBPProbeConfiguration() : CProbeConfiguration("XBP") { SetDefaults(); }
+CXBPProbeConfiguration::CXBPProbeConfiguration() : CProbeConfiguration("") { SetDefaults(); }
 CXBPProbeConfiguration::~CXBPProbeConfiguration() = default;
 
 void CXBPProbeConfiguration::SetDefaults() {

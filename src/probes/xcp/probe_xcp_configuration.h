@@ -130,7 +130,6 @@ class CXCPProbeConfiguration : public CProbeConfiguration {
 // that read them are written once in the base, which each of the two would otherwise repeat word for word.
 class CXCPProbeConfigurationSea final : public CXCPProbeConfiguration {
  public:
-  CXCPProbeConfigurationSea() { SetName("XCP"); }
   std::unique_ptr<CXCPProbeConfiguration> CloneXCP() const override;
   std::string GetTypeName() override { return "XCP"; }
   std::string GetFileExtension() override { return GetProbeFileExtension(); }
@@ -140,8 +139,6 @@ class CXCPProbeConfigurationSea final : public CXCPProbeConfiguration {
 
 class CXCPProbeConfigurationAir final : public CXCPProbeConfiguration {
  public:
-  // Named as the built-in of the probe configuration manager's list; GetTypeName stays the default name.
-  CXCPProbeConfigurationAir() { SetName("AXCP (Air-launched)"); }
   std::unique_ptr<CXCPProbeConfiguration> CloneXCP() const override;
   std::string GetTypeName() override { return "AXCP Air-launched"; }
   std::string GetFileExtension() override { return GetProbeFileExtension(); }

@@ -1,4 +1,6 @@
 #include <gtest/gtest.h>
+#include <QApplication>
+#include <QWindow>
 
 #include <functional>
 #include <stdexcept>
@@ -588,6 +590,14 @@ TEST(ProgramRun, StartsShowsTheTreeAndSavesTheConfigurationAtExit) {
   int rootChildren = -1;
   std::vector<bool> buttonPictures;
   CProgramRun hooks;
+  // The main window is on the screen, maximised, already while the configuration loads.
+  bool onScreenAtStartup = false;
+  hooks.afterStartup = [&](CVerudUvizezApplication&) {
+    for (QWidget* window : QApplication::topLevelWidgets())
+      if (dynamic_cast<TVerudUvizezMainForm*>(window))
+        onScreenAtStartup = window->isVisible() && window->isMaximized() && window->windowHandle() &&
+                            window->windowHandle()->isExposed();
+  };
   hooks.beforeLoop = [&](CVerudUvizezApplication&, TVerudUvizezMainForm& form) {
     auto* model = form.TreeView->model();
     rootChildren = model->rowCount(model->index(0, 0));
@@ -599,6 +609,7 @@ TEST(ProgramRun, StartsShowsTheTreeAndSavesTheConfigurationAtExit) {
     QTimer::singleShot(0, &form, [&form] { form.close(); });
   };
   EXPECT_EQ(RunPelagon(*qApp, {}, hooks), 0);
+  EXPECT_TRUE(onScreenAtStartup);
   EXPECT_EQ(rootChildren, 5);
   EXPECT_EQ(buttonPictures, (std::vector<bool>{true, true}));
   for (const char* file : {"probeconfig/probeconfig.cfg", "probedropconfig/probedropconfig.cfg",

@@ -1,4 +1,5 @@
 #include <gtest/gtest.h>
+#include <QFontInfo>
 
 #include <functional>
 #include <memory>
@@ -478,8 +479,17 @@ TEST(CommScreensDesign, ControlsStandAtTheirPlaces) {
   EXPECT_EQ(modemFrame.EditBoxPhoneNumber->geometry(), QRect(15, 75, 292, 21));
   EXPECT_EQ(modemFrame.LabelDevices->pos(), QPoint(15, 18));
   EXPECT_EQ(modemFrame.LabelPhoneNumber->pos(), QPoint(15, 59));
-  EXPECT_GE(modemFrame.LabelPhoneNumber->width(), 326);
-  EXPECT_GE(modemFrame.LabelPhoneNumber->width(), modemFrame.LabelPhoneNumber->sizeHint().width());
+  // The labels keep their designed sizes; only a substitute font that needs more room grows them (the
+  // program-wide font rule), so that the caption is never cut.
+  const struct {
+    const QLabel* label;
+    QSize design;
+  } labels[] = {{modemFrame.LabelDevices, QSize(107, 13)}, {modemFrame.LabelPhoneNumber, QSize(326, 13)}};
+  for (const auto& l : labels) {
+    SCOPED_TRACE(l.label->text().toStdString());
+    EXPECT_EQ(l.label->size(), l.design.expandedTo(l.label->sizeHint()));
+    if (QFontInfo(l.label->font()).family() == QStringLiteral("Tahoma")) EXPECT_EQ(l.label->size(), l.design);
+  }
   EXPECT_TRUE(modemFrame.LabelPhoneNumber->font().bold());
   EXPECT_EQ(modemFrame.LabelPhoneNumber->font().pointSize(), 8);
 }
@@ -640,6 +650,18 @@ TEST(CommHeldFrames, SocketAndModemFramesFollowTheirConfigurations) {
   modem.SetPhoneNumber("456");
   EXPECT_EQ(modem.GetFrame(), first);
   EXPECT_EQ(qobject_cast<TDeviceConfigurationModemFrame*>(first)->GetPhoneNumber(), "123");
+  // Shown in a parent, the modem's frame covers the parent's client area, also from ShowFrameInParent
+  // without a held frame; it is not loaded.
+  QWidget host;
+  host.resize(600, 400);
+  modem.ShowFrame(&host);
+  ASSERT_NE(modem.GetFrame(), nullptr);
+  EXPECT_EQ(modem.GetFrame()->geometry(), host.contentsRect());
+  EXPECT_EQ(qobject_cast<TDeviceConfigurationModemFrame*>(modem.GetFrame())->GetPhoneNumber(), "") << "not loaded";
+  modem.DestroyFrame();
+  modem.ShowFrameInParent(&host);
+  ASSERT_NE(modem.GetFrame(), nullptr);
+  EXPECT_EQ(modem.GetFrame()->geometry(), host.contentsRect());
   SetCommScreens(nullptr);
 }
 
