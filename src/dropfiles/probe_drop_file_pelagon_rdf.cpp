@@ -214,6 +214,7 @@ void CFile::ReadContents(CProgressDisplay& progress) {
     // empty drop as if it had been read.
     readError = "The file holds nothing but zero bytes: its contents were never written.";
   } else {
+    // Neither layout: untold, another kind of file would open as an empty drop as if it had been read.
     readError = "The file is no " + FileDescription() +
                 ": it begins neither with \"SRDF\" nor with the name of a probe.";
   }
@@ -252,7 +253,7 @@ void CFile::ReadDirectory(CProgressDisplay& progress) {
     directory.emplace_back().Parse(contents.data() + at);
   }
   // A directory cut short has lost entries no element can do without (the count of items per row among
-  // them: the words would be read as rows of one value): no drop.
+  // them: the words would be read as rows of one value, values the probe never gave): no drop.
   if (directory.size() < entryCount) {
     readError = "The file ends in its directory: it announces " + std::to_string(entryCount) + " entries, " +
                 std::to_string(directory.size()) + " are in the file; it was cut off.";
