@@ -33,10 +33,11 @@
 // GetOffsetFromSurface, UsesImperialUnits for UsesEnglishUnits, HasResistanceData for HasRawData,
 // GetPointCount and GetColumnCount for GetRecordCount and GetValuesPerRecord, GetDepthCoefficientB and C for
 // the linear and quadratic GetDepthCoefficientA and B, and each column's getter with its "At" (GetXCTDFrameAt
-// for GetXCTDFrame, GetXCPSampleAt for GetXCPSample). Every other getter, and the progress display's
-// operations, likewise carry the drop-file interface's names where this reader's own wording differs
-// (GetKindExtension and GetKindDescription, GetInformationFieldLabel, the calibration coefficient, XBP and XCP
-// getters). GetDataValue is the cell read behind GetValue and every column's getter.
+// for GetXCTDFrame, GetXCPSampleAt for GetXCPSample, GetXCPTimeAt for GetXCPTime), HasXBPVoltageData and
+// HasXBPDecelerationData for HasXBPVoltages and HasXBPDecelerations. Every other getter, and the progress
+// display's operations, likewise carry the drop-file interface's names where this reader's own wording
+// differs (GetKindExtension and GetKindDescription, GetInformationFieldLabel, the calibration coefficient,
+// XBP and XCP getters). GetDataValue is the cell read behind GetValue and every column's getter.
 class CPelagonEDFFile : public CProbeDropFile {
  public:
   using CFileElement = PelagonEDF::ElementDescription;

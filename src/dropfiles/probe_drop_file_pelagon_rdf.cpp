@@ -24,7 +24,8 @@ T ReadLittleEndian(const std::uint8_t* p) {
   return value;
 }
 
-// Larger files are no raw data files: the data table holds at most 10,000,000 words.
+// Larger files are no raw data files (the data table holds at most 10,000,000 words): loaded whole, such a
+// file would take memory until the program stops for the lack of it.
 constexpr std::uint64_t kMaximumFileSize = 256ull << 20;
 }  // namespace
 
