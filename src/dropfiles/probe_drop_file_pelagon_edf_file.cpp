@@ -550,8 +550,8 @@ double CPelagonEDFFile::GetDepthAt(int r) {
 }
 
 // A file of calibrated values only holds the calibrated resistance in its one resistance column. The drop
-// is built from the resistances: answered as the measured one, every row would show a calibrated value as
-// measured and be calibrated a second time.
+// is built from the resistances: answered as the measured one, every row of the opened drop would show a
+// calibrated value as its measured resistance, a value the probe never gave.
 double CPelagonEDFFile::GetResistanceAt(int r) {
   if (formatGeneration != 3 || IsCalibratedTemperatureOnly()) return GetMissingValue();
   return GetDataValue(r, 1);

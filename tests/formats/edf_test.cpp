@@ -904,7 +904,7 @@ TEST(ExportDataFile, OpenedXbtDropKeepsWhatTheFileHolds) {
 
 // A file of calibrated values only holds the calibrated resistance in its one resistance column: the opened
 // drop has it as its calibrated resistance, and no resistance measured without calibration (taken as one,
-// each row would show a calibrated value as measured, and be calibrated once more).
+// each row would show a calibrated value as measured).
 TEST(ExportDataFile, CalibratedOnlyRowsOpenAsTheCalibratedChannel) {
   xbt_test::CXBTDropRun run;
   auto drop = run.ProcessedDrop();
