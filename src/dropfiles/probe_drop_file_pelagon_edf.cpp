@@ -186,15 +186,6 @@ double CHeaderFields::AsPosition(Field field) const {
   return value;
 }
 
-double CHeaderFields::AsCoordinate(Field field, Field other) const {
-  const double value = AsPosition(field);
-  if (!IsInvalidValue(value)) return value;
-  // The writer leaves a coordinate of exactly 0 degrees empty; beside a coordinate that is there, an empty
-  // one is the equator or the Greenwich meridian. With both empty the file holds no position.
-  const bool empty = values[field].find_first_not_of(' ') == std::string::npos;
-  return empty && !IsInvalidValue(AsPosition(other)) ? 0.0 : value;
-}
-
 std::string CHeaderFields::Listing() const {
   std::ostringstream out;
   const auto& elements = HeaderElements();

@@ -70,10 +70,6 @@ class CHeaderFields {
   bool AsBoolean(Field field) const { return values[field] == "T"; }
   // Position texts through the position parser; the invalid value when it is refused.
   double AsPosition(Field field) const;
-  // A latitude or longitude (field) beside the other (other): an empty text next to a coordinate that
-  // parses is 0 degrees, which the writer leaves empty; read as missing, a drop on the equator or the
-  // Greenwich meridian would open without its position.
-  double AsCoordinate(Field field, Field other) const;
 
   // One line per element: the label right-aligned in 25 characters and the value text.
   std::string Listing() const;

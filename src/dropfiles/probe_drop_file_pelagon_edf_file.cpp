@@ -223,7 +223,10 @@ bool CPelagonEDFFile::Refused(std::size_t size) {
 
 // Two passes over the file, block by block, so that neither the file nor its lines are ever held whole: the
 // first notes what the lines tell (format, units, temperature names) and where the table begins, the second
-// keeps the lines before the table and reads the rows as numbers.
+// keeps the lines before the table and reads the rows as numbers. The line list the header is parsed from is
+// therefore the lines before the table; the rows go straight into the table, each tested as a line too (a
+// file of the largest size held as a list of its lines would take several times its size in memory, until the
+// program stops for the lack of it).
 void CPelagonEDFFile::ReadLines(CProgressDisplay& progress, const std::string& path, CDropFileLines& source) {
   readError.clear();
   filePath = path;
@@ -449,7 +452,8 @@ void CPelagonEDFFile::TestLine(std::string_view line) {
   if (Contains(line, "Display Units    :  Metric")) unitsSystem = UnitsMetric;
   else if (Contains(line, "Display Units    :  English")) unitsSystem = UnitsEnglish;
   // "Calibration Coeff" says nothing of the temperatures: an XBT file lists its thermistor's coefficients
-  // whichever temperature its columns hold, and "calibrated only" would store uncalibrated ones as calibrated.
+  // whichever temperature its columns hold, and "calibrated only" would take uncalibrated ones for calibrated
+  // (the drop opened from an uncalibrated file would lose every measured resistance).
   if (Contains(line, " Both Calibrated and Uncalibrated Temperature") || Contains(line, "Field6") ||
       LineBeginsWith(line, "Depth (m)  - Temperature (\xB0" "C) - Temperature Calibrated (\xB0"
                            "C) - Sound Velocity (m/s)") ||
@@ -539,16 +543,15 @@ double CPelagonEDFFile::Generation3Column(int r, int column) {
 
 // XBT columns. Version 3: time, resistance and/or calibrated resistance, depth, temperature and/or calibrated
 // temperature, sound velocity. Version 2: depth, temperature and/or calibrated temperature, sound velocity.
-// A file of calibrated values only holds them in the one temperature and resistance column: answered as the
-// raw channels, they would be calibrated a second time when the drop is built from the file. A file of
-// uncalibrated values only holds no calibrated temperature: its one column answered as that channel too, an
-// uncalibrated temperature would pass for a calibrated one.
 double CPelagonEDFFile::GetDepthAt(int r) {
   if (formatGeneration == 2) return GetDataValue(r, 0);
   if (formatGeneration == 3) return GetDataValue(r, IsBoth() ? 3 : 2);
   return GetMissingValue();
 }
 
+// A file of calibrated values only holds the calibrated resistance in its one resistance column. The drop
+// is built from the resistances: answered as the measured one, every row of the opened drop would show a
+// calibrated value as its measured resistance, a value the probe never gave.
 double CPelagonEDFFile::GetResistanceAt(int r) {
   if (formatGeneration != 3 || IsCalibratedTemperatureOnly()) return GetMissingValue();
   return GetDataValue(r, 1);
@@ -560,16 +563,14 @@ double CPelagonEDFFile::GetCalibratedResistanceAt(int r) {
 }
 
 double CPelagonEDFFile::GetTemperatureAt(int r) {
-  if (IsCalibratedTemperatureOnly()) return GetMissingValue();
   if (formatGeneration == 2) return GetDataValue(r, 1);
   if (formatGeneration == 3) return GetDataValue(r, IsBoth() ? 4 : 3);
   return GetMissingValue();
 }
 
 double CPelagonEDFFile::GetCalibratedTemperatureAt(int r) {
-  if (IsUncalibratedTemperatureOnly()) return GetMissingValue();
   if (formatGeneration == 2) return GetDataValue(r, IsBoth() ? 2 : 1);
-  if (formatGeneration == 3) return GetDataValue(r, IsBoth() ? 5 : 3);
+  if (formatGeneration == 3 && IsBoth()) return GetDataValue(r, 5);
   return GetMissingValue();
 }
 
@@ -579,11 +580,10 @@ double CPelagonEDFFile::GetSoundVelocityAt(int r) {
   return GetMissingValue();
 }
 
-// XSV rows: version 3 time, frequency, depth, sound velocity; version 2 depth, sound velocity. Read by the
-// XBT columns, a version 3 file's fourth column would go unread and every sound velocity of its drop be lost.
+// XSV rows: version 3 time, frequency, depth, sound velocity (the drop makes its velocities from the
+// frequencies); version 2 depth, sound velocity.
 double CPelagonEDFFile::GetXSVSoundVelocityAt(int r) {
   if (formatGeneration == 2) return GetDataValue(r, 1);
-  if (formatGeneration == 3) return GetDataValue(r, 3);
   return GetMissingValue();
 }
 
@@ -624,27 +624,6 @@ double CPelagonEDFFile::GetXBPDecelerationAt(int r) {
   if (formatGeneration == 2) return GetDataValue(r, 1);
   if (formatGeneration == 3) return GetDataValue(r, 4);
   return GetMissingValue();
-}
-
-double CPelagonEDFFile::GetXBPSampleRate() {
-  const double stated = Number(PelagonEDF::SampleRate);
-  if (!IsMissingValue(stated) || formatGeneration != 3) return stated;
-  // The rows with a time (those before the launch have none); at least three, evenly spaced.
-  const int count = static_cast<int>(rowCount);
-  int first = 0, last = count - 1;
-  while (first < count && IsMissingValue(GetDataValue(first, 1))) ++first;
-  while (last > first && IsMissingValue(GetDataValue(last, 1))) --last;
-  if (last - first < 2) return GetMissingValue();
-  const double start = GetDataValue(first, 1), span = GetDataValue(last, 1) - start;
-  if (!(span > 0.0)) return GetMissingValue();
-  const double step = span / (last - first);
-  // Times carry five decimals: a row may stray from the even spacing by their rounding only.
-  for (int r = first; r <= last; ++r) {
-    const double time = GetDataValue(r, 1);
-    if (IsMissingValue(time) || std::fabs(time - (start + (r - first) * step)) > 2e-5)
-      return GetMissingValue();
-  }
-  return std::round(1.0 / step);
 }
 
 // XCP rows: version 3 time, depth, temperature, velocities north, east and error, rotation, probe area, then

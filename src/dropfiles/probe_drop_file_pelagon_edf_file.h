@@ -33,10 +33,11 @@
 // GetOffsetFromSurface, UsesImperialUnits for UsesEnglishUnits, HasResistanceData for HasRawData,
 // GetPointCount and GetColumnCount for GetRecordCount and GetValuesPerRecord, GetDepthCoefficientB and C for
 // the linear and quadratic GetDepthCoefficientA and B, and each column's getter with its "At" (GetXCTDFrameAt
-// for GetXCTDFrame, GetXCPSampleAt for GetXCPSample). Every other getter, and the progress display's
-// operations, likewise carry the drop-file interface's names where this reader's own wording differs
-// (GetKindExtension and GetKindDescription, GetInformationFieldLabel, the calibration coefficient, XBP and XCP
-// getters). GetDataValue is the cell read behind GetValue and every column's getter.
+// for GetXCTDFrame, GetXCPSampleAt for GetXCPSample, GetXCPTimeAt for GetXCPTime), HasXBPVoltageData and
+// HasXBPDecelerationData for HasXBPVoltages and HasXBPDecelerations. Every other getter, and the progress
+// display's operations, likewise carry the drop-file interface's names where this reader's own wording
+// differs (GetKindExtension and GetKindDescription, GetInformationFieldLabel, the calibration coefficient,
+// XBP and XCP getters). GetDataValue is the cell read behind GetValue and every column's getter.
 class CPelagonEDFFile : public CProbeDropFile {
  public:
   using CFileElement = PelagonEDF::ElementDescription;
@@ -79,8 +80,8 @@ class CPelagonEDFFile : public CProbeDropFile {
   std::uint32_t GetPointCount() override { return rowCount; }
   std::uint32_t GetColumnCount() override { return columnCount; }
   double GetValue(int record, int column) final { return GetDataValue(record, column); }
-  double GetLatitude() override { return header.AsCoordinate(PelagonEDF::Latitude, PelagonEDF::Longitude); }
-  double GetLongitude() override { return header.AsCoordinate(PelagonEDF::Longitude, PelagonEDF::Latitude); }
+  double GetLatitude() override { return header.AsPosition(PelagonEDF::Latitude); }
+  double GetLongitude() override { return header.AsPosition(PelagonEDF::Longitude); }
   double GetOceanDepth() override { return Number(PelagonEDF::OceanDepth); }
   double GetDepthOffset() override { return Number(PelagonEDF::SurfaceOffset); }
   double GetTerminalDepth() override { return Number(PelagonEDF::TerminalDepth); }
@@ -123,7 +124,8 @@ class CPelagonEDFFile : public CProbeDropFile {
   double GetXCTDConductivityCoefficient4() override { return Number(PelagonEDF::Conductivity4); }
   // Version 3 rows: index, time, depth, voltage, deceleration; version 2 rows: depth, deceleration.
   bool HasXBPDecelerationData() override { return true; }
-  // A version 2 row holds no voltage: said to hold one, the drop would take a voltage of none for every row.
+  // A version 2 row holds no voltage: said to hold one, the drop would take a voltage of none for every row
+  // and lose every deceleration the file holds.
   bool HasXBPVoltageData() override { return formatGeneration == 3; }
   double GetXBPDecelerationAt(int r) override;
   double GetXBPVoltageAt(int r) override { return Generation3Column(r, 3); }
@@ -131,10 +133,7 @@ class CPelagonEDFFile : public CProbeDropFile {
   double GetXBPCircuitGain() override { return Number(PelagonEDF::CircuitGain); }
   double GetXBPACScaleFactor() override { return Number(PelagonEDF::ACScaleFactor); }
   double GetXBPAtoDBitsUsed() override { return Number(PelagonEDF::AtoDBitsUsed); }
-  // The header's sample rate; without one, the rate of a version 3 table whose rows are evenly spaced in time
-  // (complete or reduced records; inflection points are not). The program's own files state none: with none,
-  // a file of every sample opens within the configured longest acquisition, every row recorded past it lost.
-  double GetXBPSampleRate() override;
+  double GetXBPSampleRate() override { return Number(PelagonEDF::SampleRate); }
   bool IsXCPTrueHeading() override { return header.AsBoolean(PelagonEDF::TrueHeading); }
   bool IsXCPTiltCorrected() override { return header.AsBoolean(PelagonEDF::TiltCorrect); }
   double GetXCPFh() override { return Number(PelagonEDF::Fh); }
@@ -170,10 +169,7 @@ class CPelagonEDFFile : public CProbeDropFile {
   double GetXCPTemperatureCorrection1() override { return Number(PelagonEDF::TempCorrection1); }
   double GetXCPTemperatureCorrection2() override { return Number(PelagonEDF::TempCorrection2); }
   int GetXCPSampleAt(int r) override;
-  // Version 2 rows have no time: their first column is the depth, which would pass as each record's time.
-  double GetXCPTimeAt(int r) override {
-    return formatGeneration == 2 ? GetMissingValue() : GetDataValue(r, 0);
-  }
+  double GetXCPTimeAt(int r) override { return GetDataValue(r, 0); }
   double GetXCPDepthAt(int r) override { return XCPColumn(r, 0); }
   double GetXCPTemperatureAt(int r) override { return XCPColumn(r, 1); }
   double GetXCPVelocityNorthAt(int r) override { return XCPColumn(r, 2); }

@@ -24,7 +24,8 @@ T ReadLittleEndian(const std::uint8_t* p) {
   return value;
 }
 
-// Larger files are no raw data files: the data table holds at most 10,000,000 words.
+// Larger files are no raw data files (the data table holds at most 10,000,000 words): loaded whole, such a
+// file would take memory until the program stops for the lack of it.
 constexpr std::uint64_t kMaximumFileSize = 256ull << 20;
 }  // namespace
 
@@ -214,6 +215,7 @@ void CFile::ReadContents(CProgressDisplay& progress) {
     // empty drop as if it had been read.
     readError = "The file holds nothing but zero bytes: its contents were never written.";
   } else {
+    // Neither layout: untold, another kind of file would open as an empty drop as if it had been read.
     readError = "The file is no " + FileDescription() +
                 ": it begins neither with \"SRDF\" nor with the name of a probe.";
   }
@@ -252,7 +254,7 @@ void CFile::ReadDirectory(CProgressDisplay& progress) {
     directory.emplace_back().Parse(contents.data() + at);
   }
   // A directory cut short has lost entries no element can do without (the count of items per row among
-  // them: the words would be read as rows of one value): no drop.
+  // them: the words would be read as rows of one value, values the probe never gave): no drop.
   if (directory.size() < entryCount) {
     readError = "The file ends in its directory: it announces " + std::to_string(entryCount) + " entries, " +
                 std::to_string(directory.size()) + " are in the file; it was cut off.";

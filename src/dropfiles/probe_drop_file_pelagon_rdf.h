@@ -589,6 +589,14 @@ inline constexpr std::size_t kLegacyDataStart = 2138;
 // GetDepthCoefficientB and C for the depth equation's A and B, GetRawSampleAt for the sensor value,
 // HasRawXCTDFrames for the frames flag, GetZR20Channel1At to 5At for the record values A to E, and the
 // interface's names of the sequence and serial numbers, information field labels and XBP getters.
+// GetFileExtension, GetFileDescription: GetKindExtension, GetKindDescription; GetSequenceNumberText,
+// GetProbeSerialNumberText: GetSequenceNumber, GetProbeSerialNumber; GetInformationFieldName:
+// GetInformationFieldLabel; GetRecordCount, GetValuesPerRecord: GetPointCount, GetColumnCount;
+// GetDepthCoefficientA, B: GetDepthCoefficientB, C; GetSensorValue: GetRawSampleAt; GetRecordValueA-E:
+// GetZR20Channel1At-5At; HasXCTDFrames: HasRawXCTDFrames; GetProbeSensitivity: GetXBPProbeSensitivity;
+// HasXBPVoltages, HasXBPDecelerations: HasXBPVoltageData, HasXBPDecelerationData; UsesEnglishUnits:
+// UsesImperialUnits; HasRawData: HasResistanceData; each record getter X: XAt (GetXCTDFrame: GetXCTDFrameAt,
+// GetXBPDeceleration: GetXBPDecelerationAt, GetResistance: GetResistanceAt).
 class CFile : public CProbeDropFile {
  public:
   static std::string FileExtension() { return ".rdf"; }

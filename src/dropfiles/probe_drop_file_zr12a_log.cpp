@@ -580,7 +580,9 @@ void CZR12aDataFile::ReadXBPSection(CLineSource& in) {
       // would read its own "123.4" back as 123, a wrong sensitivity in every deceleration of the drop.
       SensitivityStr = line.substr(16);
     else if (BeginsWith(line, "Output Rate   = "))
-      OutputRateStr = line.substr(16);  // the rows' rate: see GetXBPSampleRate
+      // The rows' rate (GetXBPSampleRate): passed over, a file of reduced records would lie one sample of the
+      // unit apart, its drop reaching a fraction of its depths in a fraction of its time.
+      OutputRateStr = line.substr(16);
   }
 }
 

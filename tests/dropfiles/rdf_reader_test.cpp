@@ -436,6 +436,13 @@ TEST(RdfReader, DamagedFiles) {
   tooManyItems.Text(250, "T-5").Raw(312, 5, 4, words).Inline(317, 11);
   CRdfBuilder moreWordsThanFile;
   moreWordsThanFile.Text(250, "T-5").Raw(312, 5, 9000000, words);
+  // The items per row stand in the last entry: cut off with it, the four words would read as four rows of one
+  // value, each a value the probe never gave as one.
+  CRdfBuilder paired;
+  paired.Text(250, "T-5").Raw(312, 5, 4, words).Inline(317, 2);
+  const Bytes pairs = paired.Build();
+  Bytes cutItems = pairs;
+  cutItems.resize(pairs.size() - 6);
   Bytes directoryOutside = whole;
   PutU32(directoryOutside, 4, static_cast<std::uint32_t>(whole.size() - 1));
   const Case cases[] = {
@@ -446,6 +453,9 @@ TEST(RdfReader, DamagedFiles) {
       // decide how the rest reads: no drop.
       {"entries cut", cutEntries, "", 0,
        "The file ends in its directory: it announces 2 entries, 1 are in the file; it was cut off."},
+      {"rows of two", pairs, "T-5", 2},
+      {"items per row cut off", cutItems, "", 0,
+       "The file ends in its directory: it announces 3 entries, 2 are in the file; it was cut off."},
       {"text outside", textOutside.Build(), "", 0},
       {"data outside", dataOutside.Build(), "T-5", 0, "",
        "The file stops short in its data table: it announces 4 rows; 0 rows were read."},
@@ -634,6 +644,19 @@ TEST(RdfReader, CustomFieldsBeginAtTheSeventhField) {
     EXPECT_EQ(labels->GetCustomLabel(c.k), c.label);
     EXPECT_EQ(values->GetLatitude(), PelagonRDFFile::CInfoDataBase::NoPositionValue);  // "v3" is no position
   }
+}
+
+// Every XCTD frame word has its top bit set: it is the word's unsigned value, never a negative one (which
+// the loaders take for no frame).
+TEST(RdfReader, AFrameWordWithItsTopBitSetIsItsUnsignedValue) {
+  Bytes words(8, 0);
+  PutU32(words, 0, 0x12345678u);
+  PutU32(words, 4, 0x8A5B3C2Du);
+  CRdfBuilder b;
+  b.Text(250, "XCTD-1").Raw(312, 5, 2, words).Inline(317, 2);
+  auto reader = ReadRdf(b.Build());
+  ASSERT_EQ(reader->GetPointCount(), 1u);
+  EXPECT_EQ(reader->GetXCTDFrameAt(0), std::int64_t{0x8A5B3C2D});
 }
 
 // The load reads the file quietly (the data element alone counts on the progress display), and a file that

@@ -90,8 +90,8 @@ TEST(StoredReads, EveryValueAsListed) {
   EXPECT_GT(files, 0);
 }
 
-// A version 2 XCP row begins with its depth: it has no time to give.
-TEST(StoredReads, AVersion2XcpRowHasNoTime) {
+// A version 2 XCP row begins with its depth, and its time reads that first column as every version's does.
+TEST(StoredReads, TheXcpTimeIsTheFirstColumnOfEveryVersion) {
   CProbeDropFile::CProgressDisplay progress;
   CPelagonEDFFile reader;
   reader.ReadText(progress, "x.edf",
@@ -100,7 +100,7 @@ TEST(StoredReads, AVersion2XcpRowHasNoTime) {
   ASSERT_FALSE(IsMissingValue(reader.GetValue(0, 0)));
   EXPECT_EQ(reader.GetXCPDepthAt(0), reader.GetValue(0, 0));
   for (int p = 0; p < static_cast<int>(reader.GetPointCount()); ++p)
-    EXPECT_TRUE(IsMissingValue(reader.GetXCPTimeAt(p))) << p;
+    EXPECT_EQ(reader.GetXCPTimeAt(p), reader.GetValue(p, 0)) << p;
 }
 
 }  // namespace

@@ -563,7 +563,7 @@ TEST(EdfHeaderFields, MinusNinetyNineIsAValueOnlyWhereTheWriterNeverMeansUnknown
     SCOPED_TRACE(longitude);
     CHeaderFields fields;
     fields.Match({"Latitude         :  12 30.00000N", longitude});
-    EXPECT_EQ(fields.AsCoordinate(Longitude, Latitude), -99.0);
+    EXPECT_EQ(fields.AsPosition(Longitude), -99.0);
   }
 }
 

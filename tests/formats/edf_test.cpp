@@ -902,6 +902,46 @@ TEST(ExportDataFile, OpenedXbtDropKeepsWhatTheFileHolds) {
   }
 }
 
+// A file of calibrated values only holds the calibrated resistance in its one resistance column: the opened
+// drop has it as its calibrated resistance, and no resistance measured without calibration (taken as one,
+// each row would show a calibrated value as measured).
+TEST(ExportDataFile, CalibratedOnlyRowsOpenAsTheCalibratedChannel) {
+  xbt_test::CXBTDropRun run;
+  auto drop = run.ProcessedDrop();
+  ASSERT_TRUE(drop);
+  CSystemNavigator navigator;
+  CNavigableDataSetManager drops{&navigator};
+  auto service = std::make_shared<CPelagonEDF3Messaging>(&drops);
+  service->SetName("Export");
+  service->SetXBTCalibratedOnly();
+  drops.AddElement(drop);
+  run.driver.ProcessPending();
+  std::unique_ptr<CProbeDropFile> reader =
+      ReadStored(pelagon_test::MakeTempDir("edfcal") + "/xbt.edf", SessionBytes(*service, *drop));
+  ASSERT_TRUE(reader);
+  ASSERT_TRUE(reader->IsCalibratedTemperatureOnly());
+  auto opened = OpenedT7(run, *reader);
+  ASSERT_TRUE(opened);
+  const auto& live = drop->GetXBTProcessing().GetRecordContainer();
+  const auto& back = opened->GetXBTProcessing().GetRecordContainer();
+  const std::size_t launch = static_cast<std::size_t>(drop->GetXBTProcessing().GetLaunchIndex());
+  ASSERT_EQ(back.size(), live.size() - launch);
+  std::size_t compared = 0;
+  for (std::size_t row = 0; row < back.size(); ++row) {
+    SCOPED_TRACE(row);
+    const CXBTRecord& a = live[launch + row];
+    const CXBTRecord& b = back[row];
+    if (IsInvalidValue(a.GetResistanceCal())) continue;
+    ASSERT_NE(a.GetResistanceCal(), a.GetResistance());
+    ASSERT_TRUE(IsInvalidValue(b.GetResistance())) << b.GetResistance();
+    ASSERT_NEAR(b.GetResistanceCal(), a.GetResistanceCal(), 0.0005);
+    ++compared;
+  }
+  EXPECT_GT(compared, 100u);
+  service.reset();
+  run.driver.ProcessPending();
+}
+
 // A processed T-7 drop at the position given, written by the service `make` gives and opened again as File > Open
 // opens it: the file's lines, whether a reader took it and the drop it opened.
 struct CPositionRoundTrip {
@@ -962,10 +1002,10 @@ TEST(ExportDataFile, APositionJustBelowAWholeDegreeComesBack) {
   }
 }
 
-// A drop on the equator or the Greenwich meridian: the file leaves a coordinate of exactly 0 empty, as the
-// format does, and the opened drop has it again as 0 degrees beside the other one. With both empty the file
-// holds no position. A coordinate the reader cannot take leaves the other one standing.
-TEST(ExportDataFile, ZeroDegreesComeBackBesideTheOtherCoordinate) {
+// The file leaves a coordinate of exactly 0, and one not known, empty: an empty coordinate is not known, and
+// never 0 degrees (an unknown position would open on the equator or the Greenwich meridian). A coordinate the
+// reader cannot take leaves the other one standing.
+TEST(ExportDataFile, AnEmptyCoordinateIsNotKnown) {
   struct Case {
     double latitude, longitude;
     const char* latitudeLine;
@@ -973,10 +1013,10 @@ TEST(ExportDataFile, ZeroDegreesComeBackBesideTheOtherCoordinate) {
     bool latitudeBack, longitudeBack;
   };
   const Case cases[] = {
-      {35.0, 0.0, "Latitude         :  35 0.00000N", "Longitude        :  ", true, true},
-      {0.0, -12.5, "Latitude         :  ", "Longitude        :  12 30.00000W", true, true},
+      {35.0, 0.0, "Latitude         :  35 0.00000N", "Longitude        :  ", true, false},
+      {0.0, -12.5, "Latitude         :  ", "Longitude        :  12 30.00000W", false, true},
       {0.0, 0.0, "Latitude         :  ", "Longitude        :  ", false, false},
-      {35.0, InvalidValue, "Latitude         :  35 0.00000N", "Longitude        :  ", true, true},
+      {35.0, InvalidValue, "Latitude         :  35 0.00000N", "Longitude        :  ", true, false},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(std::to_string(c.latitude) + " " + std::to_string(c.longitude));
@@ -991,8 +1031,7 @@ TEST(ExportDataFile, ZeroDegreesComeBackBesideTheOtherCoordinate) {
     ASSERT_TRUE(trip.opened);
     const CProbeDropInformation& is = trip.opened->GetInformation();
     EXPECT_EQ(is.GetLatitude(), c.latitudeBack ? c.latitude : InvalidValue);
-    // An unknown longitude is written as 0 is: beside a latitude it comes back as the meridian.
-    EXPECT_EQ(is.GetLongitude(), c.longitudeBack ? (IsInvalidValue(c.longitude) ? 0.0 : c.longitude) : InvalidValue);
+    EXPECT_EQ(is.GetLongitude(), c.longitudeBack ? c.longitude : InvalidValue);
   }
 
   // A longitude the reader cannot take: the latitude stays, the longitude is not known.
@@ -1101,7 +1140,8 @@ TEST(ExportDataFile, EveryExportReadsBackEqualToItsDrop) {
                                            {"sound velocity", soundVelocity, 11, 0.005}};
   const std::vector<ReadBackColumn> xbtCalibrated3 = {{"calibrated resistance", calibratedResistance, 32, 0.0005},
                                                      {"depth", depth, 5, 0.00005},
-                                                     {"calibrated temperature", calibrated, 33, 0.005},
+                                                     // the one temperature column, calibrated
+                                                     {"calibrated temperature", temperature, 33, 0.005},
                                                      {"sound velocity", soundVelocity, 11, 0.005}};
   const std::vector<ReadBackColumn> xbtBothEnglish3 = {
       {"resistance", resistance, 6, 0.0005},
@@ -1125,10 +1165,11 @@ TEST(ExportDataFile, EveryExportReadsBackEqualToItsDrop) {
                                            {"temperature", temperature, 9, 0.005},
                                            {"sound velocity", soundVelocity, 11, 0.005}};
   const auto xsvVelocity = [](R& r, int i) { return r.GetXSVSoundVelocityAt(i); };
+  // A version 3 row's sound velocity is its fourth column; the XSV drop makes its own from the frequencies.
   const std::vector<ReadBackColumn> xsv3 = {
       {"frequency", [](R& r, int i) { return r.GetXSVFrequencyAt(i); }, 14, 0.0005},
       {"depth", depth, 5, 0.005},
-      {"sound velocity", xsvVelocity, 11, 0.005}};
+      {"sound velocity", [](R& r, int i) { return r.GetValue(i, 3); }, 11, 0.005}};
   const std::vector<ReadBackColumn> xsv2 = {{"depth", depth, 5, 0.05}, {"sound velocity", xsvVelocity, 11, 0.005}};
   const std::vector<ReadBackColumn> xctd = {
       {"depth", [](R& r, int i) { return r.GetXCTDDepthAt(i); }, 5, 0.00005},
@@ -1296,8 +1337,14 @@ TEST(ExportDataFile, EveryExportReadsBackEqualToItsDrop) {
     }
     // The sound velocity of the XBT columns is no column of an XSV row: the XSV drop takes its own.
     if (c.family == Family::XSV)
-      for (int row = 0; row <= last - launch; ++row)
+      for (int row = 0; row <= last - launch; ++row) {
         EXPECT_TRUE(IsMissingValue(reader->GetSoundVelocityAt(row))) << row;
+        if (v3) EXPECT_TRUE(IsMissingValue(reader->GetXSVSoundVelocityAt(row))) << row;
+      }
+    // Calibrated values only: the one temperature column answers as the temperature, no calibrated one.
+    if (v3 && c.temperatureKind == CPelagonEDFFile::TemperatureCalibrated)
+      for (int row = 0; row <= last - launch; ++row)
+        EXPECT_TRUE(IsMissingValue(reader->GetCalibratedTemperatureAt(row))) << row;
     if (c.family == Family::XCTD) {
       for (int row = 0; row <= last - launch; ++row) {
         auto word = drop->indexedInts.find({200, launch + row});
@@ -1557,8 +1604,8 @@ TEST(ExportDataFile, EachGetterReadsItsOwnRowsCells) {
       {"a frame word with a minus", v3 + "0.0\t-1F\t1.2\r\n", frame, 0xFFFFFFE1ll},
       {"a frame word with a plus", v3 + "0.0\t+1F\t1.2\r\n", frame, 31},
       {"version 2 temperature", xbt2, [](CPelagonEDFFile& r) { return r.GetTemperatureAt(0); }, 12.1},
-      {"no calibrated temperature in version 2 of uncalibrated ones", xbt2,
-       [](CPelagonEDFFile& r) { return r.GetCalibratedTemperatureAt(0); }, InvalidValue},
+      {"version 2 calibrated temperature of uncalibrated ones: the one temperature column", xbt2,
+       [](CPelagonEDFFile& r) { return r.GetCalibratedTemperatureAt(0); }, 12.1},
       {"version 2 calibrated temperature beside the other", both2,
        [](CPelagonEDFFile& r) { return r.GetCalibratedTemperatureAt(0); }, 12.3},
       {"version 2 sound velocity beside both", both2,

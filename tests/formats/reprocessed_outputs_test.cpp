@@ -298,7 +298,8 @@ const Family kFamilies[] = {
        return RowsOf(dynamic_cast<CXSVProbeDrop&>(drop).GetXSVProcessing().GetRecordQueue(),
                      [](const CXSVRecord& r) { return r.GetSoundVelocity(); });
      },
-     [](CProbeDropFile& file, int i) { return file.GetXSVSoundVelocityAt(i); }},
+     // A version 3 row's sound velocity column (time, frequency, depth, sound velocity).
+     [](CProbeDropFile& file, int i) { return file.GetValue(i, 3); }},
     {"air-launched XBT: B 2.0 for 1.6103, 400 m", 2.0, -0.000163, 400.0, 1.6103, DataId::Temperature, 0.0, 30.0, 0.2, true, false,
      [](CVerudUvizezApplication* application) { return CXBTAirProbeConfiguration().CreateProbeDrop(application); },
      [](CProbeDrop& drop) {

@@ -456,7 +456,6 @@ TEST(XBPLiveDrop, ASavedFileOpensWithTheLiveDropsTimesAndDepths) {
     const char* stated;  // what the file says of its rate
     bool reduced;
     std::function<std::unique_ptr<CProbeDropFile>(const std::string&)> read;
-    double rate = 0.0;  // the rate a file without one in its header gives by its times; 0: not asked
   };
   const Case cases[] = {
       {"ZR12A reduced", zr12a.get(), &CPelagonASCIIMessaging::SetXBPSaveReducedByTen,
@@ -464,8 +463,7 @@ TEST(XBPLiveDrop, ASavedFileOpensWithTheLiveDropsTimesAndDepths) {
       {"ZR12A complete", zr12a.get(), &CPelagonASCIIMessaging::SetXBPSaveComplete,
        "Output Rate   = 16.0 ksps\r\n", false, readZR12A},
       {"export reduced", edf.get(), &CPelagonASCIIMessaging::SetXBPSaveReducedByTen, "", true, readEDF},
-      {"export complete", edf.get(), &CPelagonASCIIMessaging::SetXBPSaveComplete, "", false, readEDF,
-       static_cast<double>(run.probe.GetSampleRate())},
+      {"export complete", edf.get(), &CPelagonASCIIMessaging::SetXBPSaveComplete, "", false, readEDF},
   };
   CProbeDropFile::CProgressDisplay progress;
   for (const Case& c : cases) {
@@ -477,7 +475,6 @@ TEST(XBPLiveDrop, ASavedFileOpensWithTheLiveDropsTimesAndDepths) {
     session->WriteRecords(out);
     EXPECT_NE(out.str().find(c.stated), std::string::npos);
     std::unique_ptr<CProbeDropFile> reader = c.read(out.str());
-    if (c.rate != 0.0) EXPECT_EQ(reader->GetXBPSampleRate(), c.rate);
     auto stored = std::dynamic_pointer_cast<CXBPProbeDrop>(run.probe.CreateProbeDrop(&run.App()));
     reader->SetProgressDisplay(progress);
     stored->SetInformation(*reader);
