@@ -256,6 +256,8 @@ class CSystemComponent : public CSystemElement {
   virtual void GetElementNames(std::list<std::string>& names) {
     for (auto it = BeginConst(); it != EndConst(); ++it) names.push_back((*it)->GetName());
   }
+  // The same names into a vector, the form the checks of the managers compare against; not an operation of
+  // the manager's own (the list form above is).
   void GetElementNames(std::vector<std::string>& names) {
     for (auto it = BeginConst(); it != EndConst(); ++it) names.push_back((*it)->GetName());
   }
@@ -361,9 +363,6 @@ class CSystemComponent : public CSystemElement {
     return element ? element->GetId() : 0;
   }
   std::string GetDefaultElementName() const { return defaultElementName; }
-  bool IsDefaultElement(const ElementPtr& element) const {
-    return element && !defaultElementName.empty() && element->GetName() == defaultElementName;
-  }
 
   bool SetDefaultElementName(std::string name) {
     if (!MarksDefaultElement()) return false;

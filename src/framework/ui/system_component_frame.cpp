@@ -3,6 +3,7 @@
 #include "foundation/ui/foundation_form_design.h"
 
 #include <QHeaderView>
+#include <QResizeEvent>
 #include <algorithm>
 #include <vector>
 
@@ -24,6 +25,7 @@ TSystemComponentFrame::TSystemComponentFrame(CSystemComponentFrame* callbacks, Q
   ButtonConfigure = MakeButton("Configure...", 70);
   ButtonRename = MakeButton("Rename", 100);
   ButtonSetDefault = MakeButton("Make Default Item", 130);
+  anchoredRight = {ButtonAdd, ButtonRemove, ButtonConfigure, ButtonRename, ButtonSetDefault};
   connect(ButtonAdd, &QPushButton::clicked, this, [this] { this->callbacks->OnAdd(); });
   connect(ButtonRemove, &QPushButton::clicked, this, [this] { this->callbacks->OnRemove(); });
   connect(ButtonConfigure, &QPushButton::clicked, this, [this] { this->callbacks->OnConfigure(); });
@@ -35,13 +37,24 @@ TSystemComponentFrame::TSystemComponentFrame(CSystemComponentFrame* callbacks, Q
 
 void TSystemComponentFrame::FitButtons() {
   const QList<QPushButton*> buttons = findChildren<QPushButton*>(QString(), Qt::FindDirectChildrenOnly);
+  // A caption needs its width and the button's frame, 4 pixels each side.
   int widest = 125;
   for (QPushButton* button : buttons)
-    widest = std::max(widest, button->fontMetrics().horizontalAdvance(button->text()) + 16);
+    widest = std::max(widest, button->fontMetrics().horizontalAdvance(button->text()) + 8);
   const int x = width() - 5 - widest;
   for (QPushButton* button : buttons)
     if (button->x() >= ListView->geometry().right()) button->setGeometry(x, button->y(), widest, button->height());
   ListView->resize(std::min(ListView->width(), x - 5 - ListView->x()), ListView->height());
+}
+
+void TSystemComponentFrame::resizeEvent(QResizeEvent* event) {
+  QWidget::resizeEvent(event);
+  // A size that comes without an old one is the first layout at showing: the places are the designed ones.
+  if (!event->oldSize().isValid()) return;
+  const int dx = event->size().width() - event->oldSize().width();
+  if (dx == 0) return;
+  ListView->resize(ListView->width() + dx, ListView->height());
+  for (QWidget* button : anchoredRight) button->move(button->x() + dx, button->y());
 }
 
 QPushButton* TSystemComponentFrame::MakeButton(const char* caption, int y) {
@@ -103,6 +116,7 @@ TNavigableSystemComponentFrame::TNavigableSystemComponentFrame(CNavigableSystemC
   ButtonDefault = MakeButton("Set Up Default Set...", 160);
   ButtonMoveUp = MakeButton("Move Up", 190);
   ButtonMoveDown = MakeButton("Move Down", 220);
+  anchoredRight.insert(anchoredRight.end(), {ButtonDefault, ButtonMoveUp, ButtonMoveDown});
   connect(ButtonDefault, &QPushButton::clicked, this, [this] { this->navigableCallbacks->OnSetUpDefaultSet(); });
   connect(ButtonMoveUp, &QPushButton::clicked, this, [this] { this->navigableCallbacks->OnMoveUp(); });
   connect(ButtonMoveDown, &QPushButton::clicked, this, [this] { this->navigableCallbacks->OnMoveDown(); });

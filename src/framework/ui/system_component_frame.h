@@ -5,6 +5,7 @@
 #include <QWidget>
 
 #include <string>
+#include <vector>
 
 class TSystemComponentFrame;
 
@@ -68,10 +69,15 @@ class TSystemComponentFrame : public QWidget {
 
  protected:
   QPushButton* MakeButton(const char* caption, int y);
-  // At 125 px "Set Up Default Set..." is cut off in this font, and a button whose caption cannot be read
-  // cannot be told from its neighbours: the column takes the widest caption's width and the list gives way.
+  // The program's font rule (foundation_form_design.h): where the substitute for Tahoma draws a caption wider
+  // than a 125-pixel button holds, the column takes the widest caption's width and the list gives way, as a
+  // cut-off caption cannot be told from its neighbours; with Tahoma's own widths 125 and 555 hold.
   void FitButtons();
   QTreeWidgetItem* RowOf(int id) const;
+  // Anchors: while the frame is shown, a new width widens the list (held left, top and right) and moves these
+  // buttons (held top and right) by as much.
+  void resizeEvent(QResizeEvent* event) override;
+  std::vector<QWidget*> anchoredRight;
 
  private:
   CSystemComponentFrame* callbacks;

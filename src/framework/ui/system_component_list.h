@@ -166,7 +166,8 @@ class CNavigableSystemComponentListFrame : public CSystemComponentListFrame<T, M
 
   void OnMoveUp() override { Move(true); }
   void OnMoveDown() override { Move(false); }
-  // In a navigable list "Make Default Item" runs the default-set operation of "Set Up Default Set...".
+  // Every navigable list (the displays', the messaging services') gives "Make Default Item" the default-set
+  // operation of "Set Up Default Set...": one operation answers both buttons, and no row becomes the default.
   void OnMakeDefault() override { OnSetUpDefaultSet(); }
 
   void OnSetUpDefaultSet() override {

@@ -91,8 +91,20 @@ TSystemElementForm::TSystemElementForm(CSystemElement* element, QMdiArea* worksp
     if (!icon.isNull()) setWindowIcon(icon);
   }
   setFont(FormDesign::Tahoma());
-  resize(684, 562);
-  if (workspace) workspace->addSubWindow(this);
+  if (workspace) {
+    workspace->addSubWindow(this);
+    // Where a new child window starts before its view is attached (the place a workspace-filling view keeps):
+    // the system's MDI client cascades new children, 0,0 for the first and the next free cascade place while
+    // others are open; Qt's area would spread them to the least overlapping place instead.
+    std::vector<QPoint> taken;
+    for (QMdiSubWindow* window : workspace->subWindowList())
+      if (window != this && window->isVisible() && !window->isMinimized()) taken.push_back(window->pos());
+    move(taken.empty() ? QPoint(0, 0)
+                       : NextCascadedPlace(taken, workspace->viewport()->size() - QSize(10, 10),
+                                           CascadeStep(*workspace))
+                             .topLeft());
+  }
+  SetClientSize(684, 562);
 }
 
 TSystemElementForm::~TSystemElementForm() {
@@ -137,27 +149,12 @@ void TSystemElementForm::AttachFrame(CElementFrame* frame, DefaultPlacement plac
   if (IsNormalState()) {
     std::int32_t left, top, width, height;
     element->GetWindowPlacement(left, top, width, height);
-    // A new window takes the place a new window takes: the first cascade place, 0,0, when it is alone, else
-    // the next free one. Opened at 0,0 over another it would hide that one whole, and a file opened twice
-    // shows the same caption: nothing would tell the operator that two are open, and an edit or a close
-    // would go to whichever happens to be in front.
-    std::vector<QPoint> taken;
-    if (workspace)
-      for (QMdiSubWindow* window : workspace->subWindowList())
-        if (window != this && window->isVisible() && !window->isMinimized()) taken.push_back(window->pos());
-    const bool fresh = element->HasNoWindowPlacement() && workspace;
-    const auto newPlace = [&](const QSize& area) {
-      return taken.empty() ? QPoint(0, 0) : NextCascadedPlace(taken, area, CascadeStep(*workspace)).topLeft();
-    };
-    if (fresh && placement == DefaultPlacement::FillWorkspace) {
-      // As large as the workspace less 10 pixels each way.
-      const QSize area = workspace->viewport()->size() - QSize(10, 10);
-      setGeometry(QRect(newPlace(area), area));
+    if (element->HasNoWindowPlacement() && placement == DefaultPlacement::FillWorkspace && workspace) {
+      // The current left and top stay; as large as the workspace less 10 pixels each way.
+      setGeometry(QRect(pos(), workspace->viewport()->size() - QSize(10, 10)));
     } else {
       move(left < 0 ? 0 : left, top < 0 ? 0 : top);
       SetClientSize(width < 0 ? frameSize.width() : width, height < 0 ? frameSize.height() : height);
-      if (fresh && std::find(taken.begin(), taken.end(), pos()) != taken.end())
-        move(newPlace(workspace->viewport()->size()));
       KeepInsideWorkspace();
     }
   }
@@ -171,7 +168,8 @@ void TSystemElementForm::AttachFrame(CElementFrame* frame, DefaultPlacement plac
 }
 
 // A placement stored on a larger screen (or a workspace since made smaller) would put the window partly or
-// wholly out of reach: it is moved, and if need be shrunk, into the workspace's visible area.
+// wholly out of reach: Qt's MDI area has no scroll bars to bring it back as the system's MDI client has, so a
+// window out there could be neither seen nor closed. It is moved, and if need be shrunk, into the visible area.
 void TSystemElementForm::KeepInsideWorkspace() {
   if (workspace) ::KeepInsideWorkspace(*this, *workspace);
 }
@@ -186,11 +184,6 @@ void KeepInsideWorkspace(QMdiSubWindow& window, const QMdiArea& workspace) {
   place.moveLeft(std::clamp(place.left(), 0, area.width() - place.width()));
   place.moveTop(std::clamp(place.top(), 0, area.height() - place.height()));
   if (place != window.geometry()) window.setGeometry(place);
-}
-
-void KeepWindowsInsideWorkspace(QMdiArea& workspace) {
-  for (QMdiSubWindow* window : workspace.subWindowList())
-    if (window->isVisible()) KeepInsideWorkspace(*window, workspace);
 }
 
 bool TSystemElementForm::IsNormalState() const {

@@ -51,8 +51,6 @@ int CascadeStep(const QMdiArea& workspace);
 void CascadeWindows(QMdiArea& workspace);
 // Moves (and if need be shrinks) a window in its normal state into the workspace's visible area.
 void KeepInsideWorkspace(QMdiSubWindow& window, const QMdiArea& workspace);
-// The same for every window of the workspace, after the workspace itself became smaller.
-void KeepWindowsInsideWorkspace(QMdiArea& workspace);
 
 // The MDI child in which an element's view is shown. It applies the stored placement (or a default one)
 // when the view is attached, reports moves and resizes to the element, tells the element first when it

@@ -5,6 +5,7 @@
 #include <QApplication>
 #include <QBuffer>
 #include <QClipboard>
+#include <QFontInfo>
 #include <QImage>
 #include <QInputMethodEvent>
 #include <QMdiArea>
@@ -228,9 +229,10 @@ TEST_F(ElementFormUi, FillWorkspaceInANarrowWorkspaceStartsInsideIt) {
   element.DestroyWindow();
 }
 
-// A second new window (the same file opened again) opens at the cascade's next free place, not over the
-// first, at its own size or filling the workspace; a stored place is kept even where another window stands.
-TEST_F(ElementFormUi, ANewWindowTakesTheCascadesNextFreePlace) {
+// A new window starts where the system's MDI client puts a new child: 0,0 alone, the cascade's next free
+// place while others are open. Opened at its own size it is put at 0,0 all the same; filling the workspace
+// it keeps that start; a stored place is kept even where another window stands.
+TEST_F(ElementFormUi, ANewWindowAtItsOwnSizeGoesTo00AndAFillingOneKeepsItsStart) {
   workspace.resize(1200, 900);
   for (const bool filling : {false, true}) {
     SCOPED_TRACE(filling ? "filling the workspace" : "its own size");
@@ -242,10 +244,14 @@ TEST_F(ElementFormUi, ANewWindowTakesTheCascadesNextFreePlace) {
     ASSERT_NE(one, nullptr);
     ASSERT_NE(two, nullptr);
     EXPECT_EQ(one->pos(), QPoint(0, 0));
-    EXPECT_NE(two->pos(), one->pos());
-    EXPECT_GT(two->x(), 0);
-    EXPECT_GT(two->y(), 0);
-    if (!filling) EXPECT_EQ(two->widget()->size(), QSize(522, 405));  // the frame's own size
+    if (filling) {
+      EXPECT_GT(two->x(), 0);
+      EXPECT_GT(two->y(), 0);
+      EXPECT_EQ(two->size(), workspace.viewport()->size() - QSize(10, 10));
+    } else {
+      EXPECT_EQ(two->pos(), QPoint(0, 0));
+      EXPECT_EQ(two->widget()->size(), QSize(522, 405));  // the frame's own size
+    }
     first.DestroyWindow();
     second.DestroyWindow();
   }
@@ -264,6 +270,20 @@ TEST_F(ElementFormUi, ANewWindowTakesTheCascadesNextFreePlace) {
       QPoint(0, 0));
   open.DestroyWindow();
   stored.DestroyWindow();
+}
+
+// Filling the workspace keeps the form's current left and top: from 26,26 in a workspace of 1000 x 601 the
+// window's rectangle runs from 26,26 to 1016,617. A form starts with a client area of 684 x 562.
+TEST_F(ElementFormUi, FillWorkspaceKeepsTheCurrentTopLeft) {
+  workspace.resize(QSize(1000, 601) + workspace.size() - workspace.viewport()->size());
+  QApplication::processEvents();
+  ASSERT_EQ(workspace.viewport()->size(), QSize(1000, 601));
+  CNode element("Sample");
+  TSystemElementForm form(&element, &workspace);
+  EXPECT_EQ(form.size().shrunkBy(form.contentsMargins()), QSize(684, 562));
+  form.move(26, 26);
+  form.AttachFrame(new TSystemElementFrame(&element), DefaultPlacement::FillWorkspace);
+  EXPECT_EQ(form.geometry(), QRect(QPoint(26, 26), QPoint(1015, 616)));  // right and bottom exclusive: 1016, 617
 }
 
 class CMenuElement : public CSystemElement {
@@ -444,5 +464,48 @@ TEST_F(ElementFormUi, NewWindowsTakeTheNextCascadePlaceAtOneSize) {
     QApplication::processEvents();
     EXPECT_EQ(open().topLeft(), places[2].topLeft()) << "a closed window's place is free again";
     for (auto& node : nodes) node->DestroyWindow();
+  }
+}
+
+// Widened while shown, a list frame keeps its list's right margin and its buttons at the right edge; a frame
+// laid out anew before it is shown keeps the designed places.
+TEST(ListFrameUi, TheListAndTheButtonsFollowTheRightEdge) {
+  struct Case {
+    const char* name;
+    std::function<std::unique_ptr<TSystemComponentFrame>()> make;
+    int buttons;
+  };
+  const Case cases[] = {
+      {"list frame", [] { return std::make_unique<TSystemComponentFrame>(nullptr); }, 5},
+      {"navigable list frame", [] { return std::make_unique<TNavigableSystemComponentFrame>(nullptr, nullptr); }, 8},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const std::unique_ptr<TSystemComponentFrame> frame = c.make();
+    frame->show();
+    QApplication::processEvents();
+    const QRect list = frame->ListView->geometry();
+    const QList<QPushButton*> buttons = frame->findChildren<QPushButton*>(QString(), Qt::FindDirectChildrenOnly);
+    ASSERT_EQ(buttons.size(), c.buttons);
+    std::vector<QRect> before;
+    for (QPushButton* button : buttons) before.push_back(button->geometry());
+    frame->resize(frame->width() + 100, frame->height() + 30);
+    QApplication::processEvents();
+    EXPECT_EQ(frame->ListView->geometry(), list.adjusted(0, 0, 100, 0));
+    for (int i = 0; i < buttons.size(); ++i) EXPECT_EQ(buttons[i]->geometry(), before[i].translated(100, 0)) << i;
+  }
+}
+
+// With Tahoma's own widths every caption fits a 125-pixel button: the buttons stay 125 x 25 at 570 and the
+// list 555 wide. Only a substitute font that draws them wider widens the column.
+TEST(ListFrameUi, WithTahomaTheButtonsAndTheListKeepTheirDesignedSizes) {
+  TNavigableSystemComponentFrame frame(nullptr, nullptr);
+  if (QFontInfo(frame.ButtonDefault->font()).family() != QStringLiteral("Tahoma"))
+    GTEST_SKIP() << "Tahoma is not installed: the substitute's widths decide";
+  EXPECT_EQ(frame.ListView->geometry(), QRect(10, 10, 555, 235));
+  for (QPushButton* button : frame.findChildren<QPushButton*>(QString(), Qt::FindDirectChildrenOnly)) {
+    SCOPED_TRACE(button->text().toStdString());
+    EXPECT_EQ(button->x(), 570);
+    EXPECT_EQ(button->size(), QSize(125, 25));
   }
 }
