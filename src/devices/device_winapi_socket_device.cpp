@@ -9,7 +9,7 @@
 bool CWinAPISocketDevice::Open() {
   if (IsOpen()) return true;
   try {
-    CheckSocketPort(GetSocketConfiguration()->GetPort(), AcceptsAnyPort());
+    CheckSocketPort(GetSocketConfiguration()->GetPort(), true);
   } catch (const std::shared_ptr<CError>& error) {
     RefuseOpen(error);
     return false;
@@ -76,9 +76,6 @@ void CWinAPISocketDevice::EventLoop(CWinAPISocket& socket) {
       case 2:
         if (socket.GetReadResult(count)) HandleReceived(socket, received, count);
         while (socket.TakeNote(note)) QueueText(note);
-        // The read wins every tie of the wait: under a steady stream of input, writes would wait until it
-        // stops. Each read also moves the writes on, so that replies keep going out while input arrives.
-        ContinueWriting(socket);
         break;
       case 3:
         ContinueWriting(socket);
