@@ -76,6 +76,10 @@ void CWinAPISocketDevice::EventLoop(CWinAPISocket& socket) {
       case 2:
         if (socket.GetReadResult(count)) HandleReceived(socket, received, count);
         while (socket.TakeNote(note)) QueueText(note);
+        // The read wins every tie of the wait: while input keeps waiting in the socket no send would ever
+        // start, so a host that goes on sending while it waits for its answers would never get one. Each
+        // read also moves the writes on.
+        ContinueWriting(socket);
         break;
       case 3:
         ContinueWriting(socket);

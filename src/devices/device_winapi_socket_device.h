@@ -6,7 +6,8 @@ class CSocketConfiguration;
 
 // The engine of the TCP client, TCP host and UDP devices: one worker thread runs connections one after
 // another, each serving one socket object from a single wait on the stop, peer-close, read-done, write-done
-// and write-request events, in that order of priority. Whatever ends a connection (an error, the peer's
+// and write-request events, in that order of priority (every read also moves the writes on, so that input
+// that keeps coming never holds output back for good). Whatever ends a connection (an error, the peer's
 // close) is followed by a new one after the reconnect pause, until the device is closed.
 class CWinAPISocketDevice : public CQueuedDevice {
  public:

@@ -1,4 +1,4 @@
-// The flow of a socket device under load: a reply queued while input waits, a peer that pauses, and a peer
+// The flow of a socket device under load: replies while input keeps coming, a peer that pauses, and a peer
 // that never reads.
 #include <gtest/gtest.h>
 
@@ -37,19 +37,25 @@ CWinAPITCPClientSocketConfiguration ClientOf(std::uint16_t port) {
 }
 
 // The device's parser: at the first bytes it queues a reply and holds the worker until the test has filled
-// the socket; it counts every byte it is given.
+// the socket; at the next bytes it notes whether the reply has reached the peer by then (waiting, bounded,
+// for the test to say).
 class ReplyingParser : public CParser {
  public:
   unsigned Parse(const char*, unsigned count) override {
     // A connection starts with an empty hand-over: not a read.
     if (count == 0) return 0;
     std::unique_lock<std::mutex> lock(mutex_);
-    parsed_ += count;
-    changed_.notify_all();
-    if (!holding_) {
+    ++calls_;
+    if (calls_ == 1) {
       device->Send("reply");
       holding_ = true;
+      changed_.notify_all();
       changed_.wait_for(lock, std::chrono::milliseconds(kWait), [this] { return released_; });
+    } else if (calls_ == 2) {
+      changed_.wait_for(lock, std::chrono::milliseconds(kWait), [this] { return replySeen_; });
+      replyBeforeNextRead_ = replySeen_;
+      secondRead_ = true;
+      changed_.notify_all();
     }
     return count;
   }
@@ -62,9 +68,16 @@ class ReplyingParser : public CParser {
     released_ = true;
     changed_.notify_all();
   }
-  bool WaitParsed(std::size_t bytes) {
+  void ReplySeen() {
+    std::lock_guard<std::mutex> lock(mutex_);
+    replySeen_ = true;
+    changed_.notify_all();
+  }
+  // Whether the reply had gone out before the worker's next read; false when no next read came.
+  bool ReplyBeforeNextRead() {
     std::unique_lock<std::mutex> lock(mutex_);
-    return changed_.wait_for(lock, std::chrono::milliseconds(kWait), [&] { return parsed_ >= bytes; });
+    changed_.wait_for(lock, std::chrono::milliseconds(kWait), [this] { return secondRead_; });
+    return secondRead_ && replyBeforeNextRead_;
   }
 
   CDevice* device = nullptr;
@@ -72,8 +85,8 @@ class ReplyingParser : public CParser {
  private:
   std::mutex mutex_;
   std::condition_variable changed_;
-  std::size_t parsed_ = 0;
-  bool holding_ = false, released_ = false;
+  int calls_ = 0;
+  bool holding_ = false, released_ = false, replySeen_ = false, secondRead_ = false, replyBeforeNextRead_ = false;
 };
 
 // Sends without blocking until the socket takes no more (or max bytes went), then waits (bounded) until the
@@ -101,9 +114,8 @@ class SocketFlowTest : public ::testing::Test {
   platform::HeadlessDriver driver_;
 };
 
-// A reply queued while input waits in the socket is neither lost nor cut: once the waiting input is read,
-// it goes out whole, and every input byte reaches the parser.
-TEST_F(SocketFlowTest, AReplyQueuedWhileInputWaitsGoesOutWhole) {
+// Input that is always waiting (every wait finds bytes to read) still lets a queued reply out at once.
+TEST_F(SocketFlowTest, InputThatKeepsComingHoldsNoReplyBack) {
   device_test::LoopbackListener server;
   ReplyingParser parser;
   std::unique_ptr<CDevice> device(ClientOf(server.Port()).CreateDevice(&parser));
@@ -114,11 +126,12 @@ TEST_F(SocketFlowTest, AReplyQueuedWhileInputWaitsGoesOutWhole) {
   ASSERT_TRUE(device_test::SendAll(peer, "go"));
   ASSERT_TRUE(parser.WaitHolding());
   // The worker is held inside its parser with the reply queued: what the peer sends now waits in the socket.
-  const std::size_t filled = FillAndSettle(peer, 64 * 1024);
-  ASSERT_GT(filled, 0u);
+  ASSERT_GT(FillAndSettle(peer, 64 * 1024), 0u);
   parser.Release();
-  EXPECT_EQ(device_test::ReceiveAtLeast(peer, 5, kWait), "reply");
-  EXPECT_TRUE(parser.WaitParsed(2 + filled));
+  const bool replied = device_test::ReceiveAtLeast(peer, 5, kWait) == "reply";
+  if (replied) parser.ReplySeen();
+  EXPECT_TRUE(replied);
+  EXPECT_TRUE(parser.ReplyBeforeNextRead());
   device->Close();
   device_test::CloseFd(peer);
 }
