@@ -234,6 +234,8 @@ TEST(CommSocketDevice, AnUnwaitedWriteIsTrueOnlyForBytesHandedOver) {
   ASSERT_TRUE(device->Open());
   const int peer = ::accept(server.fd, nullptr, nullptr);
   ASSERT_GE(peer, 0);
+  timeval timeout{5, 0};
+  setsockopt(peer, SOL_SOCKET, SO_RCVTIMEO, &timeout, sizeof timeout);
   std::string accepted;
   bool refused = false;
   // 64 MB at most: far more than the buffers of both ends hold.
@@ -249,7 +251,7 @@ TEST(CommSocketDevice, AnUnwaitedWriteIsTrueOnlyForBytesHandedOver) {
   std::string received;
   char buffer[65536];
   while (received.size() < accepted.size()) {
-    const ssize_t n = ::recv(peer, buffer, sizeof buffer, 0);  // the socket's 5 s receive limit bounds this
+    const ssize_t n = ::recv(peer, buffer, sizeof buffer, 0);  // its 5 s receive limit bounds this
     if (n <= 0) break;
     received.append(buffer, static_cast<std::size_t>(n));
   }
