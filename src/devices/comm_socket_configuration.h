@@ -43,7 +43,10 @@ class CCommSocketConfiguration : public CCommFramed<CSocketConfiguration, false>
   void DisableFrame() override { frame_.Disable(); }
 };
 
-// The address and port can be used to open a socket: every octet at most 255 and the port valid.
+// The address and port can be used to open a socket: every octet at most 255 and the port at most 65535.
+// An octet above 255 (read from a damaged file) gives an address text that reads as the limited broadcast
+// address, to which a receiving socket binds without complaint: it would take in whatever anybody on the
+// segment broadcasts to the port. A port above 65535 would reach another port than the one stored.
 bool HasUsableAddress(const CSocketConfiguration& configuration);
 
 // Kind 3: a TCP/IP connection to the address and port.

@@ -70,8 +70,7 @@ bool CSocket::Write(const char* data, unsigned count, bool wait, unsigned timeou
 
 bool CSocket::WriteAndWaitReply(const char* data, unsigned count, const platform::EventHandle& reply,
                                 unsigned timeoutMs) {
-  const std::uint32_t start = platform::GetTickCount();
-  return Write(data, count, true, timeoutMs) && CommWaitReply(reply, closing_, CommRemainingMs(start, timeoutMs));
+  return Write(data, count, true, timeoutMs) && CommWaitReply(reply, closing_, timeoutMs);
 }
 
 bool CSocket::GetNextError(std::shared_ptr<CError>& error) {
@@ -359,13 +358,15 @@ CSocketUDP::~CSocketUDP() { Close(); }
 
 bool CSocketUDP::Open() {
   if (open_) return true;
-  std::uint32_t l[4];
-  if (!HasUsableAddress(own_) || own_.GetLocalAddress().empty() ||
-      !ParseIPAddressText(own_.GetLocalAddress(), l[0], l[1], l[2], l[3]))
-    return false;
+  if (!HasUsableAddress(own_) || own_.GetLocalAddress().empty()) return false;
+  sockaddr_in local = RemoteAddressOf(own_);
+  local.sin_addr.s_addr = ::inet_addr(own_.GetLocalAddress().c_str());
+  // A text inet_addr cannot read gives the limited broadcast address, which binds without complaint: the
+  // device would take in every broadcast to the port instead of what comes to the local address.
+  if (local.sin_addr.s_addr == INADDR_NONE) return false;
   receive_ = NewDatagramSocket();
   if (receive_ == -1) return false;
-  if (platform::BindSocket(receive_, AddressOf(l[0], l[1], l[2], l[3], own_.GetPort())) != 0) {
+  if (platform::BindSocket(receive_, local) != 0) {
     platform::CloseSocket(receive_);
     receive_ = -1;
     return false;

@@ -31,11 +31,13 @@ class CSocket : public CDevice, public CParser {
   explicit CSocket(CParser* parser);
   ~CSocket() override;
 
-  // Hands every byte to the socket before it returns (the caller's buffer is never used afterwards); true
-  // only when all were accepted. wait off still waits for room, but at most timeoutMs or 2000 ms.
+  // Hands every byte to the socket before it returns, true only when all were taken: a send left going on
+  // after the return would read the caller's buffer once the caller has freed or reused it (corrupted bytes
+  // on the wire), and a true for bytes still waiting would report as sent what a Close then throws away.
+  // wait off still waits for room, but at most timeoutMs or 2000 ms.
   bool Write(const char* data, unsigned count, bool wait, unsigned timeoutMs) override;
-  // timeoutMs bounds the write and the wait for the reply together: a write without a time-out would hold
-  // the caller for good on a peer that never reads.
+  // timeoutMs bounds the write as well as the wait for the reply that follows it: a write without a time-out
+  // would hold the caller for good on a peer that never reads.
   bool WriteAndWaitReply(const char* data, unsigned count, const platform::EventHandle& reply,
                          unsigned timeoutMs) override;
   void Reserved1() override {}

@@ -9,7 +9,7 @@
 bool CWinAPISocketDevice::Open() {
   if (IsOpen()) return true;
   try {
-    CheckSocketPort(GetSocketConfiguration()->GetPort(), AcceptsAnyPort());
+    CheckSocketPort(GetSocketConfiguration()->GetPort(), true);
   } catch (const std::shared_ptr<CError>& error) {
     RefuseOpen(error);
     return false;
@@ -76,8 +76,9 @@ void CWinAPISocketDevice::EventLoop(CWinAPISocket& socket) {
       case 2:
         if (socket.GetReadResult(count)) HandleReceived(socket, received, count);
         while (socket.TakeNote(note)) QueueText(note);
-        // The read wins every tie of the wait: under a steady stream of input, writes would wait until it
-        // stops. Each read also moves the writes on, so that replies keep going out while input arrives.
+        // The read wins every tie of the wait: while input keeps waiting in the socket no send would ever
+        // start, so a host that goes on sending while it waits for its answers would never get one. Each
+        // read also moves the writes on.
         ContinueWriting(socket);
         break;
       case 3:

@@ -7,15 +7,15 @@ class CSocketConfiguration;
 // The engine of the TCP client, TCP host and UDP devices: one worker thread runs connections one after
 // another, each serving one socket object from a single wait on the stop, peer-close, read-done, write-done
 // and write-request events, in that order of priority (every read also moves the writes on, so that input
-// never holds output back). Whatever ends a connection (an error, the peer's close)
-// is followed by a new one after the reconnect pause, until the device is closed; a listening socket that
-// served a peer listens again at once.
+// that keeps coming never holds output back for good). Whatever ends a connection (an error, the peer's
+// close) is followed by a new one after the reconnect pause, until the device is closed.
 class CWinAPISocketDevice : public CQueuedDevice {
  public:
   CWinAPISocketDevice() : CQueuedDevice(nullptr) {}
   explicit CWinAPISocketDevice(CParser* parser) : CQueuedDevice(parser) {}
 
-  // Refuses (false, and an error queued) a configuration whose port cannot be used.
+  // Refuses (false, and an error queued) a port that is unset or does not fit 16 bits; any other port,
+  // 0 included, is left to the socket, whose refusal is queued at each attempt.
   bool Open() override;
   CDeviceConfiguration* GetConfiguration() override = 0;
   virtual CSocketConfiguration* GetSocketConfiguration() = 0;
@@ -28,8 +28,6 @@ class CWinAPISocketDevice : public CQueuedDevice {
   bool StopsOnError() const override { return false; }
   void SetWriteRequest() override { writeRequest_.Set(); }
   void ResetWriteRequest() override { writeRequest_.Reset(); }
-  // Whether a port of 0 (any free port) may be used: true for the devices that bind.
-  virtual bool AcceptsAnyPort() const = 0;
 
  private:
   void EventLoop(CWinAPISocket& socket);

@@ -9,7 +9,7 @@
 // for changes) and takes an active copy at every Open, from which its worker builds the sockets. Each class
 // below stops the worker in its own destructor, while the worker still sees the whole device; a class
 // derived from one of them does the same.
-template <class Configuration, class Socket, bool BindsLocally>
+template <class Configuration, class Socket>
 class CWinAPISocketDeviceOf : public CWinAPISocketDevice {
  public:
   explicit CWinAPISocketDeviceOf(const CSocketConfiguration& configuration) { configured_.CopyFrom(configuration); }
@@ -27,9 +27,6 @@ class CWinAPISocketDeviceOf : public CWinAPISocketDevice {
   CSocketConfiguration* GetSocketConfiguration() override { return &configured_; }
   CSocketConfiguration* GetSocketSettings() override { return &configured_; }
   CWinAPISocket* CreateSocket() override { return new Socket(active_.GetIPAddressText(), active_.GetPort()); }
-
- protected:
-  bool AcceptsAnyPort() const override { return BindsLocally; }
 
  private:
   Configuration configured_;
@@ -82,21 +79,21 @@ class CWinAPITCPClientSocketConfiguration
 };
 
 class CWinAPIUDPSocketDevice
-    : public CWinAPISocketDeviceOf<CWinAPIUDPSocketConfiguration, CWinAPIUDPSocket, true> {
+    : public CWinAPISocketDeviceOf<CWinAPIUDPSocketConfiguration, CWinAPIUDPSocket> {
  public:
   using CWinAPISocketDeviceOf::CWinAPISocketDeviceOf;
   ~CWinAPIUDPSocketDevice() override { Close(); }
 };
 
 class CWinAPITCPHostSocketDevice
-    : public CWinAPISocketDeviceOf<CWinAPITCPHostSocketConfiguration, CWinAPITCPHostSocket, true> {
+    : public CWinAPISocketDeviceOf<CWinAPITCPHostSocketConfiguration, CWinAPITCPHostSocket> {
  public:
   using CWinAPISocketDeviceOf::CWinAPISocketDeviceOf;
   ~CWinAPITCPHostSocketDevice() override { Close(); }
 };
 
 class CWinAPITCPClientSocketDevice
-    : public CWinAPISocketDeviceOf<CWinAPITCPClientSocketConfiguration, CWinAPITCPClientSocket, false> {
+    : public CWinAPISocketDeviceOf<CWinAPITCPClientSocketConfiguration, CWinAPITCPClientSocket> {
  public:
   using CWinAPISocketDeviceOf::CWinAPISocketDeviceOf;
   ~CWinAPITCPClientSocketDevice() override { Close(); }

@@ -167,7 +167,7 @@ class CHostRemoteUDPSocket : public CWinAPIUDPSocket {
 };
 
 class CHostRemoteTCPHostDevice
-    : public CWinAPISocketDeviceOf<CWinAPITCPHostSocketConfiguration, CWinAPITCPHostSocket, true> {
+    : public CWinAPISocketDeviceOf<CWinAPITCPHostSocketConfiguration, CWinAPITCPHostSocket> {
  public:
   CHostRemoteTCPHostDevice(const CSocketConfiguration& configuration, CParser* parser, std::vector<std::string> allowed);
   ~CHostRemoteTCPHostDevice() override { Close(); }
@@ -181,13 +181,13 @@ class CHostRemoteTCPHostDevice
 };
 
 class CHostRemoteTCPClientDevice
-    : public CWinAPISocketDeviceOf<CWinAPITCPClientSocketConfiguration, CHostRemoteTCPClientSocket, false> {
+    : public CWinAPISocketDeviceOf<CWinAPITCPClientSocketConfiguration, CHostRemoteTCPClientSocket> {
  public:
   using CWinAPISocketDeviceOf::CWinAPISocketDeviceOf;
   ~CHostRemoteTCPClientDevice() override { Close(); }
 };
 
-class CHostRemoteUDPDevice : public CWinAPISocketDeviceOf<CWinAPIUDPSocketConfiguration, CWinAPIUDPSocket, true> {
+class CHostRemoteUDPDevice : public CWinAPISocketDeviceOf<CWinAPIUDPSocketConfiguration, CWinAPIUDPSocket> {
  public:
   CHostRemoteUDPDevice(const CSocketConfiguration& configuration, CParser* parser, std::vector<std::string> allowed)
       : CWinAPISocketDeviceOf(configuration, parser),

@@ -1,9 +1,13 @@
 #include <gtest/gtest.h>
 
 #include <arpa/inet.h>
+#include <atomic>
+#include <chrono>
 #include <condition_variable>
 #include <memory>
 #include <mutex>
+#include <sstream>
+#include <thread>
 #include <netinet/in.h>
 #include <sys/socket.h>
 #include <unistd.h>
@@ -108,13 +112,33 @@ TEST(CommSocketDevice, TcpExchangesDataNoticesThePeerClosingAndReconnects) {
   ::close(peer);
 }
 
+// The configuration as a damaged settings file may hold it: the value of one record patched.
+template <class Configuration>
+Configuration WithRecord(Configuration configuration, const std::string& key, std::uint32_t value) {
+  std::ostringstream out(std::ios::binary);
+  configuration.Write(out);
+  std::string records = out.str();
+  const auto at = records.find(key) + key.size() + 4;
+  for (int i = 0; i < 4; ++i) records[at + i] = static_cast<char>((value >> (8 * i)) & 0xFF);
+  std::istringstream in(records, std::ios::binary);
+  configuration.Read(in);
+  return configuration;
+}
+
 TEST(CommSocketDevice, RefusesWhatCannotBeOpened) {
-  // Nothing listens; a port that was never set; an octet read out of range; an empty local address.
+  // Nothing listens; a port that was never set; an octet read out of range, on a receiving socket (its text
+  // reads as the broadcast address, which would bind); an empty local address, and one inet_addr cannot read.
   CSocketConfigurationTCPIP refused = LoopbackConfiguration<CSocketConfigurationTCPIP>(FreePort(SOCK_STREAM));
   CSocketConfigurationTCPIP unset;
   unset.ParseIPAddress("127.0.0.1");
+  CUDPInSocketConfiguration octet =
+      WithRecord(LoopbackConfiguration<CUDPInSocketConfiguration>(FreePort(SOCK_DGRAM)), "_SOCK_IPA1", 300);
+  ASSERT_EQ(octet.GetOctet1(), 300u);
   CSocketConfigurationUDP noLocal = LoopbackConfiguration<CSocketConfigurationUDP>(FreePort(SOCK_DGRAM));
-  for (CDeviceConfiguration* configuration : std::initializer_list<CDeviceConfiguration*>{&refused, &unset, &noLocal}) {
+  CSocketConfigurationUDP badLocal = LoopbackConfiguration<CSocketConfigurationUDP>(FreePort(SOCK_DGRAM));
+  badLocal.SetLocalAddress("1x.2.3.4");
+  for (CDeviceConfiguration* configuration :
+       std::initializer_list<CDeviceConfiguration*>{&refused, &unset, &octet, &noLocal, &badLocal}) {
     std::unique_ptr<CDevice> device(configuration->CreateDevice());
     EXPECT_FALSE(device->Open()) << configuration->GetDescription();
     EXPECT_FALSE(device->IsOpen());
@@ -153,9 +177,10 @@ TEST(CommSocketDevice, UdpOutSendsWithoutReaderAndTheUdpPairHearsItself) {
   char buffer[32] = {};
   EXPECT_EQ(::recv(receiver.fd, buffer, sizeof buffer, 0), 8);
 
-  // Remote and local address alike: what the pair sends to its port comes back to its own receiver.
+  // Remote and local address alike: what the pair sends to its port comes back to its own receiver. The
+  // local text is read the way inet_addr reads it ("127.1" is 127.0.0.1).
   auto pair = LoopbackConfiguration<CSocketConfigurationUDP>(FreePort(SOCK_DGRAM));
-  pair.SetLocalAddress("127.0.0.1");
+  pair.SetLocalAddress("127.1");
   RecordingParser parser;
   std::unique_ptr<CDevice> device(pair.CreateDevice(&parser));
   ASSERT_TRUE(device->Open());
@@ -164,6 +189,76 @@ TEST(CommSocketDevice, UdpOutSendsWithoutReaderAndTheUdpPairHearsItself) {
   device->Close();
   EXPECT_FALSE(device->IsOpen());
   EXPECT_FALSE(device->Write("ping", 4, true, 1000));
+}
+
+// A parser that is slow at its first bytes (longer than any bounded wait for the reader would be).
+class SlowParser : public CParser {
+ public:
+  unsigned Parse(const char*, unsigned count) override {
+    if (!entered.exchange(true)) {
+      std::this_thread::sleep_for(std::chrono::milliseconds(2500));
+      finished.store(true);
+    }
+    return count;
+  }
+  std::atomic<bool> entered{false};
+  std::atomic<bool> finished{false};
+};
+
+// Close waits for a reader that is inside a slow parser: given up on, the reader would go on in the parser
+// and then read into a device that has been closed (here: destroyed at the end of the test).
+TEST(CommSocketDevice, CloseWaitsForAReaderInsideASlowParser) {
+  SlowParser parser;
+  auto configuration = LoopbackConfiguration<CUDPInSocketConfiguration>(FreePort(SOCK_DGRAM));
+  std::unique_ptr<CDevice> device(configuration.CreateDevice(&parser));
+  ASSERT_TRUE(device->Open());
+  LoopbackSocket sender(SOCK_DGRAM);
+  sockaddr_in to{};
+  to.sin_family = AF_INET;
+  to.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+  to.sin_port = htons(static_cast<std::uint16_t>(configuration.GetPort()));
+  ASSERT_EQ(::sendto(sender.fd, "x", 1, 0, reinterpret_cast<sockaddr*>(&to), sizeof to), 1);
+  ASSERT_TRUE(WaitUntil([&] { return parser.entered.load(); }));
+  device->Close();
+  EXPECT_TRUE(parser.finished.load());
+  EXPECT_FALSE(static_cast<CSocket*>(device.get())->IsReaderRunning());
+}
+
+// A write without waiting on a peer that reads nothing answers false once the socket takes no more, and
+// every write it answered true for reaches the peer whole and in order.
+TEST(CommSocketDevice, AnUnwaitedWriteIsTrueOnlyForBytesHandedOver) {
+  LoopbackSocket server(SOCK_STREAM);
+  ASSERT_EQ(::listen(server.fd, 1), 0);
+  auto configuration = LoopbackConfiguration<CSocketConfigurationTCPIP>(server.port);
+  std::unique_ptr<CDevice> device(configuration.CreateDevice());
+  ASSERT_TRUE(device->Open());
+  const int peer = ::accept(server.fd, nullptr, nullptr);
+  ASSERT_GE(peer, 0);
+  timeval timeout{5, 0};
+  setsockopt(peer, SOL_SOCKET, SO_RCVTIMEO, &timeout, sizeof timeout);
+  std::string accepted;
+  bool refused = false;
+  // 64 MB at most: far more than the buffers of both ends hold.
+  for (int i = 0; i < 1024 && !refused; ++i) {
+    const std::string chunk(65536, static_cast<char>('a' + i % 26));
+    if (device->Write(chunk.data(), static_cast<unsigned>(chunk.size()), false, 0)) {
+      accepted += chunk;
+    } else {
+      refused = true;
+    }
+  }
+  EXPECT_TRUE(refused);
+  std::string received;
+  char buffer[65536];
+  while (received.size() < accepted.size()) {
+    const ssize_t n = ::recv(peer, buffer, sizeof buffer, 0);  // its 5 s receive limit bounds this
+    if (n <= 0) break;
+    received.append(buffer, static_cast<std::size_t>(n));
+  }
+  ASSERT_GE(received.size(), accepted.size());
+  EXPECT_TRUE(received.compare(0, accepted.size(), accepted) == 0);
+  device->Close();
+  ::close(peer);
 }
 
 TEST(CommSocketDevice, WithoutParserBytesStayInTheParseBufferUpToItsSize) {

@@ -139,6 +139,40 @@ TEST(SocketChannelStress, WriteAndWaitReplyKeepsItsTimeOutWhileWriting) {
   device_test::CloseFd(peer);
 }
 
+// A write that had to wait for room leaves the reply its whole time-out: the peer reads only after 2 s of a
+// 3 s time-out and answers 1.5 s after it has everything, later than 3 s after the call began.
+TEST(SocketChannelStress, WriteAndWaitReplyGivesTheReplyItsWholeTimeOutAfterAWaitingWrite) {
+  const std::string big = Filler(16u << 20, 'w');
+  device_test::LoopbackListener server;
+  auto configuration = LoopbackComm<CSocketConfigurationTCPIP>(server.Port());
+  std::unique_ptr<CDevice> device(configuration.CreateDevice());
+  ASSERT_TRUE(device->Open());
+  const int peer = server.Accept(5000);
+  ASSERT_GE(peer, 0);
+  platform::Event reply(platform::EventMode::ManualReset);
+  std::size_t received = 0;
+  std::thread answer([&] {
+    std::this_thread::sleep_for(std::chrono::milliseconds(2000));
+    char buffer[65536];
+    const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+    while (received < big.size() && std::chrono::steady_clock::now() < end) {
+      pollfd p{peer, POLLIN, 0};
+      if (::poll(&p, 1, 200) <= 0) continue;
+      const ssize_t n = ::read(peer, buffer, sizeof buffer);
+      if (n <= 0) break;
+      received += static_cast<std::size_t>(n);
+    }
+    std::this_thread::sleep_for(std::chrono::milliseconds(1500));
+    reply.Set();
+  });
+  const bool result = device->WriteAndWaitReply(big.data(), static_cast<unsigned>(big.size()), reply.Handle(), 3000);
+  answer.join();
+  EXPECT_EQ(received, big.size());
+  EXPECT_TRUE(result);
+  device->Close();
+  device_test::CloseFd(peer);
+}
+
 TEST(SerialDeviceStress, WriteAndWaitReplyKeepsItsTimeOutWhileTheLineIsHeldOff) {
   device_test::PtyPair pty;
   ASSERT_TRUE(pty.Ok()) << pty.Problem();

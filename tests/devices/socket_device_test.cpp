@@ -462,20 +462,29 @@ TEST_F(SocketDeviceTest, TCPClientExchangesReconnectsAndStopsPromptly) {
 }
 
 TEST_F(SocketDeviceTest, TCPClientThatFindsNobodyQueuesOneErrorPerAttempt) {
-  const std::uint16_t port = device_test::FreeLoopbackPort(SOCK_STREAM);
-  Recorder owner;
-  std::unique_ptr<CDevice> device(Loopback<CWinAPITCPClientSocketConfiguration>(port).CreateDevice());
-  ASSERT_TRUE(device->Open());
-  device->SetNotificationTarget(owner.GetToken());
-  ASSERT_TRUE(driver_.RunUntil([&] { return owner.Count(DEVICE_MSG_ERROR) >= 2; }, kWait));
-  device->Close();
-  driver_.ProcessPending();
-  const auto lines = device_test::TakeErrorLines(*device);
-  ASSERT_FALSE(lines.empty());
-  EXPECT_EQ(lines[0], "socket error: network events");
-  const auto states = owner.States();
-  ASSERT_GE(states.size(), 4u);
-  EXPECT_EQ(std::vector<std::uint32_t>(states.begin(), states.begin() + 4), (std::vector<std::uint32_t>{2, 5, 2, 5}));
+  // A free port where nobody listens, and port 0, which no peer can have: both open, and each attempt's
+  // failure is queued.
+  const struct {
+    std::uint16_t port;
+    const char* error;
+  } cases[] = {{device_test::FreeLoopbackPort(SOCK_STREAM), "socket error: network events"},
+               {0, "socket port out of range: 0"}};
+  for (const auto& c : cases) {
+    Recorder owner;
+    std::unique_ptr<CDevice> device(Loopback<CWinAPITCPClientSocketConfiguration>(c.port).CreateDevice());
+    ASSERT_TRUE(device->Open()) << c.port;
+    device->SetNotificationTarget(owner.GetToken());
+    ASSERT_TRUE(driver_.RunUntil([&] { return owner.Count(DEVICE_MSG_ERROR) >= 2; }, kWait)) << c.port;
+    device->Close();
+    driver_.ProcessPending();
+    const auto lines = device_test::TakeErrorLines(*device);
+    ASSERT_FALSE(lines.empty());
+    EXPECT_EQ(lines[0], c.error);
+    const auto states = owner.States();
+    ASSERT_GE(states.size(), 4u);
+    EXPECT_EQ(std::vector<std::uint32_t>(states.begin(), states.begin() + 4),
+              (std::vector<std::uint32_t>{2, 5, 2, 5}));
+  }
 }
 
 TEST_F(SocketDeviceTest, UnsetOrOutOfRangePortIsRefusedAtOpen) {
