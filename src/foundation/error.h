@@ -42,6 +42,7 @@ class CError {
 
   void AddMessage(const char* line) const { messages_.emplace_back(line ? line : ""); }
   void AddMessage(const std::string& line) const { messages_.push_back(line); }
+  // The string stream form, for both stream kinds the lines are built with (neither converts to the other).
   void AddMessage(const std::ostringstream& line) const { messages_.push_back(line.str()); }
   void AddMessage(const std::stringstream& line) const { messages_.push_back(line.str()); }
   // "windows error id: " with the errno value, then its text in the C locale.

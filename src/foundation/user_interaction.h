@@ -65,5 +65,7 @@ std::string InputText(std::string caption, std::string prompt, std::string defau
 bool InputQueryText(const std::string& caption, const std::string& prompt, std::string& text);
 // The chosen folder ending with "/", or an empty text when cancelled.
 std::string SelectFolder(const std::string& title);
+// The same, opening at a folder: the component managers' choice of their configuration folder starts at the
+// folder in use.
 std::string SelectFolder(const std::string& title, const std::string& startFolder);
 void MinimizeMainForm();

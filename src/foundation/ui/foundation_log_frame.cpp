@@ -137,7 +137,8 @@ bool TLogFrame::eventFilter(QObject* watched, QEvent* event) {
   if (watched == listViewLog_->viewport()) {
     // The list selects on the press; the click acts on the release, after it. A double click first selects the
     // row under the mouse again, so its action waits until the list has done that.
-    if (event->type() == QEvent::MouseButtonRelease) {
+    if (event->type() == QEvent::MouseButtonRelease &&
+        static_cast<QMouseEvent*>(event)->button() == Qt::LeftButton) {
       ListViewLogClick();
     } else if (event->type() == QEvent::MouseButtonDblClick) {
       QMetaObject::invokeMethod(this, [this] { ListViewLogDblClick(); }, Qt::QueuedConnection);

@@ -6,6 +6,7 @@
 // The modal boxes through which the system talks to the operator. Every box has the program title as its caption,
 // belongs to the window in front (an ownerless box can open behind a modal dialog, where it blocks every window
 // unseen) and blocks the whole application until answered; closing a box counts as No or Cancel.
+// ShowMessage, AskYesNo (their forms for the class library's text): ShowMessageBox, AskYesNoBox, taking Qt's text.
 namespace FoundationUi {
 
 QString ProgramTitleText();

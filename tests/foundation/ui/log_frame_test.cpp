@@ -101,6 +101,16 @@ TEST_F(LogFrame, FollowsNewLinesUntilAnOlderLineIsClicked) {
   EXPECT_TRUE(RowVisible(frame, 39));
   EXPECT_TRUE(Row(frame, 39).endsWith(" line 40"));
 
+  // Only the left button clicks: a right or middle click on an older line leaves the following alone.
+  {
+    QListView* list = frame.ListViewLog();
+    const QPoint at = list->visualRect(list->model()->index(list->indexAt(QPoint(2, 2)).row() + 1, 0)).center();
+    for (Qt::MouseButton button : {Qt::RightButton, Qt::MiddleButton}) {
+      QTest::mouseClick(list->viewport(), button, {}, at);
+      EXPECT_TRUE(frame.IsFollowing()) << button;
+    }
+  }
+
   // A click on an older line stops following: new lines move neither the selection nor the view.
   QScrollBar* scroll = frame.ListViewLog()->verticalScrollBar();
   const int firstVisible = frame.ListViewLog()->indexAt(QPoint(2, 2)).row();
