@@ -1,11 +1,14 @@
 #include <gtest/gtest.h>
 
+#include <atomic>
+#include <chrono>
 #include <deque>
 #include <functional>
 #include <memory>
 #include <mutex>
 #include <poll.h>
 #include <string>
+#include <thread>
 #include <sys/resource.h>
 #include <unistd.h>
 #include <vector>
@@ -180,6 +183,35 @@ TEST_F(WinAPIDeviceEngineTest, AWriteThatCompletedBesideAWriteRequestIsCounted) 
       << "bytes written told: " << owner.LastTotal(DEVICE_MSG_BYTES_WRITTEN);
   EXPECT_EQ(device.GetBytesWritten(), 12u);
   EXPECT_EQ(owner.Count(DEVICE_MSG_BYTES_WRITTEN), 2u);
+  device.Close();
+}
+
+// The queued string is handed to the write under the queue lock: a Send from another thread waits until the
+// write has been started, so the string being written cannot change under it.
+TEST_F(WinAPIDeviceEngineTest, ASendWaitsWhileAQueuedStringIsHandedToTheWrite) {
+  EngineDevice device;
+  auto made = std::make_unique<FakeCommunication>();
+  FakeCommunication* line = made.get();
+  std::thread probe;
+  std::atomic<bool> sent{false};
+  bool sentDuringWrite = false;
+  line->onWrite = [&](const std::string& bytes) {
+    if (bytes != "first") return;
+    probe = std::thread([&] {
+      device.Send("probe");
+      sent = true;
+    });
+    // Bounded: a Send taken meanwhile shows within this many looks.
+    for (int look = 0; look < 30 && !sent; ++look) std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    sentDuringWrite = sent.load();
+  };
+  device.Add(std::move(made));
+  ASSERT_TRUE(device.Open());
+  ASSERT_TRUE(device.Send("first"));
+  ASSERT_TRUE(driver_.RunUntil([&] { return line->Writes().size() == 2; }, kWait));
+  probe.join();
+  EXPECT_FALSE(sentDuringWrite);
+  EXPECT_EQ(line->Writes()[1].bytes, "probe");
   device.Close();
 }
 
