@@ -28,8 +28,8 @@
 // whole on the next one, so that no peer receives the tail of a string whose head went elsewhere.
 //
 // The write queue can be given a limit: a Send that would take the bytes not yet sent beyond it is refused,
-// and the connection is dropped with CDeviceWriteQueueFullError (its queue discarded), since a peer that lets
-// that much wait does not read.
+// and the connection is dropped with CDeviceWriteQueueFullError (its queue discarded): unbounded, the queue of
+// a peer that does not read grows until memory runs out. No limit unless the owner sets one.
 class CQueuedDevice : public CDevice, public CParser, public CMessageHandler, public CMultiThreaded {
  public:
   ~CQueuedDevice() override;
