@@ -56,7 +56,8 @@ class CQueuedDevice : public CDevice, public CParser, public CMessageHandler, pu
   unsigned GetBytesWritten() override { return bytesWritten_; }
   unsigned GetBytesQueued() override { return bytesQueued_.load(); }
 
-  // Bytes of strings that were queued but never sent, discarded at a Close or at the worker's end.
+  // Bytes of strings that were queued but never sent, discarded at a Close or at the worker's end. Read only
+  // by the tests: it stands for the counts the discard texts tell the owner, summed.
   unsigned long long GetBytesDiscarded() const { return bytesDiscarded_.load(); }
   // The most bytes that may wait to be sent; 0 (the default) for no limit.
   void SetWriteQueueLimit(std::size_t bytes);
