@@ -117,6 +117,8 @@ class CDevice {
   virtual unsigned GetBytesQueued() { return 0; }
   virtual CDeviceConfiguration* GetConfiguration() = 0;
 
+  // The device's number, read only by the tests: it stands for the stored number, which no caller reads, so
+  // that the counting from 1 and the never-reused numbers can be checked.
   std::uint32_t GetNumber() const { return number_; }
 
  private:

@@ -28,13 +28,14 @@
 // whole on the next one, so that no peer receives the tail of a string whose head went elsewhere.
 //
 // The write queue can be given a limit: a Send that would take the bytes not yet sent beyond it is refused,
-// and the connection is dropped with CDeviceWriteQueueFullError (its queue discarded), since a peer that lets
-// that much wait does not read.
+// and the connection is dropped with CDeviceWriteQueueFullError (its queue discarded): unbounded, the queue of
+// a peer that does not read grows until memory runs out. No limit unless the owner sets one.
 class CQueuedDevice : public CDevice, public CParser, public CMessageHandler, public CMultiThreaded {
  public:
   ~CQueuedDevice() override;
 
-  // Starts the worker (again, when it stopped by itself on an error); false when no thread could be made.
+  // Starts the worker (again, when it stopped by itself on an error). False when no thread could be made:
+  // true would report open a device whose worker never runs, and its Sends queued for nobody to send.
   bool Open() override;
   void Close() override;
   // False from Close on, and once the worker has stopped by itself (an error it cannot recover from).
@@ -55,7 +56,8 @@ class CQueuedDevice : public CDevice, public CParser, public CMessageHandler, pu
   unsigned GetBytesWritten() override { return bytesWritten_; }
   unsigned GetBytesQueued() override { return bytesQueued_.load(); }
 
-  // Bytes of strings that were queued but never sent, discarded at a Close or at the worker's end.
+  // Bytes of strings that were queued but never sent, discarded at a Close or at the worker's end. Read only
+  // by the tests: it stands for the counts the discard texts tell the owner, summed.
   unsigned long long GetBytesDiscarded() const { return bytesDiscarded_.load(); }
   // The most bytes that may wait to be sent; 0 (the default) for no limit.
   void SetWriteQueueLimit(std::size_t bytes);
@@ -108,7 +110,8 @@ class CQueuedDevice : public CDevice, public CParser, public CMessageHandler, pu
   // The worker's wait failed: the worker stops, and the error E (taking errno) ends the connection.
   template <class E>
   [[noreturn]] void FailWait() {
-    // Closed as a stopped worker is: a Send taken after it would be answered true for bytes nobody sends.
+    // Closed as a stopped worker is: left open, each later Send would answer true for bytes no worker sends,
+    // and Open would answer true and start none, so an owner that reopens the device keeps a dead one.
     const int err = errno;
     {
       CLockSentinel guard(lock_);
@@ -129,25 +132,17 @@ class CQueuedDevice : public CDevice, public CParser, public CMessageHandler, pu
   // next string, so that no byte is lost (a string cut to one buffer would lose its tail).
   template <class Channel>
   void StartNextWrite(Channel& channel) {
-    const char* data = nullptr;
-    std::size_t count = 0;
-    {
-      CLockSentinel guard(lock_);
-      if (writeOffset_ >= current_.size()) {
-        if (writeQueue_.empty()) return;
-        current_ = std::move(writeQueue_.front());
-        writeQueue_.pop_front();
-        queuedBytes_ -= current_.size();
-        writeOffset_ = 0;
-      }
-      data = current_.data() + writeOffset_;
-      count = std::min<std::size_t>(current_.size() - writeOffset_, kDeviceBufferSize);
-    }
-    // Started without the lock, so that a Send never waits for the system: only this thread changes the
-    // string being sent (Close and Open change it once the thread has ended).
-    channel.StartWrite(data, static_cast<unsigned>(count));
-    // Counted as sent only once it completes: a connection that ends first discards it with the rest.
     CLockSentinel guard(lock_);
+    if (writeOffset_ >= current_.size()) {
+      if (writeQueue_.empty()) return;
+      current_ = std::move(writeQueue_.front());
+      writeQueue_.pop_front();
+      queuedBytes_ -= current_.size();
+      writeOffset_ = 0;
+    }
+    const std::size_t count = std::min<std::size_t>(current_.size() - writeOffset_, kDeviceBufferSize);
+    channel.StartWrite(current_.data() + writeOffset_, static_cast<unsigned>(count));
+    // Counted as sent only once it completes: a connection that ends first discards it with the rest.
     started_ = count;
   }
   // A started write completed: its bytes are past.

@@ -36,7 +36,8 @@ void CWinAPIDevice::EventLoop(CWinAPICommunication& communication) {
         break;
       case 1:
         writeRequest_.Reset();
-        // A write that completed meanwhile is counted here, or its bytes would never be reported.
+        // A write that completed meanwhile is counted here: left out, bytes that went out would be missing
+        // from the bytes written and from the owner's 1127 (a count short of what was sent).
         ContinueWriting(communication);
         break;
       case 2:
@@ -46,8 +47,8 @@ void CWinAPIDevice::EventLoop(CWinAPICommunication& communication) {
           communication.StartRead();
           parser_->Parse(received.GetData(), count);
         }
-        // A write's completion loses every tie to the read: each read moves the writes on too, so that a
-        // steady stream of input holds no reply back.
+        // A write's completion loses every tie to the read: without this, a steady stream of input would hold
+        // every queued string after the first back for as long as the input keeps coming.
         ContinueWriting(communication);
         break;
       case 3:

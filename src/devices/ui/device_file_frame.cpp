@@ -24,8 +24,8 @@ TDeviceConfigurationFileFrame::TDeviceConfigurationFileFrame(CFileConfiguration*
   LabelFileName->setAlignment(Qt::AlignLeft | Qt::AlignTop);
   ButtonSelectFileName = new QPushButton(QStringLiteral("Browse..."), this);
   ButtonSelectFileName->setObjectName("ButtonSelectFileName");
-  // The caption at its place, as wide as it needs where the font is wider than the design's; the file name
-  // takes the rest of the row.
+  // The caption at its place, wider only for a wider substitute font (the form design's font rule, which
+  // would otherwise cut it); the file name takes the rest of the row.
   const int captionWidth = std::max(57, LabelFileNameLabel->sizeHint().width());
   FormDesign::Place(LabelFileNameLabel, 12, 13, captionWidth, 13);
   const int nameLeft = std::max(74, 12 + captionWidth + 5);
