@@ -9,14 +9,9 @@ constexpr std::size_t kLongestFileName = 200;
 }  // namespace
 
 std::string RefusedElementNameReason(const std::string& name) {
-  bool refused = name == "." || name == "..";
-  for (char ch : name) {
-    const unsigned char c = static_cast<unsigned char>(ch);
-    if (c == '/' || c == '\\' || c == ':' || c < 0x20 || c == 0x7F) refused = true;
-  }
-  if (refused)
-    return "That name cannot be used as a file name. Please enter a name without \\, / or :, without control "
-           "characters, and other than . or ..";
+  // The element files' names escape dots and control bytes; these three name no element file at all.
+  if (name.find_first_of("\\/:") != std::string::npos)
+    return "That name cannot be used as a file name. Please enter a name without \\, / or :.";
   if (NameToFileName(name).size() > kLongestFileName)
     return "That name is too long to be used as a file name. Please enter a shorter name.";
   return {};

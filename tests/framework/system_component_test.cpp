@@ -274,16 +274,25 @@ TEST_F(SystemComponent, RenameInteractive) {
   EXPECT_TRUE(user.messages.empty());
   EXPECT_EQ(manager.Names(), (Names{"Graph", "Other"}));
 
-  // A taken name, then ones that cannot be a file name, then a free one.
-  user.typed = {"Other", "..", std::string(300, 'x'), "graph"};
+  // A taken name, then one too long for a file name, then a free one.
+  user.typed = {"Other", std::string(300, 'x'), "graph"};
   auto renamed = manager.RenameInteractive("Graph");
   ASSERT_NE(renamed, nullptr);
   EXPECT_EQ(renamed->GetName(), "graph");
-  ASSERT_EQ(user.messages.size(), 3u);
+  ASSERT_EQ(user.messages.size(), 2u);
   EXPECT_EQ(user.messages[0], "That name already exists. Please enter a new name.");
-  EXPECT_NE(user.messages[1].find("cannot be used as a file name"), std::string::npos);
-  EXPECT_EQ(user.messages[2], "That name is too long to be used as a file name. Please enter a shorter name.");
+  EXPECT_EQ(user.messages[1], "That name is too long to be used as a file name. Please enter a shorter name.");
   EXPECT_EQ(user.inputs.back(), "Rename|Please enter a name.|Graph");  // preset with the old name again
+
+  // Dots and control bytes are escaped in the file's name: such a name is an element like any other.
+  user.messages.clear();
+  user.typed = {".."};
+  renamed = manager.RenameInteractive("graph");
+  ASSERT_NE(renamed, nullptr);
+  EXPECT_EQ(renamed->GetName(), "..");
+  EXPECT_TRUE(user.messages.empty());
+  user.typed = {"graph"};
+  ASSERT_NE(manager.RenameInteractive(".."), nullptr);
 
   EXPECT_EQ(manager.RenameInteractive("none"), nullptr);
 }
