@@ -56,5 +56,6 @@ bool COutputFile::IsOpen() { return stream_.is_open() && !stream_.fail(); }
 bool COutputFile::Write(const char* data, unsigned count, bool, unsigned) {
   if (!IsOpen()) return false;
   stream_.write(data, static_cast<std::streamsize>(count));
+  // The write's own outcome: true for bytes the file did not take (a full disk) reports a failure as success.
   return !stream_.fail();
 }

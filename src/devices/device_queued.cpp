@@ -175,14 +175,6 @@ void CQueuedDevice::QueueError(std::shared_ptr<CError> error) {
   PostState(DEVICE_STATE_ENDED);
 }
 
-void CQueuedDevice::RefuseOpen(std::shared_ptr<CError> error) {
-  {
-    CLockSentinel guard(lock_);
-    errorQueue_.push_back(std::move(error));
-  }
-  PostSelf(DEVICE_MSG_ERROR);
-}
-
 void CQueuedDevice::DoWork() {
   struct Rewind {
     CQueuedDevice& device;

@@ -86,8 +86,6 @@ class CQueuedDevice : public CDevice, public CParser, public CMessageHandler, pu
   void QueueText(const std::string& text);
   // Queues the error of a connection: the owner sees 1125, then the state "ended".
   void QueueError(std::shared_ptr<CError> error);
-  // Queues the error that made Open refuse the device: the owner sees 1125.
-  void RefuseOpen(std::shared_ptr<CError> error);
   // "communication " and the state's word, queued as a text.
   void QueueStateText(int state);
   // Posts the state and queues its text.

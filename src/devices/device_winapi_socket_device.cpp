@@ -8,12 +8,7 @@
 
 bool CWinAPISocketDevice::Open() {
   if (IsOpen()) return true;
-  try {
-    CheckSocketPort(GetSocketConfiguration()->GetPort(), true);
-  } catch (const std::shared_ptr<CError>& error) {
-    RefuseOpen(error);
-    return false;
-  }
+  GetSocketConfiguration();
   return CQueuedDevice::Open();
 }
 

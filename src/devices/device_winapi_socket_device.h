@@ -14,8 +14,8 @@ class CWinAPISocketDevice : public CQueuedDevice {
   CWinAPISocketDevice() : CQueuedDevice(nullptr) {}
   explicit CWinAPISocketDevice(CParser* parser) : CQueuedDevice(parser) {}
 
-  // Refuses (false, and an error queued) a port that is unset or does not fit 16 bits; any other port,
-  // 0 included, is left to the socket, whose refusal is queued at each attempt.
+  // Checks nothing: a port the socket cannot use (unset, beyond 16 bits, 0 for a peer) is refused by the
+  // socket at each attempt, and that error is queued.
   bool Open() override;
   CDeviceConfiguration* GetConfiguration() override = 0;
   virtual CSocketConfiguration* GetSocketConfiguration() = 0;

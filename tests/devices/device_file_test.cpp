@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <memory>
@@ -128,6 +129,20 @@ TEST(OutputFile, AFileThatCannotBeCreatedRefusesEveryWrite) {
   EXPECT_FALSE(device.Open());
   EXPECT_FALSE(device.IsOpen());
   EXPECT_FALSE(device.Write("abc", 3, true, 0));
+}
+
+// A file that takes no byte (a full disk): the write that fails says so itself, and every later one too.
+TEST(OutputFile, AWriteTheFileDoesNotTakeIsNotReportedWritten) {
+  if (!std::filesystem::exists("/dev/full")) GTEST_SKIP() << "no /dev/full";
+  COutputFileConfiguration configuration;
+  configuration.SetFileName("/dev/full");
+  COutputFile device(configuration);
+  ASSERT_TRUE(device.Open());
+  // More than the stream buffers, so that this write reaches the file.
+  const std::string bytes(1 << 16, 'x');
+  EXPECT_FALSE(device.Write(bytes.data(), static_cast<unsigned>(bytes.size()), false, 0));
+  EXPECT_FALSE(device.IsOpen());
+  EXPECT_FALSE(device.Write("abc", 3, false, 0));
 }
 
 }  // namespace

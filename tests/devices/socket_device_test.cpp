@@ -487,28 +487,51 @@ TEST_F(SocketDeviceTest, TCPClientThatFindsNobodyQueuesOneErrorPerAttempt) {
   }
 }
 
-TEST_F(SocketDeviceTest, UnsetOrOutOfRangePortIsRefusedAtOpen) {
-  for (std::uint32_t port : {9999999u, 70000u}) {
-    CWinAPITCPClientSocketConfiguration configuration;
-    configuration.SetIPAddress(127, 0, 0, 1);
-    std::ostringstream out(std::ios::binary);
-    configuration.Write(out);
-    std::string records = out.str();
-    // As a damaged or old settings file may hold it: the port record's value patched.
-    const auto at = records.find("SOCKPORTNM") + 14;
-    for (int i = 0; i < 4; ++i) records[at + i] = static_cast<char>((port >> (8 * i)) & 0xFF);
-    std::istringstream in(records, std::ios::binary);
-    configuration.Read(in);
-    ASSERT_EQ(configuration.GetPort(), port);
-    Recorder owner;
-    std::unique_ptr<CDevice> device(configuration.CreateDevice());
-    device->SetNotificationTarget(owner.GetToken());
-    EXPECT_FALSE(device->Open()) << port;
-    EXPECT_FALSE(device->IsOpen());
-    ASSERT_TRUE(driver_.RunUntil([&] { return owner.Count(DEVICE_MSG_ERROR) == 1; }, kWait));
-    const auto lines = device_test::TakeErrorLines(*device);
-    ASSERT_EQ(lines.size(), 1u);
-    EXPECT_EQ(lines[0], port == 9999999u ? "socket port not set" : "socket port out of range: 70000");
+// A port no socket can use, as a damaged or old settings file may hold it (the port record's value patched):
+// every kind opens, and each attempt's socket refuses the port, which is queued before the next attempt.
+template <class Configuration>
+std::unique_ptr<CDevice> DeviceWithStoredPort(std::uint32_t port) {
+  Configuration configuration;
+  configuration.SetIPAddress(127, 0, 0, 1);
+  std::ostringstream out(std::ios::binary);
+  configuration.Write(out);
+  std::string records = out.str();
+  const auto at = records.find("SOCKPORTNM") + 14;
+  for (int i = 0; i < 4; ++i) records[at + i] = static_cast<char>((port >> (8 * i)) & 0xFF);
+  std::istringstream in(records, std::ios::binary);
+  configuration.Read(in);
+  EXPECT_EQ(configuration.GetPort(), port);
+  return std::unique_ptr<CDevice>(configuration.CreateDevice());
+}
+
+TEST_F(SocketDeviceTest, AnUnsetOrOutOfRangePortIsRefusedAtEveryAttempt) {
+  const struct {
+    const char* kind;
+    std::unique_ptr<CDevice> (*make)(std::uint32_t);
+  } kinds[] = {{"TCP client", DeviceWithStoredPort<CWinAPITCPClientSocketConfiguration>},
+               {"TCP host", DeviceWithStoredPort<CWinAPITCPHostSocketConfiguration>},
+               {"UDP", DeviceWithStoredPort<CWinAPIUDPSocketConfiguration>}};
+  for (const auto& kind : kinds) {
+    for (std::uint32_t port : {9999999u, 70000u}) {
+      SCOPED_TRACE(std::string(kind.kind) + " " + std::to_string(port));
+      Recorder owner;
+      std::unique_ptr<CDevice> device = kind.make(port);
+      device->SetNotificationTarget(owner.GetToken());
+      EXPECT_TRUE(device->Open());
+      EXPECT_TRUE(device->IsOpen());
+      ASSERT_TRUE(driver_.RunUntil([&] { return owner.Count(DEVICE_MSG_ERROR) >= 2; }, kWait));
+      device->Close();
+      driver_.ProcessPending();
+      const auto lines = device_test::TakeErrorLines(*device);
+      ASSERT_GE(lines.size(), 2u);
+      const std::string refused = port == 9999999u ? "socket port not set" : "socket port out of range: 70000";
+      EXPECT_EQ(lines[0], refused);
+      EXPECT_EQ(lines[1], refused);
+      const auto states = owner.States();
+      ASSERT_GE(states.size(), 4u);
+      EXPECT_EQ(std::vector<std::uint32_t>(states.begin(), states.begin() + 4),
+                (std::vector<std::uint32_t>{2, 5, 2, 5}));
+    }
   }
 }
 

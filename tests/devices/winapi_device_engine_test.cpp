@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <cerrno>
 #include <chrono>
 #include <deque>
 #include <functional>
@@ -36,6 +37,10 @@ class FakeCommunication : public CWinAPICommunication {
   int streamedReads = 0;
   // Writes stay pending for good (a line that takes nothing).
   bool holdWrites = false;
+  // StartWrite raises, as a port that refuses the write does.
+  bool failWrites = false;
+  // Taking a completed read raises, as a port whose read failed does.
+  bool failReads = false;
 
   FakeCommunication() {
     if (::pipe(stuck_) != 0) stuck_[0] = stuck_[1] = -1;
@@ -53,6 +58,7 @@ class FakeCommunication : public CWinAPICommunication {
     if (streaming_) CompleteAReadLocked();
   }
   void StartWrite(const char* data, unsigned count) override {
+    if (failWrites) ThrowErrno<CWriteFileError>(EIO);
     const std::string bytes(data, count);
     {
       std::lock_guard<std::mutex> guard(mutex_);
@@ -68,7 +74,11 @@ class FakeCommunication : public CWinAPICommunication {
     }
     if (onWrite) onWrite(bytes);
   }
-  bool GetReadResult(unsigned& count) override { return Take(read_, count); }
+  bool GetReadResult(unsigned& count) override {
+    const bool taken = Take(read_, count);
+    if (taken && failReads) ThrowErrno<CReadFileError>(EIO);
+    return taken;
+  }
   bool GetWriteResult(unsigned& count) override {
     std::lock_guard<std::mutex> guard(mutex_);
     if (write_.IsPending()) return false;
@@ -159,7 +169,14 @@ void WithoutDescriptors(F made) {
 
 class WinAPIDeviceEngineTest : public ::testing::Test {
  protected:
+  void SetUp() override {
+    period_ = DeviceReconnectPeriodMs();
+    SetDeviceReconnectPeriodMs(100);
+  }
+  void TearDown() override { SetDeviceReconnectPeriodMs(period_); }
+
   platform::HeadlessDriver driver_;
+  std::uint32_t period_ = 0;
 };
 
 // A write that completed while a new write request came: both are served, and the completed write's bytes
@@ -239,6 +256,51 @@ TEST_F(WinAPIDeviceEngineTest, ASteadyStreamOfInputHoldsNoQueuedStringBack) {
   EXPECT_EQ(writes[2].bytes, "C");
   EXPECT_LT(writes[2].readsBefore, kReads) << "the last string went out only once the input stopped";
   device.Close();
+}
+
+// A cycle that ends on an error with a string in hand (its write refused, or a read that failed while it
+// was being written) leaves that string queued: the next cycle sends it whole without another Send.
+TEST_F(WinAPIDeviceEngineTest, AStringLeftByAFailedCycleGoesOutOnTheNext) {
+  const struct {
+    const char* how;
+    bool failWrite;
+    const char* error;
+  } cases[] = {{"write refused", true, "windows api error: write file"},
+               {"read failed during the write", false, "windows api error: read file"}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.how);
+    EngineDevice device;
+    auto failing = std::make_unique<FakeCommunication>();
+    if (c.failWrite) {
+      failing->failWrites = true;
+    } else {
+      failing->holdWrites = true;
+      failing->streamedReads = 1;  // completes once the write has started
+      failing->failReads = true;
+    }
+    auto next = std::make_unique<FakeCommunication>();
+    FakeCommunication* line = next.get();
+    device.Add(std::move(failing));
+    device.Add(std::move(next));
+    Recorder owner;
+    ASSERT_TRUE(device.Open());
+    device.SetNotificationTarget(owner.GetToken());
+    ASSERT_TRUE(device.Send("left over"));
+    ASSERT_TRUE(driver_.RunUntil([&] { return line->Writes().size() == 1; }, kWait))
+        << "the next cycle sent nothing";
+    EXPECT_EQ(line->Writes()[0].bytes, "left over");
+    ASSERT_TRUE(driver_.RunUntil([&] { return device.GetBytesWritten() == 9u; }, kWait));
+    device.Close();
+    driver_.ProcessPending();
+    EXPECT_EQ(owner.Count(DEVICE_MSG_ERROR), 1u);
+    const auto lines = device_test::TakeErrorLines(device);
+    ASSERT_FALSE(lines.empty());
+    EXPECT_EQ(lines.front(), c.error);
+    const auto states = owner.States();
+    ASSERT_GE(states.size(), 5u);
+    EXPECT_EQ(std::vector<std::uint32_t>(states.begin(), states.begin() + 5),
+              (std::vector<std::uint32_t>{2, 3, 5, 2, 3}));
+  }
 }
 
 // A wait that fails stops the worker, and the device is closed with it: nothing more is taken to send, and
