@@ -96,13 +96,17 @@ void SetModemEnumerator(std::function<CModemList()> enumerator) {
 
 CModemConfiguration::CModemConfiguration() { EnumerateModems(); }
 
-void CModemConfiguration::EnumerateModems() {
+CModemList ListModems() {
   std::function<CModemList()> enumerator;
   {
     std::lock_guard<std::mutex> guard(EnumeratorMutex());
     enumerator = Enumerator();
   }
-  for (const auto& [id, name] : enumerator ? enumerator() : EnumerateSystemModems()) AddModem(id, name);
+  return enumerator ? enumerator() : EnumerateSystemModems();
+}
+
+void CModemConfiguration::EnumerateModems() {
+  for (const auto& [id, name] : ListModems()) AddModem(id, name);
 }
 
 void CModemConfiguration::SetModem(std::uint32_t modem) {

@@ -18,6 +18,8 @@ using CModemList = std::map<std::uint32_t, std::string>;
 // device, or none, is left out without a word. Tests put their own list in its place.
 CModemList EnumerateSystemModems();
 void SetModemEnumerator(std::function<CModemList()> enumerator);  // empty: the system's
+// The modems as the enumerator in place lists them (the system's when none is set).
+CModemList ListModems();
 
 // Kind 2: a dial-up connection through a modem on a serial port: which modem and which number to dial. The
 // modem list is built once, when the configuration is made, and never stored.

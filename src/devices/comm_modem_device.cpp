@@ -62,9 +62,9 @@ void CModemLineWatch::Reset() {
 
 // The engine hands what it reads to the watch, which passes it on to the parser (or drops it).
 CModem::CModem(const CModemConfiguration& configuration)
-    : CWin32Device(&watch_), watch_(nullptr), own_(configuration) {}
+    : CWin32Device(&watch_), watch_(nullptr), own_(configuration), modems_(ListModems()) {}
 CModem::CModem(CParser* parser, const CModemConfiguration& configuration)
-    : CWin32Device(&watch_), watch_(parser), own_(configuration) {}
+    : CWin32Device(&watch_), watch_(parser), own_(configuration), modems_(ListModems()) {}
 
 bool CModem::HasHungUp() {
   int state = 0;
@@ -83,7 +83,7 @@ std::string CModem::GetLastResult() const {
 
 bool CModem::CanDial() const {
   const std::uint32_t modem = own_.GetModem();
-  return modem != kCommUnset && own_.GetModems().count(modem) != 0 && IsDialableNumber(own_.GetPhoneNumber());
+  return modem != kCommUnset && modems_.count(modem) != 0 && IsDialableNumber(own_.GetPhoneNumber());
 }
 
 bool CModem::Open() { return Dial(GetModemTimings().dialWaitMs); }
@@ -141,10 +141,10 @@ bool CModem::Dial(std::uint32_t waitMs) {
     }
     // The echo of the command and other lines are passed over.
   }
-  // No answer: any character ends the dialling; then hang up.
+  // No answer: a modem still dialling takes the first character it gets as the end of the dial and drops it,
+  // so an "ATH" sent alone would lose its "A" and leave the line engaged. Then hang up as Close does.
   SendCommand("\r");
-  SendCommand("ATH\r");
-  ClosePort();
+  HangUp();
   return false;
 }
 

@@ -83,6 +83,9 @@ class CModem : public CWin32Device {
 
   CModemLineWatch watch_;
   CModemConfiguration own_;
+  // The modems this device can dial, listed when it is made: a modem gone since its configuration was made
+  // is refused at once.
+  CModemList modems_;
   std::atomic<int> fd_{-1};
   std::atomic<bool> connected_{false};
   mutable std::mutex resultMutex_;

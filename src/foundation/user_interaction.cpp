@@ -25,6 +25,13 @@ CShellInterface* GetShellInterface() { return g_shell; }
 
 void ShowMessage(const char* text) { ShowMessage(std::string(text ? text : "")); }
 
+void ShowError(const std::string& text) {
+  if (g_dialogs)
+    g_dialogs->ShowError(text);
+  else
+    std::cerr << text << std::endl;
+}
+
 void ShowMessage(const std::string& text) {
   if (g_dialogs)
     g_dialogs->ShowMessage(text);

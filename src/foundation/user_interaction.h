@@ -10,6 +10,9 @@ class CDialogInterface {
  public:
   virtual ~CDialogInterface() = default;
   virtual void ShowMessage(const std::string& text) = 0;
+  // A failure the program could not handle: an error box (error icon). Where no box is shown (boxes logged,
+  // scripted tests) it is a message like any other.
+  virtual void ShowError(const std::string& text) { ShowMessage(text); }
   // True when Yes (respectively OK) was pressed; closing the box answers false.
   virtual bool AskYesNo(const std::string& text) = 0;
   virtual bool AskOkCancel(const std::string& text) = 0;
@@ -52,6 +55,7 @@ inline constexpr const char* DontAskValueName = "{Tarnell-9a61-4398-bfbc-b02102c
 // Without an installed implementation a message goes to stderr and every question answers false.
 void ShowMessage(const char* text);
 void ShowMessage(const std::string& text);
+void ShowError(const std::string& text);
 bool AskYesNo(const char* text);
 bool AskYesNo(const std::string& text);
 bool AskOkCancel(const std::string& text);

@@ -108,7 +108,8 @@ class CSystemComponent : public CSystemElement {
     element->SetName(name);
     if (UsesElementFiles()) {
       std::string path = GetElementFilePath(element);
-      if (!path.empty()) WriteElementFileReported(*element, path);
+      // Unchecked: the element is added either way, and SaveAll writes it again and reports a failure.
+      if (!path.empty()) WriteSystemElementFile(*element, path);
     }
     element->OnCreated();
     return AddElement(element);
@@ -372,8 +373,8 @@ class CSystemComponent : public CSystemElement {
   }
 
  protected:
-  // Every element file is written through here. A file that cannot be written is said by name: passed over, the
-  // element's settings would be lost at the next start with nobody told.
+  // The saves and renames write element files through here. A file that cannot be written is said by name:
+  // passed over, the element's settings would be lost at the next start with nobody told.
   static bool WriteElementFileReported(T& element, const std::string& path) {
     if (WriteSystemElementFile(element, path)) return true;
     ::ShowMessage(SystemComponentTexts::NotSaved(element.GetName()));

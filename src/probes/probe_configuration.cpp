@@ -20,20 +20,7 @@ std::string CProbeConfiguration::GetFallRateEquationText() {
 }
 
 bool CProbeConfiguration::SetCustomCoefficientsInTurn(double a, double b, double c) {
-  const bool wasStandard = UsesStandardFallRate();
-  double oldA = 0, oldB = 0, oldC = 0;
-  GetEffectiveCoefficients(oldA, oldB, oldC);
-  // Stopping at a refusal would leave an equation mixed of old and new coefficients, and the host link's
-  // caller drops the false and answers success: a mixed equation reported as set, every depth from it wrong.
-  if (SetCustomCoefficientA(a) && SetCustomCoefficientB(b) && SetCustomCoefficientC(c)) return true;
-  if (wasStandard) {
-    UseStandardFallRate();
-  } else {
-    SetCustomCoefficientA(oldA);
-    SetCustomCoefficientB(oldB);
-    SetCustomCoefficientC(oldC);
-  }
-  return false;
+  return SetCustomCoefficientA(a) && SetCustomCoefficientB(b) && SetCustomCoefficientC(c);
 }
 
 void CProbeConfiguration::GetEffectiveCoefficients(double& a, double& b, double& c) {

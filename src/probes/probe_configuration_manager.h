@@ -73,11 +73,11 @@ class CProbeConfigurationManager : public CSystemComponent<CProbeConfiguration> 
   // file is not read here.
   ConfigurationPtr NewElementFromFile(std::string path) override;
   // Every built-in's entries, in list order.
-  void AddFileFilters(MetFileIO::CFileFilter& filter);
+  virtual void AddFileFilters(MetFileIO::CFileFilter& filter);
 
-  // Built-in configurations are neither removed (they are not in the element list) nor renamed: a renamed
-  // built-in would get a file under its new name and come back from it as a user configuration, while the drop
-  // configurations naming it found no probe.
+  // Built-in configurations are neither removed (they are not in the element list) nor renamed: a built-in's
+  // name is what the drop configurations and their files name it by, so renamed it would leave them naming no
+  // probe, and it would get a file under its new name and come back from it as a user configuration.
   ConfigurationPtr RenameInteractive(std::string name) override;
   bool RenameElement(std::string oldName, std::string newName) override;
   ConfigurationPtr RenameToDefaultName(std::string name) override;

@@ -144,10 +144,11 @@ void CProbeDropAcquisition::Restart() {
 
 void CProbeDropAcquisition::EndFailedRestart() {
   // The unit could not be had again. Ended with no reason and no code, the drop would read as one that
-  // ended without a failure, and the host would report it so.
+  // ended without a failure, and the host would report it so. An earlier end's reason and code stay: they
+  // already report the failure, and the first cause is the one worth keeping.
   GetProcessing().TerminateAtLastRecord();
   GetInformation().SetTerminatedAcquisitionError();
-  terminationCode = kTerminationCodeAcquisitionError;
+  if (terminationCode == 0) terminationCode = kTerminationCodeAcquisitionError;
   SetTerminatedState();
   RefreshFrame();
   NotifyChanged();

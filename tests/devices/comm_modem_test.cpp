@@ -45,6 +45,8 @@ class ScriptedModem {
     std::unique_lock<std::mutex> lock(mutex_);
     return changed_.wait_for(lock, std::chrono::seconds(5), [&] { return heard_.find(text) != std::string::npos; });
   }
+  // It has answered "ATH": the line is dropped.
+  bool HungUp() const { return hungUp_.load(); }
   std::string All() {
     std::lock_guard<std::mutex> guard(mutex_);
     return heard_;
@@ -95,6 +97,10 @@ class ScriptedModem {
           }
         } else if (command == "ATI" && !identity_.empty()) {
           Say(command + "\r\r\n" + identity_ + "\r\n\r\nOK\r\n");
+        } else if (command == "ATH") {
+          platform::SleepMs(200);  // a modem takes a while to drop the line
+          hungUp_ = true;
+          Say("\r\nOK\r\n");
         } else if (command.rfind("AT", 0) == 0) {
           Say("\r\nOK\r\n");
         }
@@ -107,6 +113,7 @@ class ScriptedModem {
   std::string identity_;
   int fd_ = -1;
   std::atomic<bool> stop_{false};
+  std::atomic<bool> hungUp_{false};
   std::thread thread_;
   std::mutex mutex_;
   std::condition_variable changed_;
@@ -199,7 +206,8 @@ TEST_F(CommModem, DialsThatDoNotConnect) {
     EXPECT_EQ(owner.Count(DEVICE_MSG_ERROR), 0u);
     EXPECT_TRUE(device_test::TakeErrorLines(device).empty());
     if (answer == Answer::Silent) {
-      EXPECT_TRUE(modem.Heard("ATH\r")) << "the unanswered call is hung up";
+      // Hung up as Close does: the dial ends once the modem has dropped the line, not while it still may not.
+      EXPECT_TRUE(modem.HungUp()) << "modem heard: " << modem.All();
     }
   }
 }
@@ -214,6 +222,9 @@ TEST_F(CommModem, RefusesWithoutModemOrWithANumberThatIsNoNumber) {
   CModemConfiguration none;
   CModem withoutModem(&parser_, none);
   EXPECT_FALSE(withoutModem.Open());
+  // The device lists the modems itself: one its configuration still names but that is gone is not dialled.
+  CModem modemGone(&parser_, *configuration_);
+  EXPECT_FALSE(modemGone.Open());
   platform::SleepMs(100);
   EXPECT_EQ(modem.All(), "") << "nothing was sent to the modem";
 }

@@ -370,6 +370,20 @@ TEST_F(SystemComponent, NewElementInteractive) {
   EXPECT_TRUE(user.messages.empty());
   EXPECT_EQ(script.types, (Names{"Test Element"}));
 
+  // A file that cannot be written at creation is not checked: the element is added all the same, and the
+  // save that follows writes it again and says so.
+  std::filesystem::create_directory(folder + "Blocked.testelem");
+  script = {};
+  script.runs = {{true, "Blocked"}};
+  created = manager.NewElementInteractive();
+  ASSERT_NE(created, nullptr);
+  EXPECT_EQ(created->GetName(), "Blocked");
+  EXPECT_TRUE(user.messages.empty());
+  manager.SaveAll();
+  EXPECT_EQ(user.messages, (Names{"The settings of Blocked could not be saved to their file."}));
+  std::filesystem::remove(folder + "Blocked.testelem");
+  user.messages.clear();
+
   script = {};
   script.runs = {{false, "Cancelled"}};
   EXPECT_EQ(manager.NewElementInteractive(), nullptr);

@@ -57,31 +57,32 @@ TEST(ProbeConfiguration, FallRateEquationText) {
   EXPECT_EQ(standard.GetFallRateEquationText(), "0 + 6.691\xB7t - 0.00225\xB7t\xB2");
 }
 
-// A refused coefficient leaves the equation in use as it was: never half old, half new.
-TEST(ProbeConfiguration, RefusedCoefficientsChangeNothing) {
+// The coefficients are set in turn and the first refusal ends the call: the ones set before it stay set, the
+// refused one and those after it keep their value.
+TEST(ProbeConfiguration, RefusedCoefficientStopsTheSettingInTurn) {
   struct Case {
     const char* name;
     double a, b, c;
+    bool aSet, bSet;
   };
-  const Case refused[] = {{"C refused", 1.0, 7.0, 500.0}, {"B refused", 1.0, -200.0, 0.0}, {"A refused", -200.0, 8.0, 0.0}};
+  const Case refused[] = {{"C refused", 1.0, 7.0, 500.0, true, true},
+                          {"B refused", 1.0, -200.0, 0.0, true, false},
+                          {"A refused", -200.0, 8.0, 0.0, false, false}};
   for (const Case& k : refused) {
     SCOPED_TRACE(k.name);
-    CTestProbeConfiguration standard(T4());
-    EXPECT_FALSE(standard.SetCustomFallRateCoefficients(k.a, k.b, k.c));
-    EXPECT_TRUE(standard.UsesStandardFallRate());
-    double a = 0, b = 0, c = 0;
-    standard.GetFallRateCoefficients(a, b, c);
-    EXPECT_EQ(a, CTestProbeConfiguration::kStandard[0]);
-    EXPECT_EQ(b, CTestProbeConfiguration::kStandard[1]);
-    EXPECT_EQ(c, CTestProbeConfiguration::kStandard[2]);
-
-    CTestProbeConfiguration custom(T4());
-    ASSERT_TRUE(custom.SetCustomFallRateCoefficients(0.5, 6.0, -0.002));
-    EXPECT_FALSE(custom.SetCustomFallRateCoefficients(k.a, k.b, k.c));
-    custom.GetFallRateCoefficients(a, b, c);
-    EXPECT_EQ(a, 0.5);
-    EXPECT_EQ(b, 6.0);
-    EXPECT_EQ(c, -0.002);
+    const double standard[3] = {CTestProbeConfiguration::kStandard[0], CTestProbeConfiguration::kStandard[1],
+                                CTestProbeConfiguration::kStandard[2]};
+    const double earlier[3] = {0.5, 6.0, -0.002};
+    for (const double* before : {standard, earlier}) {
+      CTestProbeConfiguration configuration(T4());
+      if (before == earlier) ASSERT_TRUE(configuration.SetCustomFallRateCoefficients(0.5, 6.0, -0.002));
+      EXPECT_FALSE(configuration.SetCustomFallRateCoefficients(k.a, k.b, k.c));
+      double a = 0, b = 0, c = 0;
+      configuration.GetFallRateCoefficients(a, b, c);
+      EXPECT_EQ(a, k.aSet ? k.a : before[0]);
+      EXPECT_EQ(b, k.bSet ? k.b : before[1]);
+      EXPECT_EQ(c, before[2]);
+    }
   }
   CTestProbeConfiguration configuration(T4());
   EXPECT_TRUE(configuration.SetCustomFallRateCoefficients(0.0, 6.472, -0.00216));

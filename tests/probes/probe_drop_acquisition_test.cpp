@@ -176,6 +176,15 @@ TEST(LiveDrop, EveryTerminationEndsTheDropWithItsReasonAndCode) {
          d.Restart();
        },
        TerminationAcquisitionError, kTerminationCodeAcquisitionError},
+      {"failed restart after a unit error keeps the error's reason and code",
+       [](CDropRun& r, CFakeLiveDrop& d) {
+         d.TerminateWithMessage("unit disconnected");
+         r.driver.ProcessPending();
+         r.receiver.events.clear();  // the restart's end is the one counted
+         r.Unit().connects = false;
+         d.Restart();
+       },
+       TerminationWithMessage, kTerminationCodeMessage},
       {"restart whose unit raises: ended, the error passed on",
        [](CDropRun& r, CFakeLiveDrop& d) {
          r.Unit().raisesOnConnect = true;

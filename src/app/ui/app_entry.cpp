@@ -24,6 +24,7 @@
 #include "displays/ui/display_screens_qt.h"
 #include "foundation/error.h"
 #include "foundation/log.h"
+#include "foundation/ui/foundation_message_boxes.h"
 #include "foundation/ui/foundation_qt_user_interaction.h"
 #include "foundation/ui/foundation_ui_text.h"
 #include "foundation/user_interaction.h"
@@ -55,6 +56,15 @@
 #include "probes/xcp/ui/probe_xcp_calibration_frame.h"
 
 namespace {
+
+// An error the program could not handle, as an error box: through the installed dialogs, so that a box of an
+// unattended run is logged.
+void ShowEscapedError(const std::string& text) {
+  if (GetDialogInterface())
+    ::ShowError(text);
+  else
+    FoundationUi::ShowErrorBox(ToQString(text));
+}
 
 // The program's own log ("Pelagon_<date>_<time>.log"); kept to the end of the process, as its message window
 // must not outlive the GUI queue.
@@ -170,9 +180,8 @@ int RunPelagon(QApplication& gui, const std::vector<std::string>& arguments, con
     navigator = std::make_unique<CSystemNavigator>();
     environment = std::make_unique<CVerudUvizezVCLDisplayEnvironment>();
     // From here on, an error that escapes a handler is shown to the operator and the program goes on.
-    CVerudUvizezDisplayEnvironment* shown = environment.get();
     previousHook = platform::SetDispatchExceptionHook(
-        [shown](std::exception_ptr error) { shown->ShowMessage(GetExceptionText(error)); });
+        [](std::exception_ptr error) { ShowEscapedError(GetExceptionText(error)); });
     hookInstalled = true;
     application = std::make_unique<CVerudUvizezApplicationSurface>(*navigator, *environment);
     // The program's title is the main window's caption (set before the window shows, and again when it is
@@ -225,7 +234,7 @@ int RunPelagon(QApplication& gui, const std::vector<std::string>& arguments, con
     if (signalled)
       ProgramLog().Write(GetExceptionText(std::current_exception()));
     else if (environment)
-      environment->ShowMessage(text);
+      ShowEscapedError(text);
     else
       std::cerr << GetExceptionText(std::current_exception()) << '\n';
     // A run that failed ends with 1, not 0: a script or service manager that starts the program must not

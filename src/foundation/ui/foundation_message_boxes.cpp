@@ -54,6 +54,11 @@ QString ProgramTitleText() { return ToQString(GetProgramTitle()); }
 
 void ShowMessageBox(const QString& text) { RunBox(text, QMessageBox::Ok, QMessageBox::Ok); }
 
+void ShowErrorBox(const QString& text) {
+  QMessageBox box(QMessageBox::Critical, ProgramTitleText(), text, QMessageBox::Ok, DialogOwner());
+  RunBox(box, QMessageBox::Ok);
+}
+
 bool AskYesNoBox(const QString& text) {
   return RunBox(text, QMessageBox::Yes | QMessageBox::No, QMessageBox::Yes) == QMessageBox::Yes;
 }

@@ -12,6 +12,8 @@ namespace FoundationUi {
 QString ProgramTitleText();
 
 void ShowMessageBox(const QString& text);
+// An OK box with the error icon.
+void ShowErrorBox(const QString& text);
 bool AskYesNoBox(const QString& text);
 bool AskOkCancelBox(const QString& text);
 // Yes/No before something is deleted: caption "Confirm", question icon.

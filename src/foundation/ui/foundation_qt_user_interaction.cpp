@@ -20,6 +20,7 @@ CQtUserInteraction::~CQtUserInteraction() {
 }
 
 void CQtUserInteraction::ShowMessage(const std::string& text) { ShowMessageBox(ToQString(text)); }
+void CQtUserInteraction::ShowError(const std::string& text) { ShowErrorBox(ToQString(text)); }
 
 bool CQtUserInteraction::AskYesNo(const std::string& text) { return AskYesNoBox(ToQString(text)); }
 

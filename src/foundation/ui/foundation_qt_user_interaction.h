@@ -15,6 +15,7 @@ class CQtUserInteraction final : public CDialogInterface, public CShellInterface
   CQtUserInteraction& operator=(const CQtUserInteraction&) = delete;
 
   void ShowMessage(const std::string& text) override;
+  void ShowError(const std::string& text) override;
   bool AskYesNo(const std::string& text) override;
   bool AskOkCancel(const std::string& text) override;
   bool Confirm(const std::string& text) override;

@@ -21,6 +21,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QMessageBox>
+#include "foundation/ui/foundation_message_boxes.h"
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRadioButton>
@@ -697,12 +698,29 @@ class CThrowingHandler : public CMessageHandler {
   }
 };
 
+// The next box, kept whole: an error the program could not handle shows as an error box under the program's
+// title.
+struct ShownBox {
+  QString text;
+  QMessageBox::Icon icon = QMessageBox::NoIcon;
+  QString caption;
+};
+void AcceptBox(ModalScript& script, ShownBox& shown) {
+  script.Then<QMessageBox>([&shown](QMessageBox* box) {
+    shown.icon = box->icon();
+    shown.caption = box->windowTitle();
+    shown.text = box->text();
+    box->accept();
+  });
+}
+
 TEST(ProgramRun, ErrorsEscapingAHandlerAreShownAndTheProgramGoesOn) {
   UseFreshDocumentsFolder();
   CThrowingHandler handler;
-  QString shown;
+  ShownBox box;
+  QString& shown = box.text;
   ModalScript script;
-  script.AcceptMessage(shown);
+  AcceptBox(script, box);
   CProgramRun hooks;
   hooks.beforeLoop = [&](CVerudUvizezApplication&, TVerudUvizezMainForm& form) {
     handler.Post(1);
@@ -715,6 +733,8 @@ TEST(ProgramRun, ErrorsEscapingAHandlerAreShownAndTheProgramGoesOn) {
   };
   EXPECT_EQ(RunPelagon(*qApp, {}, hooks), 0);
   EXPECT_EQ(shown, "the probe drop failed to start could not create acquisition object ");
+  EXPECT_EQ(box.icon, QMessageBox::Critical);
+  EXPECT_EQ(box.caption, FoundationUi::ProgramTitleText());
 }
 
 // A failed start ends with a failing exit code: 0 would report it as a success. A standard exception is shown
@@ -736,12 +756,15 @@ TEST(ProgramRun, AFailedStartupIsShownExitsNonZeroAndSavesNothing) {
     const std::string config = UseFreshDocumentsFolder();
     CProgramRun hooks;
     hooks.afterStartup = [&c](CVerudUvizezApplication&) { c.fail(); };
-    QString shown = "(no box)";
+    ShownBox shown;
+    shown.text = "(no box)";
     ModalScript script;
-    script.AcceptMessage(shown);
+    AcceptBox(script, shown);
     EXPECT_EQ(RunPelagon(*qApp, {}, hooks), 1);
     EXPECT_TRUE(script.Finished()) << "no box shown";
-    EXPECT_EQ(shown, c.shown);
+    EXPECT_EQ(shown.text, c.shown);
+    EXPECT_EQ(shown.icon, QMessageBox::Critical);
+    EXPECT_EQ(shown.caption, FoundationUi::ProgramTitleText());
     EXPECT_FALSE(fs::exists(config + "locationinput.cfg"));
     EXPECT_FALSE(fs::exists(config + "zr40/zr40.cfg"));
   }

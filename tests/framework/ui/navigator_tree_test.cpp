@@ -215,6 +215,27 @@ TEST_F(ElementFormUi, FillWorkspaceWithoutAPlacementAndClosingByTheUser) {
   EXPECT_FALSE(element.HasNoWindowPlacement());
 }
 
+// A workspace destroyed with a form still shown takes the form with it, without a close: the element lets go
+// of the form and its frame (else it would show, place or free them again later) and opens anew.
+TEST_F(ElementFormUi, AWorkspaceDestroyedWithTheFormShownLeavesTheElementNoForm) {
+  CNode element("Sample");
+  auto own = std::make_unique<QMdiArea>();
+  own->resize(800, 600);
+  own->show();
+  RegisterFrameworkScreens(own.get());
+  element.Show();
+  ASSERT_NE(dynamic_cast<TSystemElementForm*>(element.GetHostForm()), nullptr);
+  own.reset();
+  EXPECT_EQ(element.GetHostForm(), nullptr);
+  EXPECT_FALSE(element.IsWindowOpen());
+  RegisterFrameworkScreens(&workspace);
+  element.Show();
+  auto* form = dynamic_cast<TSystemElementForm*>(element.GetHostForm());
+  ASSERT_NE(form, nullptr);
+  EXPECT_EQ(form->mdiArea(), &workspace);
+  element.DestroyWindow();
+}
+
 // A workspace narrower than a new form's first size (a small screen, a wide navigator) still gets the form
 // whole inside it, not with its left part out of reach.
 TEST_F(ElementFormUi, FillWorkspaceInANarrowWorkspaceStartsInsideIt) {

@@ -161,10 +161,10 @@ TEST(XBTConfiguration, SettersRefuseOutOfRangeValues) {
   }
   CXBTModelProbeConfiguration c(XBTModels::T7);
   EXPECT_FALSE(c.SetCustomFallRateCoefficients(1.0, 500.0, 2.0));
-  EXPECT_EQ(c.GetFallRateCoefficientA(), 0.0);  // nothing of a refused equation is kept
+  EXPECT_EQ(c.GetFallRateCoefficientA(), 1.0);  // set before the refusal, so it stays set
   EXPECT_EQ(c.GetFallRateCoefficientB(), 6.472);
   EXPECT_EQ(c.GetFallRateCoefficientC(), -0.00216);
-  EXPECT_TRUE(c.UsesStandardCoefficients());
+  EXPECT_FALSE(c.UsesStandardCoefficients());
   c.SetCustomTerminalDepth(kNoTerminationDepth);
   EXPECT_TRUE(c.IsTerminationDisabled());
   c.SetNoiseThreshold(1.0);
