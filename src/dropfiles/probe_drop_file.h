@@ -32,9 +32,10 @@ class CProbeDropFile {
     virtual void Advance(std::uint32_t) {}
     virtual void Increment() {}
     virtual void Refresh() {}
-    // An operation of the program's own after the display's: it stands for "Cancel refused, the rest of the
-    // program shut out" while a stored drop registers with the messaging services; a refresh then runs the
-    // program, and a service removed meanwhile would be destroyed under its own loop (a use after free).
+    // The program's own, after the display's: Cancel refused and the rest of the program shut out while a
+    // stored drop registers with the messaging services. That registration refreshes the display so that live
+    // drops keep taking their units' records (a large file would otherwise lose them); a Cancel or a close
+    // taken in those refreshes would free the drop under its own registration (a use after free).
     virtual void SetUninterruptible(bool) {}
   };
 

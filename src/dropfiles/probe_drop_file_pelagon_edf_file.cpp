@@ -182,19 +182,6 @@ bool HoldsColonCOrF(std::string_view line) {
 // until the program stops for the lack of it.
 constexpr std::uint64_t kMaximumEDFFileSize = kMaximumTextDropFileBytes;
 
-// The units text behind a units label at the start of a line; false when the line has no such label.
-bool EDFUnitsText(std::string_view line, std::string& units) {
-  for (const char* label : {"Units            :", "Display Units    :"}) {
-    std::size_t end = 0;
-    if (!MatchLabel(line, label, end)) continue;
-    const std::size_t start = line.find_first_not_of(' ', end);
-    units = start == std::string_view::npos ? std::string() : std::string(line.substr(start));
-    while (!units.empty() && IsWhiteSpace(units.back())) units.pop_back();
-    return true;
-  }
-  return false;
-}
-
 }  // namespace
 
 // ---- Read
@@ -296,12 +283,6 @@ void CPelagonEDFFile::ReadLines(CProgressDisplay& progress, const std::string& p
     return true;
   });
   if (!read || cancelled) {
-    progress.Hide();
-    return;
-  }
-  if (!unknownUnits.empty()) {
-    // Values in units the program does not know would be shown as metres and degrees Celsius.
-    readError = "The file's units \"" + unknownUnits + "\" are neither Metric nor English.";
     progress.Hide();
     return;
   }
@@ -444,9 +425,6 @@ void CPelagonEDFFile::TestLine(std::string_view line) {
   // Only a line with a colon, a capital C or F or a "Depth (" heading can say anything here: the table's rows
   // are passed over at the speed of memchr.
   if (!HoldsColonCOrF(line) && !LineBeginsWith(line, "Depth (")) return;
-  if (std::string units; EDFUnitsText(line, units) && units != "Metric" && units != "English" &&
-                         unknownUnits.empty())
-    unknownUnits = units.empty() ? std::string("(none)") : units;
   if (Contains(line, "Units            :  Metric")) unitsSystem = UnitsMetric;
   else if (Contains(line, "Units            :  English")) unitsSystem = UnitsEnglish;
   if (Contains(line, "Display Units    :  Metric")) unitsSystem = UnitsMetric;

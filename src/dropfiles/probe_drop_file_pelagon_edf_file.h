@@ -231,6 +231,7 @@ class CPelagonEDFFile : public CProbeDropFile {
   bool ReadDataTable(std::string_view line, std::uint64_t offset, bool first, std::size_t rows, CLastRow& last);
   void TestLine(std::string_view line);
   bool ReadMemo(const std::vector<std::string_view>& lines);
+  // Fills the file's own two lists of information field names and values (appends to them).
   bool ReadInformationFields(const std::vector<std::string_view>& lines);
   // The number of the table's cell at record and column; the missing value where there is none. A column past
   // the row's last is none: counted on into the table as one run of cells, it would read the next row's (an
@@ -269,8 +270,6 @@ class CPelagonEDFFile : public CProbeDropFile {
   PelagonEDF::CHeaderFields header;
   std::uint32_t columnCount = 0;
   int formatGeneration = 0;
-  // The text of a units line that names neither system; empty when every one named one.
-  std::string unknownUnits;
   // What the header holds of the list of the table's columns: version 3's "// Data Fields" section (with its
   // count and the field lines after it), version 2's column heading. Told when a file without rows lacks it.
   std::string fieldListMissing;

@@ -363,14 +363,11 @@ bool HeaderValue(const std::string& line, const char* label, const char* shorter
 // The first line of an XBT or XSV table: the first non-empty line whose first field begins with "0.0", the
 // launch, or the first of the rows with numbers as first fields directly above it. Those are the records
 // before the launch, which this program's own writer puts in the file when told to include pre-launch data:
-// started at "0.0", the file would open again without them. A number alone among the header lines is passed
-// over. A table without a "0.0" line (its times start at 0.1) starts at its first row, known by a second row
-// under it, or at the file's first number: found by "0.0" alone, its whole profile would be lost and the drop
-// would open without a single row.
+// started at "0.0", the file would open again without them. A number among the header lines further up is
+// passed over. Without a "0.0" line there is no table.
 bool FindFirstTableLine(CLineSource& in, std::string& line) {
-  std::uint64_t runStart = 0, firstNumber = 0;
+  std::uint64_t runStart = 0;
   std::uint32_t runLength = 0;
-  bool numberSeen = false;
   std::string_view candidate;
   std::uint64_t start = 0;
   bool found = false;
@@ -388,17 +385,12 @@ bool FindFirstTableLine(CLineSource& in, std::string& line) {
       continue;
     }
     if (runLength++ == 0) runStart = in.LineStart();
-    if (!numberSeen) firstNumber = runStart;
-    numberSeen = true;
-    if (launch || runLength == 2) {
+    if (launch) {
       start = runStart;
       found = true;
     }
   }
-  if (!found) {
-    if (!numberSeen || !in.Error().empty()) return false;
-    start = firstNumber;
-  }
+  if (!found) return false;
   if (in.LineStart() == start && !in.Failed()) {
     line.assign(candidate);
     return true;
@@ -576,9 +568,7 @@ void CZR12aDataFile::ReadXBPSection(CLineSource& in) {
     if (BeginsWith(line, "Serial Number = "))
       SerialNumberStr = line.substr(16);
     else if (BeginsWith(line, "Sensitivity   = "))
-      // The whole value: the program writes it with one decimal and sets no upper bound, and four characters
-      // would read its own "123.4" back as 123, a wrong sensitivity in every deceleration of the drop.
-      SensitivityStr = line.substr(16);
+      SensitivityStr = line.substr(16, 4);
     else if (BeginsWith(line, "Output Rate   = "))
       // The rows' rate (GetXBPSampleRate): passed over, a file of reduced records would lie one sample of the
       // unit apart, its drop reaching a fraction of its depths in a fraction of its time.

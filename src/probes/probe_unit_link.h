@@ -9,20 +9,6 @@
 #include "framework/veruduvizez_application.h"
 #include "probes/probe_drop_errors.h"
 
-// A unit that accepted a drop's start while it was busy with another task: nothing would ever reach the drop.
-class CProbeUnitBusyError : public CError {
- public:
-  static constexpr const char* kText = "The acquisition unit is busy with another task; the drop did not start.";
-
-  CProbeUnitBusyError() = default;
-  // Its line is its own: a copy must not take it over a second time.
-  CProbeUnitBusyError(const CProbeUnitBusyError&) : CError() {}
-  CProbeUnitBusyError& operator=(const CProbeUnitBusyError&) { return *this; }
-
- protected:
-  void AddOwnMessages() const override { AddMessage(kText); }
-};
-
 // A family's calls of its unit, named by the members that make them: the application's device list picks
 // the unit (the one selected for the family, the named one, or the named one found whatever its state), the
 // unit checks that it is ready and starts the family's task with a bridge.
@@ -62,19 +48,13 @@ class CProbeUnitLink {
   CProbeUnitLink& operator=(const CProbeUnitLink&) = delete;
   ~CProbeUnitLink() = default;  // the bridge goes first (declared last), then the token, unsignalled
 
-  // A new bridge on the drop, the unit's start with it. False, with the operator told (or CProbeUnitBusyError
-  // raised), when the unit gave no end token (it is busy with another task), and the bridge is released:
-  // counted as connected, the drop would ask the operator to launch a probe whose data no task records, and
-  // the probe and its drop would be lost.
+  // A new bridge on the drop, the unit's start with it. The token is kept even when empty (a busy unit queued
+  // no task): the drop counts as connected, receives nothing and ends by the no-data rule.
   template <class Owner, class Start>
-  bool Connect(Owner* drop, Start&& start, bool throwWhenBusy) {
+  bool Connect(Owner* drop, Start&& start) {
     bridge = std::make_shared<Bridge>(drop);
     endToken = start(bridge);
-    if (!endToken.IsEmpty()) return true;
-    bridge.reset();
-    if (throwWhenBusy) ThrowError<CProbeUnitBusyError>();
-    ShowMessage(CProbeUnitBusyError::kText);
-    return false;
+    return true;
   }
 
   // The three ways a drop picks its unit from the application's list: the one selected for the family, the
@@ -82,12 +62,12 @@ class CProbeUnitLink {
   template <class Units, class Owner>
   bool ConnectSelected(CVerudUvizezApplication* application, Owner* drop) {
     CVerudUvizezDataAcquisitionDevices* devices = application->GetDataAcquisitionDeviceList();
-    return devices != nullptr && ConnectTo<Units>(drop, Units::SelectDevice(*devices), false);
+    return devices != nullptr && ConnectTo<Units>(drop, Units::SelectDevice(*devices));
   }
   template <class Units, class Owner>
   bool ConnectNamed(CVerudUvizezApplication* application, Owner* drop, const std::string& name) {
     CVerudUvizezDataAcquisitionDevices* devices = application->GetDataAcquisitionDeviceList();
-    return devices != nullptr && ConnectTo<Units>(drop, Units::SelectDevice(*devices, name), false);
+    return devices != nullptr && ConnectTo<Units>(drop, Units::SelectDevice(*devices, name));
   }
   template <class Units, class Owner>
   void ConnectNamedOrThrow(CVerudUvizezApplication* application, Owner* drop, const std::string& name) {
@@ -95,7 +75,7 @@ class CProbeUnitLink {
     typename Units::Device* device = devices != nullptr ? Units::FindDevice(*devices, name) : nullptr;
     if (device == nullptr) ThrowError<CProbeDropDeviceNotFoundError>(name);
     Units::CheckReady(*device);
-    ConnectTo<Units>(drop, device, true);
+    ConnectTo<Units>(drop, device);
   }
 
   void Disconnect() {
@@ -109,10 +89,9 @@ class CProbeUnitLink {
 
  private:
   template <class Units, class Owner>
-  bool ConnectTo(Owner* drop, typename Units::Device* device, bool throwWhenBusy) {
+  bool ConnectTo(Owner* drop, typename Units::Device* device) {
     if (device == nullptr) return false;
-    return Connect(drop, [device](const std::shared_ptr<Bridge>& b) { return Units::StartOn(*device, b); },
-                   throwWhenBusy);
+    return Connect(drop, [device](const std::shared_ptr<Bridge>& b) { return Units::StartOn(*device, b); });
   }
 
   CEventToken endToken;

@@ -444,15 +444,17 @@ void ExpectTheSameDrop(const Format& format, const Family& family, const Shown& 
     return;
   }
   if (format.rows == Rows::Each) {
-    // Every record, the last one too; the opened drop shows the depths its file holds.
+    // Every record, the last one too; the opened drop shows the depths its file holds (where the file holds the
+    // depth in use, as the depth in use).
     const std::vector<double>& writtenDepth = format.tableDepth ? written.tableDepth : written.depth;
+    const std::vector<double>& openedDepth = format.tableDepth ? opened.tableDepth : opened.depth;
     ASSERT_EQ(opened.time.size(), written.time.size());
     for (std::size_t i = 0; i < written.time.size(); ++i) {
       SCOPED_TRACE(testing::Message() << "record " << i << " at " << written.time[i] << " s");
       ASSERT_NEAR(opened.time[i], written.time[i], format.time);
       if (!IsInvalidValue(writtenDepth[i])) {
-        ASSERT_FALSE(IsInvalidValue(opened.depth[i]));
-        ASSERT_NEAR(opened.depth[i], writtenDepth[i], format.depth);
+        ASSERT_FALSE(IsInvalidValue(openedDepth[i]));
+        ASSERT_NEAR(openedDepth[i], writtenDepth[i], format.depth);
         ++compared;
       }
       for (const auto& [id, resolution] : format.values) {

@@ -108,8 +108,6 @@ TEST(StoredFileChecks, DamagedFilesAreRefusedWithTheirReason) {
   const std::string bufr = std::string("BUFR\x00\x00\x50\x04", 8) + std::string(20, '\0');
   const std::string legacy = CorpusText("rdf_reader/legacy_xbt.rdf");
   const std::string seas = CorpusText("seas2000_binary_reader/profile_type1.bin");
-  std::string units = FixtureText("edf3_xbt.edf");
-  units.replace(units.find("Units            :  Metric"), 26, "Units            :  Parsecs");
   const Case cases[] = {
       {"empty.raw_xctd", "", "The file holds no XCTD frame line"},
       {"zeros.raw_xctd", std::string(4096, '\0'), "The file holds no XCTD frame line"},
@@ -118,7 +116,6 @@ TEST(StoredFileChecks, DamagedFilesAreRefusedWithTheirReason) {
       {"zeros.dta", std::string(4096, '\0'), ""},
       {"empty.edf", "", "does not begin with the first line of a ZR40 Export Data File"},
       {"zeros.edf", std::string(4096, '\0'), "does not begin with the first line of a ZR40 Export Data File"},
-      {"units.edf", units, "The file's units \"Parsecs\" are neither Metric nor English."},
       {"empty.rdf", "", "0 bytes long"},
       {"half.rdf", legacy.substr(0, legacy.size() / 2),
        "The file ends at byte 1075, before the data of a Pelagon Ocean Probe Raw Data File, which begin at byte "

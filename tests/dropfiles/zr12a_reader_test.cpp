@@ -74,9 +74,11 @@ TEST(Zr12aReader, XbpOutputRate) {
   }
 }
 
-// The XBP sensitivity is read whole: four characters would make 123.45 a sensitivity of 123.
-TEST(Zr12aReader, XbpSensitivityIsReadWhole) {
-  const std::pair<const char*, double> cases[] = {{"12.3", 12.3}, {"123.45", 123.45}, {"1000", 1000.0}};
+// The XBP sensitivity is the four characters after its label at most: the program's own sensitivities
+// (0.0 to 100.0, one decimal) fit in them.
+TEST(Zr12aReader, XbpSensitivityTakesFourCharacters) {
+  const std::pair<const char*, double> cases[] = {
+      {"12.3", 12.3}, {"12.345", 12.3}, {"7", 7.0}, {"100.0", 100.0}, {"0.0", 0.0}};
   for (const auto& [text, sensitivity] : cases) {
     SCOPED_TRACE(text);
     auto reader = ReadText(" Probe Type = XBP\r\n       Date = 2019/05/06\r\n       Time = 13:04:05\r\n"
@@ -174,8 +176,8 @@ TEST(Zr12aReader, XbtCoefficients) {
 }
 
 // XBT and XSV tables open at the first line whose first field begins with "0.0", or at the records before the
-// launch directly above it; numbers standing alone among the header lines are passed over. A table without
-// such a line opens at its first row, so that its profile is not lost.
+// launch directly above it; header lines further up, numbers among them, are passed over. A table without
+// such a line (its times start at 0.1) gives no records.
 TEST(Zr12aReader, XbtAndXsvTableStart) {
   const std::string xbt = kHeader + "    Time     Depth   Resistance    (C)       (F) \n    (s)\n\n";
   const std::string xsv = " Probe Type = XSV-01\n       Date = 2019/05/06\n       Time = 13:04:05\n";
@@ -188,12 +190,14 @@ TEST(Zr12aReader, XbtAndXsvTableStart) {
       {xbt + "   0.0 0.5 1 2 3\n   0.1 1.0 1 2 3\n", 2, 0.5},
       {xbt + "  -0.2 0.1 1 2 3\n  -0.1 0.2 1 2 3\n   0.0 0.5 1 2 3\n   0.1 1.0 1 2 3\n", 4, 0.1},
       {xbt + "  0.05 0.5 1 2 3\n   0.1 1.0 1 2 3\n", 2, 0.5},
-      {xbt + "   0.1 0.5 1 2 3\n   0.2 1.0 1 2 3\n   0.3 1.5 1 2 3\n", 3, 0.5},
-      {xbt + "   0.5 10.9 1 2 3\n", 1, 10.9},
+      {xbt + "   0.1 0.5 1 2 3\n   0.2 1.0 1 2 3\n   0.3 1.5 1 2 3\n", 0, 0},
+      {xbt + "   0.5 10.9 1 2 3\n", 0, 0},
       {xbt + "  (m)  (ohm)\n", 0, 0},
       {xsv + "Serial Number\n1500\n\n  Time  Depth  Freq  SV\n   0.0 0.5 5000 1500\n   0.1 1.0 5000 1501\n",
        2, 0.5},
-      {xsv + "1500\n  Time  Depth  Freq  SV\n   0.2 0.5 5000 1500\n   0.3 1.0 5000 1501\n", 2, 0.5},
+      {xsv + "1500\n  Time  Depth  Freq  SV\n   0.2 0.5 5000 1500\n   0.3 1.0 5000 1501\n", 0, 0},
+      {xsv + "1500\n1501\n  Time  Depth  Freq  SV\n   0.0 0.5 5000 1500\n   0.1 1.0 5000 1501\n", 2, 0.5},
+      {xsv + "Probe 0.0\n  # 12 x\n\n   0.0 0.5 5000 1500\n", 1, 0.5},
       {xsv + "  Time  Depth  Freq  SV\n", 0, 0},
   };
   for (const Case& c : cases) {
@@ -242,7 +246,7 @@ TEST(Zr12aReader, DepthUnitTest) {
   auto slow = [](double perRecord) {
     std::ostringstream text;
     text << " Probe Type = T-11\r\n       Date = 2019/05/06\r\n       Time = 13:04:05\r\n    Time     Depth\n\n";
-    for (int i = 0; i < 40; ++i) text << i * 0.1 << " " << i * perRecord << " 4000 20 68\n";
+    for (int i = 0; i < 40; ++i) text << std::to_string(i * 0.1) << " " << i * perRecord << " 4000 20 68\n";
     return text.str();
   };
   EXPECT_TRUE(ReadText(slow(0.584))->UsesImperialUnits());

@@ -117,10 +117,11 @@ TEST(Zr12aWrittenReadBack, FilesWithoutEvidenceAreMetric) {
   EXPECT_FALSE(Read(std::string(header) + "    0.0      -99       4000     25.00     77.00\r\n"
                                           "    0.1      nan       4000     25.00     77.00\r\n")
                    ->UsesImperialUnits());
-  // One record: its depth over its time.
-  EXPECT_TRUE(Read(std::string(header) + "    0.5      10.9       4000     25.00     77.00\r\n")
+  // One record below the surface: its depth over its time.
+  const std::string surface = "    0.0       0.0       4000     25.00     77.00\r\n";
+  EXPECT_TRUE(Read(std::string(header) + surface + "    0.5      10.9       4000     25.00     77.00\r\n")
                   ->UsesImperialUnits());
-  EXPECT_FALSE(Read(std::string(header) + "    0.5       3.3       4000     25.00     77.00\r\n")
+  EXPECT_FALSE(Read(std::string(header) + surface + "    0.5       3.3       4000     25.00     77.00\r\n")
                    ->UsesImperialUnits());
 }
 

@@ -1244,7 +1244,12 @@ TEST(ExportDataFile, EveryExportReadsBackEqualToItsDrop) {
     SCOPED_TRACE(c.what);
     Fixture fixture(c.version);
     c.configure(*fixture.service);
-    auto drop = fixture.Add(ExportDrop(c.family));
+    auto made = ExportDrop(c.family);
+    // An information field named like the units line: "Units            :  knots" reads as that field.
+    made->ints[1029] = 3;
+    made->indexedTexts[{1030, 2}] = "Units";
+    made->indexedTexts[{1031, 2}] = "knots";
+    auto drop = fixture.Add(made);
     const std::string path = folder + "/drop.EDF";
     {
       std::ofstream out(path, std::ios::binary);
@@ -1279,11 +1284,13 @@ TEST(ExportDataFile, EveryExportReadsBackEqualToItsDrop) {
       EXPECT_NEAR(reader->GetOceanDepth(), c.english ? Feet(4500.0) : 4500.0, 0.005);
       EXPECT_EQ(reader->GetDeviceTypeName(), "ZR40 S/N 1001");
     }
-    ASSERT_EQ(reader->GetInformationFieldCount(), 2);
+    ASSERT_EQ(reader->GetInformationFieldCount(), 3);
     EXPECT_EQ(reader->GetInformationFieldLabel(0), "Ship");
     EXPECT_EQ(reader->GetInformationFieldValue(0), "Explorer");
     EXPECT_EQ(reader->GetInformationFieldLabel(1), "Cruise Number!");
     EXPECT_EQ(reader->GetInformationFieldValue(1), "C-7");
+    EXPECT_EQ(reader->GetInformationFieldLabel(2), "Units");
+    EXPECT_EQ(reader->GetInformationFieldValue(2), "knots");
     ASSERT_EQ(reader->GetMemoLineCount(), 2);
     EXPECT_EQ(reader->GetMemoLine(0), "Calm sea");
     EXPECT_EQ(reader->GetMemoLine(1), "Second cast");
@@ -1450,6 +1457,33 @@ TEST(ExportDataFile, TheInformationFieldsFollowTheSerialNumbersLine) {
       EXPECT_EQ(reader.GetInformationFieldLabel(0), "Ship");
       EXPECT_EQ(reader.GetInformationFieldValue(0), "Calypso");
     }
+  }
+}
+
+// Only "Metric" or "English" right after a units label sets the units; any other text is read on past.
+TEST(ExportDataFile, UnitsLinesSetTheUnitsOnlyByTheirTwoWords) {
+  struct Case {
+    const char* lines;
+    bool english;
+  };
+  const Case cases[] = {
+      {"Units            :  English\r\n", true},
+      {"Units            :  Metric units\r\n", false},
+      {"Units            :  Parsecs\r\n", false},
+      {"Units            :  English\r\nDisplay Units    :  Metric\r\n", false},
+      {"Display Units    :  Englishmen\r\n", true},
+      {"Units            :\r\n", false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.lines);
+    const std::string text = std::string("// ZR40 EXPORT DATA FILE  (EDF)\r\nProbe Type       :  T-7\r\n") + c.lines +
+                             "// Memo\r\n// Data\r\n0.1\t1\r\n0.2\t2\r\n";
+    CPelagonEDFFile reader;
+    CProbeDropFile::CProgressDisplay progress;
+    reader.ReadText(progress, "x.edf", text);
+    EXPECT_EQ(reader.GetReadError(), "");
+    EXPECT_EQ(reader.UsesImperialUnits(), c.english);
+    EXPECT_EQ(reader.GetPointCount(), 2u);
   }
 }
 

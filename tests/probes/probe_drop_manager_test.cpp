@@ -610,16 +610,16 @@ TEST(ProbeDropManager, WhatAReadThrowsPassesToTheCaller) {
   std::filesystem::remove_all(folder);
 }
 
-// A file that the reader refuses after it read its probe type, one that has a configuration (the file's values
-// are in units the program does not know), is named by its path and opens no drop.
+// A file that the reader refuses after it read its probe type, one that has a configuration (the file was cut
+// off before the list of its columns), is named by its path and opens no drop.
 TEST(ProbeDropManager, AFileItsReaderRefusesOpensNoDropThoughItsProbeTypeIsKnown) {
   CDropRun run;
   pelagon_test::CScriptedDialogs dialogs;
   const std::filesystem::path folder = std::filesystem::path(pelagon_test::MakeTempDir("pelagon_open_units"));
   std::ifstream in(std::string(PELAGON_TEST_DATA_DIR) + "/formats/data/edf3_xbt.edf", std::ios::binary);
   std::string edf{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-  edf.replace(edf.find(":  Metric"), 9, ":  Furlongs");
-  const std::string path = (folder / "furlongs.edf").string();
+  edf.resize(edf.find("// Data Fields"));
+  const std::string path = (folder / "cut.edf").string();
   std::ofstream(path, std::ios::binary) << edf;
   run.App().OpenProbeDropFile(path);
   EXPECT_EQ(run.Manager().GetDataSetCount(), 0u);

@@ -34,21 +34,36 @@ struct CFakeDropTask {
 };
 
 // The units that cannot take a live drop, for a family's run: Run() makes a fresh run whose unit is
-// run.unit, and run.LiveDrop(device) a live drop on the named device. A busy unit answers no task, so the
-// start fails and says so instead of waiting for ever (and a start without questions raises it); an unknown
-// device name is an error that names it.
+// run.unit, and run.LiveDrop(device) a live drop on the named device. A busy unit answers no task: the drop
+// starts all the same (both ways), tells nothing, waits at "initializing" and ends by the no-data rule where
+// the family keeps it (noDataEnds), else when the operator ends it; an unknown device name is an error that
+// names it.
 template <class MakeRun>
-void ExpectUnitsThatCannotTakeTheDrop(MakeRun&& makeRun) {
-  {
+void ExpectUnitsThatCannotTakeTheDrop(MakeRun&& makeRun, bool noDataEnds) {
+  for (const bool configured : {false, true}) {
+    SCOPED_TRACE(configured ? "configured start" : "operator's start");
     auto run = makeRun();
     run->unit->busyWithTask = true;
     auto drop = run->LiveDrop();
-    EXPECT_FALSE(drop->Start(false));
-    EXPECT_EQ(drop->GetState(), StateIdle);
+    run->dialogs.shown.clear();
+    if (configured) {
+      EXPECT_NO_THROW(drop->StartWithConfiguredDevice());
+    } else {
+      EXPECT_TRUE(drop->Start(false));
+    }
+    EXPECT_TRUE(run->dialogs.shown.empty());
+    EXPECT_TRUE(drop->IsConnected());
+    EXPECT_EQ(run->unit->starts, 1);
+    run->Tick(CProbeDropAcquisition::kNoDataTickLimit);
+    EXPECT_EQ(drop->GetState(), StateInitializing);
+    run->Tick();
+    if (!noDataEnds) {
+      EXPECT_EQ(drop->GetState(), StateInitializing);
+      drop->TerminateByOperator();
+    }
+    EXPECT_EQ(drop->GetState(), StateTerminated);
+    EXPECT_EQ(drop->GetInformation().GetTerminationReason(), noDataEnds ? TerminationNoData : TerminationByOperator);
     EXPECT_FALSE(drop->IsConnected());
-    ASSERT_FALSE(run->dialogs.shown.empty());
-    EXPECT_NE(run->dialogs.shown.back().find("busy"), std::string::npos);
-    EXPECT_THROW(drop->StartWithConfiguredDevice(), std::shared_ptr<CError>);
   }
   {
     auto run = makeRun();

@@ -159,7 +159,6 @@ class CXBTProbeDropAcquisition
     : public CProbeUnitDropAcquisition<CXBTProbeDropAcquisition, CXBTModelProbeDrop, XBTUnitCalls, CXBTAcquisitionBridgeImpl> {
  public:
   static constexpr int kLoopResistanceFailure = 2000;
-  static constexpr const char* kBusyText = CProbeUnitBusyError::kText;
 
   CXBTProbeDropAcquisition(CVerudUvizezApplication* application, CXBTModelProbeConfiguration& configuration,
                            const CProbeDropConfiguration& dropConfiguration);

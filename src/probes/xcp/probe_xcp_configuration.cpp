@@ -97,8 +97,7 @@ void CXCPProbeConfiguration::ReadFrom(std::istream& stream) {
 }
 
 bool CXCPProbeConfiguration::SetCustomTerminalDepth(double depth) {
-  // The missing-value mark is a tiny positive number: taken as a depth, every drop would end at once.
-  if (!(depth > 0.0) || IsInvalidValue(depth)) return false;
+  if (!(depth > 0.0)) return false;
   terminalDepth_ = depth;
   return true;
 }

@@ -327,8 +327,7 @@ CXCTDTSKSeaProbeDropAcquisition::CXCTDTSKSeaProbeDropAcquisition(CVerudUvizezApp
                                                                  const CProbeDropConfiguration&) {}
 CXCTDTSKSeaProbeDropAcquisition::~CXCTDTSKSeaProbeDropAcquisition() = default;
 
-bool CXCTDTSKSeaProbeDropAcquisition::Connect(CXCTDTSKProbeDropDevice* device, std::uint8_t restart,
-                                              bool throwWhenBusy) {
+bool CXCTDTSKSeaProbeDropAcquisition::Connect(CXCTDTSKProbeDropDevice* device, std::uint8_t restart) {
   if (device == nullptr) return false;
   const bool testDevice = IsTestDevice();
   return unit.Connect(
@@ -336,20 +335,19 @@ bool CXCTDTSKSeaProbeDropAcquisition::Connect(CXCTDTSKProbeDropDevice* device, s
       [&](const std::shared_ptr<CXCTDTSKAcquisitionBridgeImpl>& bridge) {
         if (testDevice) return device->StartXCTDTestDeviceDrop(bridge, restart);
         return device->StartXCTDProbeDrop(bridge, restart);
-      },
-      throwWhenBusy);
+      });
 }
 
 bool CXCTDTSKSeaProbeDropAcquisition::ConnectSelectedDevice() {
   CVerudUvizezDataAcquisitionDevices* devices = GetApplication()->GetDataAcquisitionDeviceList();
   if (devices == nullptr) return false;
-  return Connect(IsTestDevice() ? devices->SelectXCTDTestDevice() : devices->SelectXCTDDevice(), 0, false);
+  return Connect(IsTestDevice() ? devices->SelectXCTDTestDevice() : devices->SelectXCTDDevice(), 0);
 }
 
 bool CXCTDTSKSeaProbeDropAcquisition::ConnectNamedDevice(std::string name) {
   CVerudUvizezDataAcquisitionDevices* devices = GetApplication()->GetDataAcquisitionDeviceList();
   if (devices == nullptr) return false;
-  return Connect(IsTestDevice() ? devices->SelectXCTDTestDevice(name) : devices->SelectXCTDDevice(name), 0, false);
+  return Connect(IsTestDevice() ? devices->SelectXCTDTestDevice(name) : devices->SelectXCTDDevice(name), 0);
 }
 
 void CXCTDTSKSeaProbeDropAcquisition::ConnectNamedDeviceOrThrow(std::string name) {
@@ -358,7 +356,7 @@ void CXCTDTSKSeaProbeDropAcquisition::ConnectNamedDeviceOrThrow(std::string name
   if (devices != nullptr) device = IsTestDevice() ? devices->FindXCTDTestDevice(name) : devices->FindXCTDDevice(name);
   if (device == nullptr) ThrowError<CProbeDropDeviceNotFoundError>(name);
   device->CheckReadyForProbeDrop();
-  Connect(device, 0, true);
+  Connect(device, 0);
 }
 
 bool CXCTDTSKSeaProbeDropAcquisition::ConnectDevice() {
@@ -366,7 +364,7 @@ bool CXCTDTSKSeaProbeDropAcquisition::ConnectDevice() {
   if (devices == nullptr) return false;
   const std::string name = GetInformation().GetDeviceName();
   CXCTDTSKProbeDropDevice* device = IsTestDevice() ? devices->FindXCTDTestDevice(name) : devices->FindXCTDDevice(name);
-  return Connect(device, 1, false);
+  return Connect(device, 1);
 }
 
 void CXCTDTSKSeaProbeDropAcquisition::DisconnectDevice() { unit.Disconnect(); }
@@ -381,24 +379,23 @@ CXCTDTSKAirProbeDropAcquisition::CXCTDTSKAirProbeDropAcquisition(CVerudUvizezApp
                                                                  const CProbeDropConfiguration&) {}
 CXCTDTSKAirProbeDropAcquisition::~CXCTDTSKAirProbeDropAcquisition() = default;
 
-bool CXCTDTSKAirProbeDropAcquisition::Connect(CXCTDTSKAirProbeDropDevice* device, bool throwWhenBusy) {
+bool CXCTDTSKAirProbeDropAcquisition::Connect(CXCTDTSKAirProbeDropDevice* device) {
   if (device == nullptr) return false;
   return unit.Connect(
       this,
       [&](const std::shared_ptr<CXCTDTSKAirAcquisitionBridgeImpl>& bridge) {
         return device->StartXCTDAirProbeDrop(bridge);
-      },
-      throwWhenBusy);
+      });
 }
 
 bool CXCTDTSKAirProbeDropAcquisition::ConnectSelectedDevice() {
   CVerudUvizezDataAcquisitionDevices* devices = GetApplication()->GetDataAcquisitionDeviceList();
-  return devices != nullptr && Connect(devices->SelectXCTDAirDevice(), false);
+  return devices != nullptr && Connect(devices->SelectXCTDAirDevice());
 }
 
 bool CXCTDTSKAirProbeDropAcquisition::ConnectNamedDevice(std::string name) {
   CVerudUvizezDataAcquisitionDevices* devices = GetApplication()->GetDataAcquisitionDeviceList();
-  return devices != nullptr && Connect(devices->SelectXCTDAirDevice(name), false);
+  return devices != nullptr && Connect(devices->SelectXCTDAirDevice(name));
 }
 
 void CXCTDTSKAirProbeDropAcquisition::ConnectNamedDeviceOrThrow(std::string name) {
@@ -406,7 +403,7 @@ void CXCTDTSKAirProbeDropAcquisition::ConnectNamedDeviceOrThrow(std::string name
   CXCTDTSKAirProbeDropDevice* device = devices != nullptr ? devices->FindXCTDAirDevice(name) : nullptr;
   if (device == nullptr) ThrowError<CProbeDropDeviceNotFoundError>(name);
   device->CheckReadyForProbeDrop();
-  Connect(device, true);
+  Connect(device);
 }
 
 void CXCTDTSKAirProbeDropAcquisition::DisconnectDevice() { unit.Disconnect(); }

@@ -214,7 +214,6 @@ class CXCTDTSKProbeDropAcquisition : public virtual CXCTDTSKProbeDrop, public vi
   static constexpr int kLaunchTimeLimitSeconds = 300;
   // How long after a drop ended at its launch time limit the operator is asked whether to go on.
   static constexpr std::uint32_t kLaunchQuestionDelayMs = 5000;
-  static constexpr const char* kBusyText = CProbeUnitBusyError::kText;
   static constexpr const char* kThresholdText = "Failed to transfer XCTD Air signal thresholds";
   static const char* const kCalibrationQuestion;
   static const char* const kLaunchQuestion;
@@ -297,8 +296,8 @@ class CXCTDTSKSeaProbeDropAcquisition : public virtual CXCTDTSKProbeDropAcquisit
   bool IsConnected() const { return unit.IsConnected(); }
 
  private:
-  // The unit's start with a new bridge on this drop; false, with the operator told, when no unit took it.
-  bool Connect(CXCTDTSKProbeDropDevice* device, std::uint8_t restart, bool throwWhenBusy);
+  // The unit's start with a new bridge on this drop; false when no unit was found.
+  bool Connect(CXCTDTSKProbeDropDevice* device, std::uint8_t restart);
 
   // The unit task's end event and the drop's only owning reference to its bridge; ends the task when the drop
   // disconnects or goes.
@@ -332,8 +331,8 @@ class CXCTDTSKAirProbeDropAcquisition : public virtual CXCTDTSKProbeDropAcquisit
   bool IsConnected() const { return unit.IsConnected(); }
 
  private:
-  // The unit's start with a new bridge on this drop; false, with the operator told, when no unit took it.
-  bool Connect(CXCTDTSKAirProbeDropDevice* device, bool throwWhenBusy);
+  // The unit's start with a new bridge on this drop; false when no unit was found.
+  bool Connect(CXCTDTSKAirProbeDropDevice* device);
 
   // The unit task's end event and the drop's only owning reference to its bridge; ends the task when the drop
   // disconnects or goes.

@@ -53,9 +53,9 @@ void CXSVProcessing::LoadFromDropFile(CProbeDropFile& reader) {
       record.SetStoredSoundVelocity(velocity);
       launches = true;
     }
-    // The depth the file gives is the drop's, whatever fall rate made it; the configuration's is only for
-    // rows without one: a drop taken with its own fall rate would otherwise reopen, wherever its file does not
-    // bring those coefficients back, at the built-in fall rate's depths, every one wrong.
+    // The depth the file gives is the drop's depth in use, whatever fall rate made it; the configuration's is
+    // only for rows without one: a drop taken with its own fall rate would otherwise reopen, wherever its file
+    // does not bring those coefficients back, at the built-in fall rate's depths, every one wrong.
     double depth = reader.GetDepthAt(i);
     if (!CXSVRecord::IsInvalid(depth) && feet) depth = feetToMetres.ConvertToBase(depth);
     if (!CXSVRecord::IsInvalid(depth) && depth >= 0.0 && depth <= 100000.0) record.SetStoredDepth(depth);

@@ -7,7 +7,7 @@
 
 void CXSVRecord::SetDropIndex(std::uint32_t index, CXSVProbeConfiguration& configuration) {
   CFrequencyRecord::SetDropIndex(index, configuration);
-  if (!IsInvalid(storedDepth)) depth = depthCustom = storedDepth;
+  if (!IsInvalid(storedDepth)) depthCustom = storedDepth;
 }
 
 bool CXSVRecord::IsFrequencyInWindow(const CXSVProbeConfiguration& configuration) const {

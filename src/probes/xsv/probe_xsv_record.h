@@ -20,9 +20,10 @@ class CXSVRecord : public CFrequencyRecord {
   // A sound velocity a stored drop gave without frequency; taken again whenever the record is processed, as
   // a file of sound velocities only would otherwise lose its whole profile at the first configuration edit.
   void SetStoredSoundVelocity(double value) { storedSoundVelocity = value; }
-  // The depth a stored drop gave for this row (metres): it stands for both depths once the row has its drop
-  // index, as the depths from the built-in fall rate would be wrong in every row of a drop taken with its own
-  // coefficients where its file does not bring them back. Processing anew computes them again.
+  // The depth a stored drop gave for this row (metres): it stands for the depth in use (DepthCustom) once the
+  // row has its drop index, as the depth from the built-in fall rate would be wrong in every row of a drop
+  // taken with its own coefficients where its file does not bring them back. Depth stays the standard one;
+  // processing anew computes both again.
   void SetStoredDepth(double value) { storedDepth = value; }
   void SetDropIndex(std::uint32_t index, CXSVProbeConfiguration& configuration);
   void AcceptSoundVelocity(const double& reference, const CXSVProbeConfiguration& configuration);

@@ -1,5 +1,6 @@
-// The live drops of the frequency-coded families on units that the test plays: the busy unit refused, the
-// missing unit named, and the bridge between the unit's task and the drop (states, records, the end).
+// The live drops of the frequency-coded families on units that the test plays: a busy unit's drop ending
+// without data, the missing unit named, and the bridge between the unit's task and the drop (states, records,
+// the end).
 #include <memory>
 #include <string>
 
@@ -51,27 +52,36 @@ struct FrequencyLiveDropTest : ::testing::Test {
   }
 };
 
-// A unit busy with another task queues nothing: the start fails, with the reason, instead of a drop that asks
-// for a launch whose data no task records (the probe and its drop lost).
-TEST_F(FrequencyLiveDropTest, ABusyUnitRefusesTheStart) {
-  auto probe = NewXSVPrototype(XSVModels::XSV01);
-  auto drop = NewDrop<CXSVProbeDropAcquisition>(*probe, "Unit 1");  // answers every start with an empty token
-  try {
-    drop->StartWithConfiguredDevice();
-    ADD_FAILURE() << "started on a busy unit";
-  } catch (const std::shared_ptr<CError>& error) {
-    EXPECT_EQ(error->Lines().front(), CProbeUnitBusyError::kText);
-  }
-  EXPECT_FALSE(drop->IsConnected());
-  EXPECT_FALSE(drop->IsTimerRunning());
-
+// A unit busy with another task queues nothing and answers an empty token: the drop still starts, waits at
+// "initializing" without records and ends by the no-data rule, its bridge released.
+TEST_F(FrequencyLiveDropTest, ABusyUnitLeavesTheDropToEndWithoutData) {
   pelagon_test::CScriptedDialogs dialogs;
+  auto probe = NewXSVPrototype(XSVModels::XSV01);
   CXBTAirProbeConfiguration air;
-  auto interactive = NewDrop<CXBTAirProbeDropAcquisition>(air, "Unit 1");
-  EXPECT_FALSE(interactive->Start(false));
-  EXPECT_FALSE(interactive->IsConnected());
-  ASSERT_FALSE(dialogs.shown.empty());
-  EXPECT_EQ(dialogs.shown.back(), std::string("message: ") + CProbeUnitBusyError::kText);
+  const std::shared_ptr<CProbeDropAcquisition> drops[] = {
+      NewDrop<CXSVProbeDropAcquisition>(*probe, "Unit 1"),  // answers every start with an empty token
+      NewDrop<CXBTAirProbeDropAcquisition>(air, "Unit 1")};
+  EXPECT_NO_THROW(drops[0]->StartWithConfiguredDevice());
+  EXPECT_TRUE(drops[1]->Start(false));
+  EXPECT_TRUE(dialogs.shown.empty());
+  for (const auto& drop : drops) {
+    EXPECT_TRUE(drop->IsTimerRunning());
+    EXPECT_EQ(drop->GetState(), StateInitializing);
+  }
+  EXPECT_TRUE(std::dynamic_pointer_cast<CXSVProbeDropAcquisition>(drops[0])->IsConnected());
+  EXPECT_TRUE(std::dynamic_pointer_cast<CXBTAirProbeDropAcquisition>(drops[1])->IsConnected());
+  run.Tick(CProbeDropAcquisition::kNoDataTickLimit);
+  for (const auto& drop : drops) {
+    EXPECT_TRUE(drop->IsTimerRunning());
+    EXPECT_EQ(drop->GetState(), StateInitializing);
+  }
+  run.Tick();
+  for (const auto& drop : drops) {
+    EXPECT_EQ(drop->GetState(), StateTerminated);
+    EXPECT_EQ(drop->GetInformation().GetTerminationReason(), TerminationNoData);
+  }
+  EXPECT_FALSE(std::dynamic_pointer_cast<CXSVProbeDropAcquisition>(drops[0])->IsConnected());
+  EXPECT_FALSE(std::dynamic_pointer_cast<CXBTAirProbeDropAcquisition>(drops[1])->IsConnected());
 }
 
 TEST_F(FrequencyLiveDropTest, AMissingUnitIsNamed) {

@@ -200,7 +200,8 @@ TEST_F(StoredDropTest, AnXSVDropOpensWithItsStoredDepths) {
       EXPECT_NEAR(records[i].GetDropTime(), live[5 + i].GetDropTime(), 1e-9);
       // The file holds one decimal of a metre or of a foot.
       EXPECT_NEAR(records[i].GetDepthCustom(), live[5 + i].GetDepthCustom(), 0.051);
-      EXPECT_NEAR(records[i].GetDepth(), live[5 + i].GetDepthCustom(), 0.051);
+      // The standard depth stays the model's own: it is what the terminal depth is tested on.
+      EXPECT_NEAR(records[i].GetDepth(), standard(records[i].GetDropTime()), 1e-9);
     }
     processing.Reprocess();
     EXPECT_NEAR(records.back().GetDepthCustom(), standard(records.back().GetDropTime()), 1e-9);

@@ -374,7 +374,7 @@ TEST(XBPLiveDrop, TheStoreOfTheLongestAcquisitionEndsAnUnlaunchedDrop) {
 }
 
 TEST(XBPLiveDrop, UnitsThatCannotTakeTheDrop) {
-  unit_test::ExpectUnitsThatCannotTakeTheDrop([] { return std::make_unique<XBPRun>(); });
+  unit_test::ExpectUnitsThatCannotTakeTheDrop([] { return std::make_unique<XBPRun>(); }, true);
   {
     // The calibration dialog comes before the unit: Cancel starts nothing.
     XBPRun run;

@@ -253,20 +253,28 @@ TEST(XBTLiveDrop, AFailedLoopResistanceTestEndsTheDropWithItsCode) {
   }
 }
 
-// A busy unit queues nothing: the start fails and says so, rather than a drop that waits for samples that
-// never come; the configured start raises the same as an error.
-TEST(XBTLiveDrop, ABusyUnitIsAFailedStart) {
+// A busy unit queues nothing: the drop starts all the same, tells nothing, waits at "initializing" for samples
+// that never come and ends by the no-data rule.
+TEST(XBTLiveDrop, ABusyUnitLeavesTheDropToEndWithoutData) {
   XBTRun run;
   run.unit->busyWithTask = true;
   auto drop = run.LiveDrop();
-  EXPECT_FALSE(drop->Start(false));
-  EXPECT_FALSE(drop->IsTimerRunning());
-  EXPECT_FALSE(drop->IsConnected());
-  ASSERT_EQ(run.dialogs.shown.size(), 1u);
-  EXPECT_EQ(run.dialogs.shown[0], std::string("message: ") + CXBTProbeDropAcquisition::kBusyText);
+  EXPECT_TRUE(drop->Start(false));
   auto configured = run.LiveDrop();
-  EXPECT_THROW(configured->StartWithConfiguredDevice(), std::shared_ptr<CError>);
-  EXPECT_FALSE(configured->IsTimerRunning());
+  EXPECT_NO_THROW(configured->StartWithConfiguredDevice());
+  EXPECT_TRUE(run.dialogs.shown.empty());
+  for (const auto& d : {drop, configured}) {
+    EXPECT_TRUE(d->IsConnected());
+    EXPECT_EQ(d->GetState(), StateInitializing);
+  }
+  run.Tick(CProbeDropAcquisition::kNoDataTickLimit);
+  EXPECT_TRUE(drop->IsTimerRunning());
+  run.Tick();
+  for (const auto& d : {drop, configured}) {
+    EXPECT_EQ(d->GetState(), StateTerminated);
+    EXPECT_EQ(d->GetInformation().GetTerminationReason(), TerminationNoData);
+    EXPECT_FALSE(d->IsConnected());
+  }
 }
 
 // A drop closed while it runs lets its bridge go and leaves the end event alone: the unit's task ends when it

@@ -68,8 +68,13 @@ TEST(XCPProbeConfiguration, RangesOfTheSetters) {
   EXPECT_TRUE(c.SetSmoothingTimeConstant(0.1));
   EXPECT_TRUE(c.SetMaximumVelocityError(0.0));
   EXPECT_FALSE(c.SetCustomTerminalDepth(0.0));
-  EXPECT_FALSE(c.SetCustomTerminalDepth(InvalidValue));
+  EXPECT_FALSE(c.SetCustomTerminalDepth(-1.0));
   EXPECT_EQ(c.GetTerminalDepth(), 1500.0);
+  // Every depth above 0 is taken, however small (the invalid value's tiny positive number too).
+  for (const double depth : {InvalidValue, 0.5}) {
+    EXPECT_TRUE(c.SetCustomTerminalDepth(depth));
+    EXPECT_EQ(c.GetTerminalDepth(), depth);
+  }
   EXPECT_TRUE(c.SetCustomTerminalDepth(4294967295.0));
   EXPECT_TRUE(c.IsTerminationDisabled());
   EXPECT_TRUE(c.SetCustomTerminalDepth(1500.0));

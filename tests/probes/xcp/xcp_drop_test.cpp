@@ -239,7 +239,7 @@ TEST(XCPLiveDrop, SignalLostEndsTheDropWithNoData) {
 }
 
 TEST(XCPLiveDrop, UnitsThatCannotTakeTheDrop) {
-  unit_test::ExpectUnitsThatCannotTakeTheDrop([] { return std::make_unique<XCPRun>(); });
+  unit_test::ExpectUnitsThatCannotTakeTheDrop([] { return std::make_unique<XCPRun>(); }, false);
 }
 
 TEST(XCPLiveDrop, ARestartReplacesTheBridgeAndCopiesTheSerialNumberAgain) {

@@ -85,8 +85,6 @@ struct XCTDRun : drop_test::CDropRun {
   }
 };
 
-// A unit busy with another task takes nothing: the start fails and says why, instead of a drop that waits for
-// words that never come.
 // A unit's start operations take the drop's own bridge; only the task they queue holds it weakly.
 TEST(XCTDLiveDrop, TheUnitIsHandedTheBridgeItself) {
   using Sea = CXCTDTSKProbeDropDevice;
@@ -190,26 +188,31 @@ TEST(XCTDLiveDrop, TheLinkReportsReachTheDropThroughItsBridge) {
   }
 }
 
-TEST(XCTDLiveDrop, ABusyUnitIsAFailedStart) {
+// A unit busy with another task takes nothing: the drop starts all the same, tells nothing and waits at
+// "initializing" for words that never come, until its end (here the operator's).
+TEST(XCTDLiveDrop, ABusyUnitLeavesTheDropWaiting) {
   XCTDRun run;
   run.unit->busyWithTask = true;
   for (const XCTDTSKModel* model : {&XCTDTSKModels::XCTD01, &XCTDTSKModels::TestDevice}) {
     SCOPED_TRACE(model->typeName);
     auto drop = run.LiveDrop(*model);
     run.dialogs.shown.clear();
-    EXPECT_FALSE(drop->Start(false));
-    EXPECT_EQ(drop->GetState(), StateIdle);
-    EXPECT_FALSE(drop->IsConnected());
-    EXPECT_FALSE(drop->IsTimerRunning());
-    ASSERT_EQ(run.dialogs.shown.size(), 1u);
-    EXPECT_EQ(run.dialogs.shown[0], std::string("message: ") + CXCTDTSKProbeDropAcquisition::kBusyText);
-    try {
-      drop->StartWithConfiguredDevice();
-      ADD_FAILURE() << "an unattended start on a busy unit must fail";
-    } catch (const std::shared_ptr<CError>& error) {
-      EXPECT_EQ(GetErrorText(*error).find(CXCTDTSKProbeDropAcquisition::kBusyText), 0u);
+    EXPECT_TRUE(drop->Start(false));
+    auto configured = run.LiveDrop(*model);
+    EXPECT_NO_THROW(configured->StartWithConfiguredDevice());
+    EXPECT_TRUE(run.dialogs.shown.empty());
+    for (const auto& d : {drop, configured}) {
+      EXPECT_TRUE(d->IsConnected());
+      EXPECT_TRUE(d->IsTimerRunning());
+      EXPECT_EQ(d->GetState(), StateInitializing);
     }
-    EXPECT_FALSE(drop->IsTimerRunning());
+    run.Tick(10);
+    for (const auto& d : {drop, configured}) {
+      EXPECT_EQ(d->GetState(), StateInitializing);
+      d->TerminateByOperator();
+      EXPECT_EQ(d->GetState(), StateTerminated);
+      EXPECT_FALSE(d->IsConnected());
+    }
   }
   EXPECT_EQ(run.unit->testDeviceStarts, 2);
 }
