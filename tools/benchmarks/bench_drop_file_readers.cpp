@@ -94,7 +94,8 @@ std::shared_ptr<CFakeDrop> Drop(int records) {
   drop->SetChannel(9, temperature, time);
   drop->SetChannel(33, temperature, time);
   drop->SetChannel(11, soundVelocity, time);
-  drop->ints[1009] = 2;
+  // Launched at the first record, as the drop times say (a ZR12A table begins at drop time 0.0).
+  drop->ints[1009] = 0;
   drop->ints[1010] = records - 2;
   return drop;
 }
