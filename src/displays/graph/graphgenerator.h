@@ -78,13 +78,12 @@ class CGraphGeneratorDisplay : public CDisplay {
   TColor GetCursorColor() const { return cursorColor; }
   void SetCursorColor(TColor color) { cursorColor = color; }
   CGraphGeneratorProfileFactory* GetProfileFactory() const { return graphFactory; }
-  CGraphGeneratorFactory* GetGraphFactory() const { return graphFactory; }
 
   // Reads one nested profile record and adds the profile.
   class CProfileFileReader {
    public:
     explicit CProfileFileReader(CGraphGeneratorDisplay* display) : display(display) {}
-    void ReadFrom(std::istream& stream) { display->ReadProfile(stream); }
+    void Read(std::istream& stream) { display->ReadProfile(stream); }
 
    private:
     CGraphGeneratorDisplay* display;

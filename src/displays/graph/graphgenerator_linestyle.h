@@ -71,7 +71,9 @@ class CGraphGeneratorSolidSquare : public CGraphGeneratorSquare {
 class CGraphGeneratorClearCircle : public CGraphGeneratorCircle {};
 class CGraphGeneratorClearSquare : public CGraphGeneratorSquare {};
 
-// A marker and a line: the marker first, the segment that ends at the point over it.
+// A marker and a line: the marker first, the segment that ends at the point over it. The four combined styles
+// are line styles of their own (this is a CGraphGeneratorLineStyle); they share this one body so that the
+// marker-then-line order and the line's Reset cannot drift apart between them.
 template <class Marker, bool Solid>
 class CGraphGeneratorMarkerLine : public CGraphGeneratorLineStyle {
  public:

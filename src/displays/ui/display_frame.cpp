@@ -89,9 +89,7 @@ TDisplayContainerFrame::~TDisplayContainerFrame() {
       delete widget;
     }
   }
-  // Only the display's own window detaches it: a container made by CreateFrame (not its view control) that
-  // went would otherwise leave the open window deaf to the display's notifications and let Show open a second.
-  if (mDisplay && mDisplay->GetViewControl() == this) mDisplay->DetachViewControl();
+  if (mDisplay) mDisplay->DetachViewControl();
 }
 
 void TDisplayContainerFrame::OnNewData() {

@@ -12,8 +12,8 @@
 QPoint GetCursorPositionInPaintBox(const QWidget& frame, const QWidget& paintBox);
 QPoint ScreenToPaintBox(const QPoint& screen, const QWidget& frame, const QWidget& paintBox);
 
-// The base of a display's view. All views share one composition picture, made with the first view and
-// freed with the last; it grows with the largest view that asks for it.
+// The base of a display's view. All views share one composition picture, made at the screen's size with the
+// first view and freed with the last; it is never resized.
 class TDisplayFrame : public QWidget, public CDisplayViewFrame {
   Q_OBJECT
 
@@ -27,7 +27,7 @@ class TDisplayFrame : public QWidget, public CDisplayViewFrame {
   // The same drawing flag under the name the table view asks it by: the frame is active while it may draw.
   bool IsActive() const { return IsDrawingEnabled(); }
 
-  // The shared picture, at least width by height pixels.
+  // The shared picture, the size the screen had when the first view was made.
   static QImage* GetSharedBitmap();
   static int GetFrameCount() { return sFrameCount; }
 

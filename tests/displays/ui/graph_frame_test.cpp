@@ -442,12 +442,18 @@ TEST(GraphFrame, DisplayOpensAndClosesItsWindow) {
     CDisplayContainerView* first = graph.display.GetViewControl();
     graph.display.Show();  // open already: brought to the front, no second container
     EXPECT_EQ(graph.display.GetViewControl(), first);
-    // A container the element's frame factory made apart from the window goes without taking the window's.
-    delete graph.display.CreateFrame();
-    EXPECT_EQ(graph.display.GetViewControl(), first);
     // New records reach the graph through the container while the window is open.
     graph.drop.AddRecord(6, {{DataId::Depth, 100}, {DataId::Temperature, 6}});
     graph.manager.Updated(&graph.drop);
+    graph.display.DestroyWindow();
+    QApplication::processEvents();
+    EXPECT_FALSE(graph.display.GetViewControl());
+    // Any container of the display that goes tells the display to forget its container.
+    graph.display.Show();
+    QApplication::processEvents();
+    ASSERT_TRUE(graph.display.GetViewControl());
+    delete graph.display.CreateFrame();
+    EXPECT_FALSE(graph.display.GetViewControl());
     graph.display.DestroyWindow();
     QApplication::processEvents();
     EXPECT_FALSE(graph.display.GetViewControl());
