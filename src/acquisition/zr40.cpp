@@ -108,7 +108,8 @@ void CZR40Impl::OnCommunicationClosed() {
 
 void CZR40Impl::OnTaskError(std::uint32_t sequence) {
   LogError(log_, std::shared_ptr<const CError>(GetTaskController().GetTaskError(sequence)));
-  // The unit reads each entry once: the table keeps nothing it will never be asked for again.
+  // The unit reads each entry once; kept, the table would grow without end while a unit out of reach records
+  // one error every 5 s retry of the open, for as long as the program runs.
   GetTaskController().RemoveTaskError(sequence);
   RefreshFrame();
 }

@@ -87,9 +87,10 @@ class CZR40Task {
   virtual void OnLostRecords() {}
 
   void RequestEnd() { endEvent_.Set(); }
+  // The end event's state without a wait on its handle: the controller and the readers of the unit's rings ask
+  // it between exchanges.
   bool IsEndRequested() const { return endEvent_.IsSet(); }
   platform::EventHandle GetEndEvent() const { return endEvent_.GetHandle(); }
-  CEvent& GetEndEventObject() { return endEvent_; }
 
   // The error with which Run failed (or the controller dropped the task); empty when it finished, was
   // refused or was dropped without one. Set by the controller before it reports the task back.

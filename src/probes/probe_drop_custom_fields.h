@@ -30,6 +30,7 @@ class CCustomField {
   // Reads the three records in any order; a missing one leaves its text as it was.
   void ReadFrom(std::istream& stream);
 
+  // Equality serves the tests alone: they compare a field read back with the one written.
   bool operator==(const CCustomField&) const = default;
 
  private:
@@ -80,6 +81,7 @@ class CCustomFieldManager {
   void WriteTo(std::ostream& stream) const;
   void ReadFrom(std::istream& stream);
 
+  // Equality serves the tests alone: they compare a list read back, copied or edited with the one expected.
   bool operator==(const CCustomFieldManager&) const = default;
 
  private:

@@ -131,7 +131,7 @@ class CRecordingController : public CZR40TaskController {
     queued.push_back(std::move(task));
     return true;
   }
-  void RemoveTaskError(std::uint32_t) override {}
+  void RemoveTaskError(std::uint32_t sequence) override { removed.push_back(sequence); }
   std::shared_ptr<CError> GetTaskError(std::uint32_t sequence) override {
     return sequence == 7 ? std::make_shared<CFakeTransportError>() : nullptr;
   }
@@ -141,6 +141,7 @@ class CRecordingController : public CZR40TaskController {
     return names;
   }
   std::vector<std::shared_ptr<CZR40Task>> queued;
+  std::vector<std::uint32_t> removed;  // task-error entries the unit let go
   int starts = 0;
   bool running = false;
 };
@@ -257,6 +258,8 @@ TEST_F(RecordedUnitTest, ATaskErrorWritesItsLinesToTheLogAndNothingElse) {
   std::vector<std::string> after = Lines(unit);
   ASSERT_EQ(after.size(), before.size() + 1);
   EXPECT_NE(after.back().find("fake transport failure"), std::string::npos);
+  // The entry, once logged, leaves the table: a unit out of reach adds one every retry.
+  EXPECT_EQ(unit.controller.removed, std::vector<std::uint32_t>{7});
   unit.OnTaskError(8);  // no error under that number
   EXPECT_EQ(Lines(unit).size(), after.size());
   EXPECT_TRUE(unit.controller.queued.empty());

@@ -58,6 +58,7 @@ QPushButton* MakeButton(QWidget* parent, const char* caption, QRect place) {
   auto* button = new QPushButton(QString::fromLatin1(caption), parent);
   button->setGeometry(place);
   button->setFont(TahomaFont(false));
+  button->setAutoDefault(false);  // no default button: Return in a box neither stores nor closes
   return button;
 }
 
@@ -150,7 +151,6 @@ TProbeDropInformationForm::TProbeDropInformationForm(CProbeDropInformation& info
   ButtonCustomFields = MakeButton(this, "Edit Custom Fields...", QRect(328, 330, 118, 25));
   ButtonOK = MakeButton(this, "OK", QRect(452, 330, 75, 25));
   ButtonCancel = MakeButton(this, "Cancel", QRect(533, 330, 75, 25));
-  ButtonOK->setDefault(true);
   connect(ButtonCustomFields, &QPushButton::clicked, this,
           &TProbeDropInformationForm::ButtonCustomFieldsClick);
   connect(ButtonOK, &QPushButton::clicked, this, &TProbeDropInformationForm::ButtonOKClick);
@@ -195,6 +195,8 @@ void TProbeDropInformationForm::LoadFromInformation() {
   EditOperatorName->setText(ToQString(information.GetOperatorName()));
   ShowAngle(FrameLongitude, information.GetLongitude());
   ShowAngle(FrameLatitude, information.GetLatitude());
+  // SetDepth would write the not-known marker into the box as a tiny number, which OK then stores as a real
+  // depth: a not-known depth stays an empty box (read as 0).
   if (information.GetOceanDepth() != InvalidValue) FrameOceanDepth->SetDepth(information.GetOceanDepth());
   Memo->clear();
   for (int i = 0; i < information.GetMemoLineCount(); ++i)

@@ -2,7 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <QApplication>
 #include <QComboBox>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
@@ -235,6 +237,27 @@ TEST(ProbeDropInformationDialog, OkStoresEveryBoxAsReadAndClosesWithoutAMessage)
     EXPECT_DOUBLE_EQ(information.GetLatitude(), c.latitude);
     EXPECT_DOUBLE_EQ(information.GetLongitude(), c.longitude);
     EXPECT_DOUBLE_EQ(information.GetOceanDepth(), c.depth);
+  }
+}
+
+// The form has no default button: Return or Enter in an edit box neither stores nor closes, nor opens the
+// custom fields dialog.
+TEST(ProbeDropInformationDialog, ReturnInABoxPressesNoButton) {
+  for (const Qt::Key key : {Qt::Key_Return, Qt::Key_Enter}) {
+    SCOPED_TRACE(key == Qt::Key_Return ? "Return" : "Enter");
+    CProbeDropInformation information;
+    FillInformation(information);
+    bool stillOpen = false;
+    std::string operatorAfterKey;
+    RunDialog(information, [&](TProbeDropInformationForm& f) {
+      f.EditOperatorName->setText("Bob");
+      QKeyEvent press(QEvent::KeyPress, key, Qt::NoModifier);
+      QApplication::sendEvent(f.EditOperatorName, &press);
+      stillOpen = f.isVisible();
+      operatorAfterKey = information.GetOperatorName();
+    });
+    EXPECT_TRUE(stillOpen);
+    EXPECT_EQ(operatorAfterKey, "Ann");
   }
 }
 
