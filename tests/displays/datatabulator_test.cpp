@@ -182,7 +182,7 @@ TEST(RowHandlers, SpecificIntervalsCountMultiplesAndRefuseWithAReason) {
     double interval;
     const char* reason;
   } refused[] = {{0, "greater than 0"}, {-5, "greater than 0"}, {std::nan(""), "greater than 0"},
-                 {HUGE_VAL, "finite"}, {0.5, "more rows than the table can hold"}};
+                 {0.5, "more rows than the table can hold"}};
   for (const Refused& r : refused) {
     EXPECT_NE(handler->WhyRefused(r.interval).find(r.reason), std::string::npos) << r.interval;
     handler->SetInterval(r.interval);
@@ -193,7 +193,20 @@ TEST(RowHandlers, SpecificIntervalsCountMultiplesAndRefuseWithAReason) {
     EXPECT_EQ(handler->GetBasisValue(10000), 100000);
   }
 
-  // A drop without a valid basis value has no range and no rows.
+  // An infinite interval (the form refuses it, a settings file may hold one) is stored and has no multiple in
+  // the range: no rows, and none that shows no number.
+  EXPECT_NE(handler->WhyRefused(HUGE_VAL).find("finite"), std::string::npos);
+  handler->SetInterval(HUGE_VAL);
+  EXPECT_EQ(handler->GetInterval(), HUGE_VAL);
+  EXPECT_EQ(handler->GetRowCount(), 0);
+  handler->SetDataSet(&drop);
+  EXPECT_EQ(handler->GetRowCount(), 0);
+  EXPECT_EQ(handler->GetBasisValue(0), RowHandlerInvalidValue);
+  handler->SetInterval(10);
+  ASSERT_EQ(handler->GetRowCount(), 10001);
+
+  // A drop without a valid basis value has the one-point range of the missing value: no rows for an interval
+  // it is no whole multiple of.
   CTableDataSet empty("empty");
   empty.AddRecord(0, {{DataId::Depth, InvalidValue}});
   handler->SetDataSet(&empty);
@@ -205,9 +218,10 @@ TEST(RowHandlers, SpecificIntervalsCountMultiplesAndRefuseWithAReason) {
   handler->SetDataSet(&drop);
   EXPECT_EQ(handler->GetRowCount(), 5001);
   handler->SetDataSet(&empty);
-  // Not even for an interval that the missing marker is a whole multiple of.
+  // One row, at the missing value, for an interval that it is a whole multiple of.
   handler->SetInterval(InvalidValue);
-  EXPECT_EQ(handler->GetRowCount(), 0);
+  EXPECT_EQ(handler->GetRowCount(), 1);
+  EXPECT_EQ(handler->GetBasisValue(0), InvalidValue);
 }
 
 TEST(RowHandlers, LevelsRecordsAndAllRecordsFollowTheDrop) {

@@ -32,7 +32,7 @@ CGraphGeneratorPainter::TPlotRect CGraphGeneratorPainter::ComputePlotRectangle(i
   r.Right = right ? width - (-6 * h) : width - 10;
   if (labels) {
     // A label centred on the axis' last tick sticks out of the plot by half its width; cut at the frame's edge,
-    // "1500" would read "150". Two pixels spare.
+    // the axis would show a wrong value ("1500" reads "150"). Two pixels spare.
     for (auto it = display.ProfilesBegin(); it != display.ProfilesEnd(); ++it) {
       int leftReach = 0, rightReach = 0;
       (*it)->GetHorizontalLabelReach(*labels, leftReach, rightReach);

@@ -122,12 +122,10 @@ void CRowHandlerForSpecificIntervals::SetInterval(double value) {
   double minimum = 0, maximum = 0;
   GetRange(minimum, maximum);
   // Refused: no rows, and the interval in use stays for the next computation (the form says why first).
-  // An infinite interval (a damaged settings file) passes the range test and would give rows of no number.
-  if (!(value > 0) || !std::isfinite(value) || std::fabs(maximum - minimum) / value > MaxIntervals) return;
+  if (!(value > 0) || std::fabs(maximum - minimum) / value > MaxIntervals) return;
   interval = value;
-  // A data set without valid basis values has no range and no rows: an interval that divides the missing
-  // marker (a damaged settings file can hold one) would give a row that shows the marker as a measured basis.
-  if (wrapper && (wrapper->IsMissing(&minimum) || wrapper->IsMissing(&maximum))) return;
+  // No whole multiple of an infinite interval lies in a range of numbers.
+  if (!std::isfinite(interval)) return;
   // Whole multiples k * interval with minimum <= k * interval <= maximum.
   double lowK = std::ceil(minimum / interval);
   double highK = std::floor(maximum / interval);

@@ -68,13 +68,26 @@ void FillLineStyleList(QComboBox* list) {
   list->setCurrentIndex(0);
 }
 
-QLabel* FieldLabel(const QString& text, QWidget* parent) {
-  auto* label = new QLabel(text, parent);
-  QFont bold = label->font();
+template <class TWidget>
+TWidget* InBold(TWidget* widget) {
+  QFont bold = widget->font();
   bold.setBold(true);
-  label->setFont(bold);
+  widget->setFont(bold);
+  return widget;
+}
+
+QLabel* FieldLabel(const QString& text, QWidget* parent) {
+  auto* label = InBold(new QLabel(text, parent));
   label->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
   return label;
+}
+
+// The background of an edit or a list: white where it takes input, the frame's own colour while disabled.
+void SetFieldBackground(QWidget* field, const QColor& colour) {
+  QPalette colours = field->palette();
+  colours.setColor(QPalette::Base, colour);
+  if (qobject_cast<QComboBox*>(field)) colours.setColor(QPalette::Button, colour);
+  field->setPalette(colours);
 }
 
 }  // namespace
@@ -139,8 +152,11 @@ TGraphGeneratorConfigurationFrame::TGraphGeneratorConfigurationFrame(CGraphGener
   FillLineStyleList(ComboBoxCurrentFlightLineStyle);
   FillLineStyleList(ComboBoxDefaultLineStyle);
   PageControl->setCurrentIndex(0);
-  // The dialog takes the frame's size: large enough for the fuller page at the desktop's font, so that no
-  // box is squashed and no caption cut.
+  for (QComboBox* list : findChildren<QComboBox*>()) SetFieldBackground(list, Qt::white);
+  for (QLineEdit* edit : findChildren<QLineEdit*>()) SetFieldBackground(edit, Qt::white);
+  // Grows past the design's size only where a substitute for the design's font needs more room than the
+  // design gave (the program-wide font rule, foundation/ui/foundation_form_design.h): a box squashed or a
+  // caption cut at the design's size.
   const QSize needed = sizeHint();
   resize(std::max(width(), needed.width()), std::max(height(), needed.height()));
 }
@@ -150,7 +166,8 @@ TGraphGeneratorConfigurationFrame::~TGraphGeneratorConfigurationFrame() { curren
 QWidget* TGraphGeneratorConfigurationFrame::BuildDisplayOptions() {
   auto* page = new QWidget;
   auto* layout = new QVBoxLayout(page);
-  auto* colors = new QGroupBox(QStringLiteral("Display Colors"), page);
+  // The three groups are bold; their colour lists keep the frame's face.
+  auto* colors = InBold(new QGroupBox(QStringLiteral("Display Colors"), page));
   auto* grid = new QGridLayout(colors);
   struct Entry {
     const char* label;
@@ -165,6 +182,7 @@ QWidget* TGraphGeneratorConfigurationFrame::BuildDisplayOptions() {
   for (const Entry& e : entries) {
     grid->addWidget(FieldLabel(QString::fromLatin1(e.label), colors), row, 0);
     auto* box = new TColorBox(true, colors);
+    box->setFont(font());
     *e.box = box;
     grid->addWidget(box, row++, 1);
     auto set = e.set;
@@ -172,23 +190,23 @@ QWidget* TGraphGeneratorConfigurationFrame::BuildDisplayOptions() {
   }
   layout->addWidget(colors);
   auto* modes = new QHBoxLayout;
-  auto* cursor = new QGroupBox(QStringLiteral("Cursor"), page);
+  auto* cursor = InBold(new QGroupBox(QStringLiteral("Cursor"), page));
   auto* cursorLayout = new QVBoxLayout(cursor);
   const char* cursorTexts[4] = {"Standard Crosshair Cursor", "Full Display Crosshair", "Full Display Horizontal Line",
                                 "Full Display Vertical Line"};
   for (int mode : {0, 1, 3, 2}) {
-    CursorButtons[mode] = new QRadioButton(QString::fromLatin1(cursorTexts[mode]), cursor);
+    CursorButtons[mode] = InBold(new QRadioButton(QString::fromLatin1(cursorTexts[mode]), cursor));
     cursorLayout->addWidget(CursorButtons[mode]);
     connect(CursorButtons[mode], &QRadioButton::toggled, this, [this, mode](bool on) {
       if (on) display->SetCursorMode(static_cast<std::uint32_t>(mode));
     });
   }
-  auto* highlight = new QGroupBox(QStringLiteral("Highlight Data Point"), page);
+  auto* highlight = InBold(new QGroupBox(QStringLiteral("Highlight Data Point"), page));
   auto* highlightLayout = new QVBoxLayout(highlight);
   const char* highlightTexts[4] = {"Closest To Cursor", "Along Vertical Line with Cursor",
                                    "Along Horizontal Line with Cursor", "Data Highlighting Disabled"};
   for (int mode : {0, 2, 1, 3}) {
-    HighlightButtons[mode] = new QRadioButton(QString::fromLatin1(highlightTexts[mode]), highlight);
+    HighlightButtons[mode] = InBold(new QRadioButton(QString::fromLatin1(highlightTexts[mode]), highlight));
     highlightLayout->addWidget(HighlightButtons[mode]);
     connect(HighlightButtons[mode], &QRadioButton::toggled, this, [this, mode](bool on) {
       if (on) display->SetHighlightMode(static_cast<std::uint32_t>(mode));
@@ -213,7 +231,7 @@ QWidget* TGraphGeneratorConfigurationFrame::BuildAxisGroup(const QString& title,
   axis.UnitsMaximum = new QLabel(QStringLiteral("Units"), group);
   axis.Formats = new QComboBox(group);
   axis.Conversions = new QComboBox(group);
-  axis.ScaleLines = new QCheckBox(QStringLiteral("Display Scale Lines"), group);
+  axis.ScaleLines = InBold(new QCheckBox(QStringLiteral("Display Scale Lines"), group));
   const char* labels[] = {"Data", "Position", "Minimum", "Maximum", "Format", "Units"};
   QWidget* fields[] = {axis.Data, axis.Position, axis.Minimum, axis.Maximum, axis.Formats, axis.Conversions};
   for (int i = 0; i < 6; ++i) {
@@ -261,6 +279,7 @@ QWidget* TGraphGeneratorConfigurationFrame::BuildProfiles() {
                      "horizontal and vertical axis appropriately.  The options below correspond to the selected "
                      "profile only."),
       page);
+  InBold(instructions);
   instructions->setWordWrap(true);
   instructions->setAlignment(Qt::AlignCenter);
   grid->addWidget(instructions, 0, 0, 1, 2);
@@ -339,10 +358,10 @@ QWidget* TGraphGeneratorConfigurationFrame::BuildProfiles() {
 
   auto* options = new QGroupBox(QStringLiteral("Options"), page);
   auto* optionsLayout = new QVBoxLayout(options);
-  CheckBoxDisplay = new QCheckBox(QStringLiteral("Display Profile"), options);
-  CheckBoxAutomaticallyScale = new QCheckBox(QStringLiteral("Automatically scale axis during launch"), options);
-  CheckBoxDisplayDataPriorLaunch = new QCheckBox(QStringLiteral("Display data prior to launch"), options);
-  CheckBoxDisplayDataAfterTermination = new QCheckBox(QStringLiteral("Display data after termination of probe drop"), options);
+  CheckBoxDisplay = InBold(new QCheckBox(QStringLiteral("Display Profile"), options));
+  CheckBoxAutomaticallyScale = InBold(new QCheckBox(QStringLiteral("Automatically scale axis during launch"), options));
+  CheckBoxDisplayDataPriorLaunch = InBold(new QCheckBox(QStringLiteral("Display data prior to launch"), options));
+  CheckBoxDisplayDataAfterTermination = InBold(new QCheckBox(QStringLiteral("Display data after termination of probe drop"), options));
   using Setter = void (CProfileConfiguration::*)(bool);
   const std::pair<QCheckBox*, Setter> flags[] = {
       {CheckBoxDisplay, &CProfileConfiguration::SetDisplay},
@@ -774,9 +793,11 @@ void TGraphGeneratorConfigurationFrame::EnableProfileControls(bool enable) {
     loading = false;
   }
   for (QWidget* control : controls) control->setEnabled(enable);
-  if (enable)
-    for (QLineEdit* edit : {Horizontal.Minimum, Horizontal.Maximum, Vertical.Minimum, Vertical.Maximum})
-      ShowRangeValidity(edit, true);
+  const QColor background = enable ? QColor(Qt::white) : palette().color(QPalette::Window);
+  for (QWidget* field : std::initializer_list<QWidget*>{
+           Horizontal.Minimum, Horizontal.Maximum, Vertical.Minimum, Vertical.Maximum, ComboBoxCurrentFlightColorName,
+           Horizontal.Position, Vertical.Position, Horizontal.Data, Vertical.Data, ComboBoxCurrentFlightLineStyle})
+    SetFieldBackground(field, background);
 }
 
 void ShowGraphConfiguration(CGraphGeneratorDisplay& display) {

@@ -7,6 +7,8 @@
 #include <QPageLayout>
 #include <QPagedPaintDevice>
 #include <QPainter>
+#include <QPrintDialog>
+#include <QPrinter>
 #include <QVBoxLayout>
 #include <QWheelEvent>
 
@@ -15,7 +17,6 @@
 
 #include "dataset/data_set.h"
 #include "displays/ui/display_qt_canvas.h"
-#include "displays/ui/graph_print.h"
 #include "foundation/error.h"
 #include "foundation/ui/foundation_file_dialogs.h"
 #include "foundation/ui/foundation_ui_text.h"
@@ -399,16 +400,21 @@ bool TGraphGeneratorFrame::PrintTo(QPagedPaintDevice& printer, int resolution) {
     if (page.width() <= 0 || page.height() <= 0) throw std::runtime_error("no page");
     const int height = static_cast<int>(std::trunc(page.height() / page.width() * 1000.0));
     QImage picture(1000, height, QImage::Format_RGB32);
-    const CProfile::TPlotRect rectangle = CGraphGeneratorPainter::PrintPlotRectangle(1000, height, TCanvasFont().Height());
+    // The paint box's font: the frame's bold Tahoma.
+    TCanvasFont font;
+    font.Bold = true;
+    const CProfile::TPlotRect rectangle = CGraphGeneratorPainter::PrintPlotRectangle(1000, height, font.Height());
     painter.SetPlotRectangle(rectangle);
     {
       CQtCanvas canvas(&picture);
+      canvas.Font = font;
       painter.ClearBitmap(canvas, picture.width(), picture.height());
       painter.DrawPlot(canvas, rectangle);
     }
     QPainter pagePainter;
     if (!pagePainter.begin(&printer)) throw std::runtime_error("no printer");
-    const QRect target = printer.pageLayout().fullRectPixels(resolution);
+    // The printable part of the page: the painter's origin is its top left corner.
+    const QRect target = printer.pageLayout().paintRectPixels(resolution);
     pagePainter.drawImage(QRect(0, 0, target.width(), target.height()), picture);
     pagePainter.end();
     return true;
@@ -419,17 +425,12 @@ bool TGraphGeneratorFrame::PrintTo(QPagedPaintDevice& printer, int resolution) {
 }
 
 void TGraphGeneratorFrame::PopupMenuPrintClick() {
-  std::string error;
-  const TGraphPrintEntry print = LoadGraphPrintEntry(error);
-  if (!print) {
-    // Only where the module installed beside the program is missing or broken: "Print..." would otherwise do
-    // nothing, a failure told nowhere.
-    ::ShowMessage("Printing is not available: " + error + ".");
-    return;
-  }
-  print(this, CGraphPrintJob{QStringLiteral("Tarnell"), [this](QPagedPaintDevice& page, int resolution) {
-                               return PrintTo(page, resolution);
-                             }});
+  QPrinter printer;
+  QPrintDialog dialog(&printer, this);
+  dialog.setOptions({});
+  if (dialog.exec() != QDialog::Accepted) return;
+  printer.setDocName(QStringLiteral("Tarnell"));
+  PrintTo(printer, printer.resolution());
 }
 
 void TGraphGeneratorFrame::PopupMenuPropertiesClick() {

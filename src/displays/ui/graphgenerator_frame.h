@@ -100,8 +100,9 @@ class TGraphGeneratorFrame : public TDisplayFrame, public CGraphGeneratorSelecti
  private:
   friend class TGraphPaintBox;
   // What goes over the plot picture when the paint box is painted: the cursor lines, the highlighted
-  // points and the selection band (under or over the cursor). Kept rather than drawn into a copy of the
-  // plot, so that a new record costs no copy of the whole picture.
+  // points and the selection band (under or over the cursor). It stands for the composition on the display
+  // frames' shared picture: a Qt widget shows only what its paint event draws, so a paint that showed the
+  // plot alone would wipe every composition off the screen at once.
   enum class Band { None, UnderCursor, OverCursor };
   struct Overlay {
     QPoint point;

@@ -207,6 +207,35 @@ TEST_F(GraphConfiguration, AxisControlsWriteAtOnce) {
   }
 }
 
+// Edits and lists are white where they take input; without a profile the profile's edits and lists take the
+// frame's own colour, and white again once a profile is selected. Check boxes and radio buttons are bold.
+TEST_F(GraphConfiguration, ProfileFieldsFollowTheirStateInColourAndOptionsAreBold) {
+  pelagon_test::CScriptedDialogs dialogs;
+  TGraphGeneratorConfigurationFrame frame(&display);
+  frame.LoadFromDisplay();
+  const QWidget* profileFields[] = {
+      frame.Horizontal.Minimum, frame.Horizontal.Maximum, frame.Vertical.Minimum,  frame.Vertical.Maximum,
+      frame.ComboBoxCurrentFlightColorName, frame.Horizontal.Position, frame.Vertical.Position, frame.Horizontal.Data,
+      frame.Vertical.Data, frame.ComboBoxCurrentFlightLineStyle};
+  const QColor own = frame.palette().color(QPalette::Window);
+  ASSERT_NE(own, QColor(Qt::white));
+  for (const QWidget* field : profileFields)
+    EXPECT_EQ(field->palette().color(QPalette::Base), own) << field->metaObject()->className();
+  EXPECT_EQ(frame.ComboBoxDefaultLineStyle->palette().color(QPalette::Base), QColor(Qt::white));
+  EXPECT_EQ(frame.Horizontal.Formats->palette().color(QPalette::Base), QColor(Qt::white));
+
+  frame.ButtonAddProfileClick();
+  for (const QWidget* field : profileFields)
+    EXPECT_EQ(field->palette().color(QPalette::Base), QColor(Qt::white)) << field->metaObject()->className();
+
+  const QWidget* bold[] = {frame.CheckBoxDisplay, frame.CheckBoxAutomaticallyScale, frame.CheckBoxDisplayDataPriorLaunch,
+                           frame.CheckBoxDisplayDataAfterTermination, frame.Horizontal.ScaleLines,
+                           frame.Vertical.ScaleLines, frame.CursorButtons[0], frame.HighlightButtons[3]};
+  for (const QWidget* widget : bold) EXPECT_TRUE(widget->font().bold()) << widget->metaObject()->className();
+  EXPECT_FALSE(frame.ColorBoxGutter->font().bold());
+  EXPECT_FALSE(frame.Horizontal.Minimum->font().bold());
+}
+
 // Both pages at the dialog's size show every caption whole and give every box its height.
 TEST_F(GraphConfiguration, PagesShowTheirTextsWholeAtTheirSize) {
   display.NewProfile();

@@ -7,6 +7,7 @@
 #include <QLineEdit>
 #include <QMdiArea>
 #include <QMouseEvent>
+#include <QPrintDialog>
 #include <QPrinter>
 #include <QScreen>
 #include <QGuiApplication>
@@ -29,7 +30,6 @@
 #include "displays/ui/display_frame.h"
 #include "displays/ui/display_qt_canvas.h"
 #include "displays/ui/display_screens_qt.h"
-#include "displays/ui/graph_print.h"
 #include "displays/ui/graphgenerator_frame.h"
 #include "displays/veruduvizez_display_factory.h"
 #include "foundation/error.h"
@@ -333,20 +333,14 @@ TEST(GraphFrame, APrintLeavesNoRecordOffTheScreensCurve) {
   EXPECT_TRUE(navyNear(339, 177));
 }
 
-// "Print..." loads the printing module from the program's folder: present, it opens its print dialog over
-// the frame (cancelled here, nothing is printed); missing, the operator is told why and nothing breaks.
-TEST(GraphFrame, PrintMenuLoadsThePrintingModuleOrSaysWhyNot) {
+// "Print..." opens a print dialog over the frame that offers no options (cancelled here: nothing printed).
+TEST(GraphFrame, PrintMenuOpensAPrintDialogWithoutOptions) {
   GraphFrame graph;
   pelagon_test::CScriptedDialogs dialogs;
-  struct ModuleFolder {
-    ~ModuleFolder() { SetGraphPrintModuleFolder(""); }
-  } restore;
-
-  SetGraphPrintModuleFolder(PELAGON_PRINT_MODULE_DIR);
   QString shown;
   QWidget* over = nullptr;
-  // Looks for the dialog until it is up (however long the module and the printers take to load), then
-  // cancels it.
+  int options = -1;
+  // Looks for the dialog until it is up (however long the printers take to load), then cancels it.
   QTimer look;
   look.setInterval(10);
   QObject::connect(&look, &QTimer::timeout, [&] {
@@ -354,6 +348,7 @@ TEST(GraphFrame, PrintMenuLoadsThePrintingModuleOrSaysWhyNot) {
       look.stop();
       shown = QString::fromLatin1(modal->metaObject()->className());
       over = modal->parentWidget();
+      if (auto* print = qobject_cast<QPrintDialog*>(modal)) options = static_cast<int>(print->options());
       modal->close();
     }
   });
@@ -362,15 +357,53 @@ TEST(GraphFrame, PrintMenuLoadsThePrintingModuleOrSaysWhyNot) {
   look.stop();
   EXPECT_EQ(shown, QStringLiteral("QPrintDialog"));
   EXPECT_EQ(over, graph.frame.get());
+  EXPECT_EQ(options, 0);
   EXPECT_TRUE(dialogs.shown.empty());
+}
 
-  QTemporaryDir empty;
-  SetGraphPrintModuleFolder(empty.path().toStdString());
-  graph.frame->PopupMenuPrintClick();
-  ASSERT_EQ(dialogs.shown.size(), 1u);
-  EXPECT_EQ(dialogs.shown[0].rfind("message: Printing is not available: ", 0), 0u) << dialogs.shown[0];
-  EXPECT_NE(dialogs.shown[0].find(empty.path().toStdString() + "/libpelagon_print.so"), std::string::npos)
-      << dialogs.shown[0];
+// The picture fills the printable part of the page and leaves the margins blank.
+TEST(GraphFrame, PrintFillsThePrintableAreaOnly) {
+  const QString tool = QStandardPaths::findExecutable(QStringLiteral("pdftoppm"));
+  if (tool.isEmpty()) GTEST_SKIP() << "pdftoppm (poppler-utils) is not installed: the printed page cannot be looked at";
+  GraphFrame graph;
+  pelagon_test::CScriptedDialogs dialogs;
+  QTemporaryDir folder;
+  QPrinter printer(QPrinter::HighResolution);
+  printer.setOutputFormat(QPrinter::PdfFormat);
+  printer.setPageSize(QPageSize(QPageSize::A4));
+  printer.setPageMargins(QMarginsF(20, 20, 20, 20), QPageLayout::Millimeter);
+  printer.setOutputFileName(folder.filePath("graph.pdf"));
+  ASSERT_TRUE(graph.frame->PrintTo(printer, printer.resolution()));
+  QProcess process;
+  process.start(tool, {QStringLiteral("-r"), QStringLiteral("72"), folder.filePath("graph.pdf"), folder.filePath("page")});
+  ASSERT_TRUE(process.waitForFinished(60000));
+  ASSERT_EQ(process.exitCode(), 0);
+  std::ifstream in(folder.filePath("page-1.ppm").toStdString(), std::ios::binary);
+  ASSERT_TRUE(in.is_open());
+  std::string magic;
+  int width = 0, height = 0, maximum = 0;
+  in >> magic >> width >> height >> maximum;
+  in.get();
+  ASSERT_EQ(magic, "P6");
+  std::string rgb(static_cast<std::size_t>(width) * height * 3, '\0');
+  in.read(rgb.data(), static_cast<std::streamsize>(rgb.size()));
+  auto gutter = [&](int x, int y) {
+    const std::size_t i = (static_cast<std::size_t>(y) * width + x) * 3;
+    return rgb[i] == char(200) && rgb[i + 1] == char(200) && rgb[i + 2] == char(200);
+  };
+  // 20 mm at 72 dots per inch: 57 pixels.
+  const int margin = 57;
+  int inMargin = 0, nearRight = 0, nearBottom = 0;
+  for (int y = 0; y < height; ++y)
+    for (int x = 0; x < width; ++x) {
+      if (!gutter(x, y)) continue;
+      if (x < margin - 2 || y < margin - 2 || x >= width - margin + 2 || y >= height - margin + 2) ++inMargin;
+      if (x >= width - margin - 8 && x < width - margin - 2) ++nearRight;
+      if (y >= height - margin - 8 && y < height - margin - 2) ++nearBottom;
+    }
+  EXPECT_EQ(inMargin, 0) << "the picture runs into the margins";
+  EXPECT_GT(nearRight, 100) << "the picture does not reach the printable area's right edge";
+  EXPECT_GT(nearBottom, 100) << "the picture does not reach the printable area's bottom edge";
 }
 
 TEST(GraphFrame, ContainerListsDataSetsWithCheckBoxes) {
