@@ -50,10 +50,8 @@ bool CXCTDTSKProbeDropTask::ProcessRecord(const std::vector<std::uint16_t>& reco
 }
 
 void CXCTDTSKProbeDropTask::StoreFrame(std::uint16_t upper, std::uint16_t lower) {
-  std::uint32_t index = 0;
-  if (ring_.Store([&](std::uint32_t& entry) { entry = CombineWords(upper, lower); }, index, 1,
-                  TakeUnplacedLostRecords()))
-    Post(kFrame, index);
+  ring_.StoreAndTell([&](std::uint32_t& entry) { entry = CombineWords(upper, lower); },
+                     [this](std::uint32_t slot) { Post(kFrame, slot); }, 1, TakeUnplacedLostRecords());
 }
 
 void CXCTDTSKProbeDropTask::UpdateLamps(CZR40TaskControl& control, CZR40Transport& transport) {

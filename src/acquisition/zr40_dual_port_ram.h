@@ -61,7 +61,9 @@ class CDualPortRAMRecordRetriever : public CDualPortRAMRetriever {
 // closed, or a reply given up at its time-out) is not counted: the loop connects again and goes on where it
 // left off for as long as the unit's ring can hold what it writes meanwhile (kLinkBridgeMs), and ends with
 // a CZR40LinkLostError naming the records it abandoned when the break lasts longer (those unread at the
-// break, and those the unit wrote during it at the rate seen before). Ring pointers or a write
+// break, and those the unit wrote during it at the rate seen before). Counted as failures, a break of a
+// second or two would end the drop while every record it missed still waited in the unit's ring: the rest
+// of the drop would be lost. Ring pointers or a write
 // index outside the ring end the loop at once with a CZR40RingPointerError: slots read from such a ring
 // would be never-written or stale words. So does a write index that moved on further since the look before
 // than the unit can have written meanwhile at the processor's rate (a CZR40WriteIndexJumpError): the slots
@@ -111,7 +113,9 @@ class CDualPortRAMTask {
   std::uint32_t GetReadIndex() const { return readIndex_; }
 
   // Both read the ring pointers first (a failure there leaves as an error), then poll. They answer false
-  // when the loop ended because of failures; GetLoopError then holds the last one.
+  // when the loop ended because of failures; GetLoopError then holds the last one. A loop that gave up on
+  // the third failure is not ended normally: the drop would be saved as complete while its records stopped
+  // coming (a failure reported as success).
   bool RunValueRecordLoop(CZR40TaskControl& control, CZR40Transport& transport, CDualPortRAMProcessor& processor);
   bool RunBlockRecordLoop(CZR40TaskControl& control, CZR40Transport& transport, CDualPortRAMProcessor& processor);
   bool PollRecords(CZR40TaskControl& control, CZR40Transport& transport, CDualPortRAMProcessor& processor,

@@ -77,7 +77,7 @@ class CZR40Ethernet : public CZR40Impl {
   void SetDHCP() { dhcp_ = true; }
   void ClearDHCP() { dhcp_ = false; }
 
-  // The transport itself, for its port and connect time-out settings.
+  // The transport itself, for its port setting.
   CZR40EthernetTransport& GetEthernetTransport() { return transport_; }
 
  private:

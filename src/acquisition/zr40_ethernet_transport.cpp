@@ -8,6 +8,7 @@
 
 #include "acquisition/zr40_timing.h"
 #include "devices/comm_serial_errors.h"
+#include "devices/device_serial_errors.h"
 #include "devices/device_winapi.h"
 #include "devices/device_winapi_socket_errors.h"
 #include "foundation/error.h"
@@ -133,6 +134,7 @@ std::uint32_t CZR40EthernetTransport::Read(std::uint8_t* buffer, std::uint32_t m
   const std::uint32_t total = ZR40Timing::Timeout(timeoutMs);
   const std::uint32_t start = platform::GetTickCount();
   std::uint32_t got = 0;
+  bool waited = false;  // a receive failing after a wait is the completion of a receive that had begun
   while (got < maximum) {
     const ssize_t n = ::recv(fd_, buffer + got, maximum - got, MSG_DONTWAIT);
     if (n > 0) {
@@ -149,6 +151,7 @@ std::uint32_t CZR40EthernetTransport::Read(std::uint8_t* buffer, std::uint32_t m
     if (err == EINTR) continue;
     if (err != EAGAIN && err != EWOULDBLOCK) {
       DropConnection();
+      if (waited) ThrowError<CReadOverlappedIOFailedError>(err);
       ThrowError<CWSARecvFailedError>(err);
     }
     const std::uint32_t left = Remaining(start, total);
@@ -158,6 +161,7 @@ std::uint32_t CZR40EthernetTransport::Read(std::uint8_t* buffer, std::uint32_t m
     if (ready == 0) ThrowError<CLocalSocketClosedError>();
     if (ready == platform::kWaitTimeout) break;
     if (ready != 1) ThrowErrno<CReadSocketWaitFailedError>(errno);
+    waited = true;
   }
   if (got == 0 && maximum > 0) ThrowError<CReadSocketWaitTimeoutError>();
   return got;
@@ -168,6 +172,7 @@ std::uint32_t CZR40EthernetTransport::Write(const std::uint8_t* buffer, std::uin
   const std::uint32_t total = ZR40Timing::Timeout(kWriteWaitMs);
   const std::uint32_t start = platform::GetTickCount();
   std::uint32_t sent = 0;
+  bool waited = false;
   while (sent < length) {
     const ssize_t n = ::send(fd_, buffer + sent, length - sent, MSG_DONTWAIT | MSG_NOSIGNAL);
     if (n > 0) {
@@ -177,6 +182,9 @@ std::uint32_t CZR40EthernetTransport::Write(const std::uint8_t* buffer, std::uin
     const int err = n < 0 ? errno : EAGAIN;
     if (err == EINTR) continue;
     if (err != EAGAIN && err != EWOULDBLOCK) {
+      // A send that failed once it could go on is recoverable: the exchange's retry goes out on a new
+      // connection (TransactOnce resynchronizes on a recoverable failure).
+      if (waited) ThrowError<CWriteOverlappedIOFailedError>();
       DropConnection();
       ThrowError<CWSASendFailedError>(err);
     }
@@ -187,6 +195,7 @@ std::uint32_t CZR40EthernetTransport::Write(const std::uint8_t* buffer, std::uin
     if (ready == 0) ThrowError<CLocalSocketClosedError>();
     if (ready == platform::kWaitTimeout) ThrowError<CWriteSocketWaitTimeoutError>();
     if (ready != 1) ThrowErrno<CWriteSocketWaitFailedError>(errno);
+    waited = true;
   }
   return sent;
 }
@@ -194,7 +203,8 @@ std::uint32_t CZR40EthernetTransport::Write(const std::uint8_t* buffer, std::uin
 void CZR40EthernetTransport::ClearReadBuffer() {
   CheckOpen();
   std::uint8_t scratch[kClearChunk];
-  // Bounded: a unit that sends without pause cannot hold the command back for ever.
+  // Bounded: a peer that sends without pause would hold the controller thread here for ever (this loop
+  // waits on no cancel), and the Stop that joins it would hang the GUI thread.
   for (int round = 0; round < 1024; ++round) {
     unsigned waiting = 0;
     if (const int err = platform::BytesReadable(fd_, waiting); err != 0)

@@ -16,7 +16,8 @@
 // command's: the connection is dropped and made again at once, and the retry goes out on the new one. The
 // connect waits until the system reports its outcome, and every wait (connect, read, write) also ends when
 // CancelIO is called from another thread. A unit that closes the connection, or a connection that fails,
-// leaves the transport closed, so that its controller connects again.
+// leaves the transport closed, so that its controller connects again; only a send that fails after its wait
+// is recoverable, and the exchange's retry goes out on a new connection.
 //
 // The address is read and written under a lock: the GUI thread changes it (settings, discovery) while the
 // controller thread may be connecting; a new address takes effect at the next Open.
@@ -42,14 +43,14 @@ class CZR40EthernetTransport : public CZR40Transport {
   void ClearReadBuffer() override;
   std::uint32_t Transact(const std::uint8_t* command, std::uint32_t& writeCount, std::uint32_t writeTimeoutMs,
                          std::uint8_t* response, std::uint32_t& readCount, std::uint32_t readTimeoutMs) override;
-  // One attempt; both attempts of Transact are TransactOnce.
-  virtual std::uint32_t TransactOnce(const std::uint8_t* command, std::uint32_t& writeCount,
-                                     std::uint32_t writeTimeoutMs, std::uint8_t* response, std::uint32_t& readCount,
-                                     std::uint32_t readTimeoutMs);
   bool SupportsLampControl() override { return true; }
   // Answers whether the cancel event could be set.
   bool CancelIO() override { return cancel_.Set(); }
   void ClearCancel() override { cancel_.Reset(); }
+  // One attempt; both attempts of Transact are TransactOnce.
+  virtual std::uint32_t TransactOnce(const std::uint8_t* command, std::uint32_t& writeCount,
+                                     std::uint32_t writeTimeoutMs, std::uint8_t* response, std::uint32_t& readCount,
+                                     std::uint32_t readTimeoutMs);
 
   // Any thread.
   std::string GetIPAddress() const;

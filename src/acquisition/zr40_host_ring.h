@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <utility>
 
 #include "acquisition/zr40_drop_task_common.h"
 #include "acquisition/zr40_dual_port_ram.h"
@@ -42,6 +43,13 @@ class CHostRing {
   // `lostBefore`: records lost on the way just before this one (the task's unplaced ones).
   template <class Fill>
   bool Store(Fill&& fill, std::uint32_t& index, std::uint32_t records = 1, CLostRecordGap lostBefore = {}) {
+    return StoreAndTell(std::forward<Fill>(fill), [&index](std::uint32_t slot) { index = slot; }, records,
+                        lostBefore);
+  }
+  // As Store, with `tell(slot)` called for a stored entry while the lock is still held, before the next
+  // slot is taken: the message that names the slot goes out with the entry in place.
+  template <class Fill, class Tell>
+  bool StoreAndTell(Fill&& fill, Tell&& tell, std::uint32_t records = 1, CLostRecordGap lostBefore = {}) {
     CLockSentinel sentinel(lock_);
     gap_.count += lostBefore.count;
     gap_.bound += lostBefore.bound;
@@ -56,7 +64,7 @@ class CHostRing {
     gaps_[write_] = gap_;
     gap_ = {};
     pending_[write_] = true;
-    index = write_;
+    tell(write_);
     write_ = write_ + 1 == kSize ? 0 : write_ + 1;
     return true;
   }

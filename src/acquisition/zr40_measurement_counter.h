@@ -15,7 +15,6 @@ class CZR40MeasurementCounter {
     count_ = 0;
     interval_ = interval > 0 ? interval : 1;
   }
-  std::int32_t GetCount() const { return count_; }
 
  private:
   CLog& log_;

@@ -93,7 +93,9 @@ class CZR40Task {
   platform::EventHandle GetEndEvent() const { return endEvent_.GetHandle(); }
 
   // The error with which Run failed (or the controller dropped the task); empty when it finished, was
-  // refused or was dropped without one. Set by the controller before it reports the task back.
+  // refused or was dropped without one. Set by the controller before it reports the task back: an XBT
+  // self test ended by its readings tells from it that it failed, and would otherwise leave the unit's last
+  // result standing, a pass among them (a failure reported as success).
   std::shared_ptr<CError> GetAbortError() const { return abortError_; }
   void SetAbortError(std::shared_ptr<CError> error) { abortError_ = std::move(error); }
 

@@ -16,6 +16,8 @@ class CZR40DSPTask : public CZR40Task {
   bool OnStarted(CZR40TaskControl& control) override { return false; }
   void OnEnded(CZR40TaskControl& control) override {}
 
+  // The reply buffer is local to TransactCommand and the task control is not passed to the single
+  // operations: no caller reads the one reply byte, and none of them waits or sleeps (shape only).
   void TransactCommand(CZR40Transport& transport, const ZR40Protocol::Command& request);
   void SendDSPCommand(CZR40Transport& transport, std::uint8_t code);
   void WriteControlByte(CZR40Transport& transport, std::uint8_t value);

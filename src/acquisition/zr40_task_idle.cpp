@@ -11,13 +11,13 @@ bool CZR40IdleTask::OnStarted(CZR40TaskControl&) {
 
 void CZR40IdleTask::OnEnded(CZR40TaskControl&) { unit_->GetLog().Write("ending idle task"); }
 
-// A unit that does not answer its ping is no longer in touch: the connection is dropped, so that the
-// controller reports it closed and connects again. Pinging on instead would go on over a connection that
-// is dead or that the transport has already closed (a given-up reply closes it): the unit would never be
-// reached again while its communication shows enabled.
-void CZR40IdleTask::LoseConnection(CZR40Transport& transport) {
+// An unanswered ping only tells the unit unanswered, and the pings go on at the interval they had (a reply
+// given up has the transport connect again by itself). A link the transport has closed (the unit closed it,
+// or it failed) ends the task instead, so that the controller reports it closed and connects again: pinging
+// on over it would fail at once every time, and the unit would never be reached again.
+bool CZR40IdleTask::NoteNoAnswer(CZR40Transport& transport) {
   Post(kNoAnswer, 0);
-  transport.Close();
+  return transport.IsOpen();
 }
 
 void CZR40IdleTask::Run(CZR40TaskControl& control, CZR40Transport& transport) {
@@ -36,11 +36,9 @@ void CZR40IdleTask::Run(CZR40TaskControl& control, CZR40Transport& transport) {
         Post(kAnswered, 2);
       }
     } catch (const std::shared_ptr<CError>&) {
-      LoseConnection(transport);
-      return;
+      if (!NoteNoAnswer(transport)) return;
     } catch (const std::shared_ptr<CNonFatalError>&) {
-      LoseConnection(transport);
-      return;
+      if (!NoteNoAnswer(transport)) return;
     }
   }
 }

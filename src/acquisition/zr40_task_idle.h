@@ -27,7 +27,8 @@ class CZR40IdleTask : public CZR40DSPTask, public CMessageHandler {
   void HandleMessage(std::uint32_t message, std::uint32_t wParam, std::int32_t lParam) override;
 
  private:
-  void LoseConnection(CZR40Transport& transport);
+  // false when the link is closed and the task ends.
+  bool NoteNoAnswer(CZR40Transport& transport);
 
   CZR40Impl* unit_;
   std::uint32_t lastMessage_ = 2324;

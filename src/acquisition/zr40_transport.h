@@ -32,7 +32,8 @@ class CZR40Transport {
   virtual bool SupportsLampControl() = 0;
   // Any thread: ends the waits of Open, Read and Write at once until Close of an open transport, or
   // ClearCancel. Answers whether the cancel could be set; a transport whose waits cannot be cut short does
-  // nothing and answers false.
+  // nothing and answers false. Declared here rather than by each transport so that the controller can cut
+  // short whichever transport its unit has (shape only).
   virtual bool CancelIO() { return false; }
   // Controller thread or before the controller starts: waits are no longer cut short. A stop that came while
   // the controller was connecting leaves the cancel set on a transport that never opened, which no Close

@@ -3,9 +3,12 @@
 #include <arpa/inet.h>
 #include <netinet/in.h>
 #include <sys/socket.h>
+#include <sys/syscall.h>
 #include <unistd.h>
 
 #include <atomic>
+#include <chrono>
+#include <fstream>
 #include <memory>
 #include <string>
 #include <thread>
@@ -15,6 +18,8 @@
 #include "acquisition/zr40_protocol.h"
 #include "acquisition/zr40_task_controller.h"
 #include "acquisition/zr40_timing.h"
+#include "devices/comm_serial_errors.h"
+#include "devices/device_serial_errors.h"
 #include "devices/device_winapi_socket_errors.h"
 #include "foundation/error.h"
 #include "platform/clock.h"
@@ -216,6 +221,85 @@ TEST(ZR40EthernetExchange, TransactRepeatsARecoverableFailureOnceThroughTransact
     EXPECT_EQ(transport.calls, c.calls);
     EXPECT_EQ(nonFatal, c.nonFatal);
     EXPECT_EQ(lines, c.lines);
+  }
+}
+
+// Whether the thread is blocked in poll, the wait the transport's reads and writes make.
+bool ThreadWaitsInPoll(pid_t tid) {
+  std::ifstream in("/proc/self/task/" + std::to_string(tid) + "/syscall");
+  long number = -1;
+  if (!(in >> number)) return false;
+#ifdef SYS_poll
+  if (number == SYS_poll) return true;
+#endif
+  return number == SYS_ppoll;
+}
+
+// The unit resets the connection while a read or a write waits on it: the receive or send that had begun
+// fails as its completion ("overlapped io"), not as one that could not start, and only the send's failure
+// is recoverable, so that Transact repeats it.
+TEST(ZR40EthernetExchange, AResetWhileAReadOrWriteWaitsFailsAsItsCompletion) {
+  ZR40Timing::CScaleGuard longer{1000, 100000};  // no wait of the transport ends before the reset
+  struct Case {
+    const char* name;
+    bool write;
+    std::string line;
+    bool nonFatal;
+  } cases[] = {
+      {"read", false, "serial read overlapped io failed", false},
+      {"write", true, "serial write overlapped io failed", true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const int listener = ::socket(AF_INET, SOCK_STREAM, 0);
+    sockaddr_in address{};
+    address.sin_family = AF_INET;
+    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    socklen_t length = sizeof address;
+    ASSERT_EQ(::bind(listener, reinterpret_cast<sockaddr*>(&address), sizeof address), 0);
+    ASSERT_EQ(::listen(listener, 1), 0);
+    ASSERT_EQ(::getsockname(listener, reinterpret_cast<sockaddr*>(&address), &length), 0);
+    CZR40EthernetTransport transport;
+    transport.SetIPAddress("127.0.0.1");
+    transport.SetPort(ntohs(address.sin_port));
+    transport.Open();
+    const int peer = ::accept(listener, nullptr, nullptr);
+    ASSERT_GE(peer, 0);
+    std::atomic<pid_t> tid{0};
+    std::vector<std::string> lines;
+    bool nonFatal = false;
+    std::thread worker([&] {
+      tid = ::gettid();
+      try {
+        if (c.write) {
+          // More than the connection's buffers take while the peer reads nothing: the send has to wait.
+          std::vector<std::uint8_t> bulk(64u << 20);
+          transport.Write(bulk.data(), static_cast<std::uint32_t>(bulk.size()), 2000);
+        } else {
+          std::uint8_t reply[64];
+          transport.Read(reply, sizeof reply, 1000);
+        }
+      } catch (const std::shared_ptr<CNonFatalError>& error) {
+        nonFatal = true;
+        lines = error->Lines();
+      } catch (const std::shared_ptr<CError>& error) {
+        lines = error->Lines();
+      }
+    });
+    bool waiting = false;
+    for (int look = 0; look < 60000 && !waiting; ++look) {
+      waiting = tid != 0 && ThreadWaitsInPoll(tid);
+      if (!waiting) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+    const linger reset{1, 0};
+    ::setsockopt(peer, SOL_SOCKET, SO_LINGER, &reset, sizeof reset);
+    ::close(peer);
+    worker.join();
+    ::close(listener);
+    ASSERT_TRUE(waiting);
+    ASSERT_FALSE(lines.empty());
+    EXPECT_EQ(lines.front(), c.line);
+    EXPECT_EQ(nonFatal, c.nonFatal);
   }
 }
 

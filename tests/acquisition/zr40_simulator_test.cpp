@@ -137,7 +137,7 @@ TEST_F(EthernetUnitTest, AConnectionTheUnitDropsIsOpenedAgain) {
   EXPECT_EQ(LogCount(unit.GetLog(), "zr40 board serial number = 004711"), 2);
 }
 
-TEST_F(EthernetUnitTest, UnansweredIdlePingsMarkTheLinkLostAndConnectAgain) {
+TEST_F(EthernetUnitTest, UnansweredIdlePingsMarkTheLinkLostAndPingOn) {
   Connect();
   const std::size_t pings = Pings();
   ASSERT_TRUE(RunUntil([&] { return Pings() > pings + 1; }));
@@ -146,13 +146,14 @@ TEST_F(EthernetUnitTest, UnansweredIdlePingsMarkTheLinkLostAndConnectAgain) {
   silent.opcode = 7;
   silent.count = 2;  // the ping and the transport's retry of it
   sim.AddFault(silent);
-  // Marked lost, the connection dropped and made again: the unit is asked who it is once more.
-  ASSERT_TRUE(RunUntil([&] {
-    return LogCount(unit.GetLog(), "Communication opened") == 2 && unit.IsCommunicationEstablished();
-  }));
+  // Marked lost, then heard again by the same idle task: no stop, no new start, no second identity read.
+  ASSERT_TRUE(RunUntil([&] { return LogCount(unit.GetLog(), "established communication with the zr40") == 1; }));
+  EXPECT_TRUE(unit.IsCommunicationEstablished());
   EXPECT_EQ(LogCount(unit.GetLog(), "lost communication with the zr40"), 1);
-  EXPECT_EQ(LogCount(unit.GetLog(), "Communication closed"), 1);
-  ASSERT_TRUE(RunUntil([&] { return unit.GetTaskMode() == CZR40Impl::IdleTaskActive; }));
+  EXPECT_EQ(LogCount(unit.GetLog(), "Communication closed"), 0);
+  EXPECT_EQ(LogCount(unit.GetLog(), "Communication opened"), 1);
+  EXPECT_EQ(LogCount(unit.GetLog(), "starting idle task"), 1);
+  EXPECT_EQ(unit.GetTaskMode(), CZR40Impl::IdleTaskActive);
 }
 
 // Runs a task on a controller of its own over an Ethernet transport to the simulator.
