@@ -910,7 +910,8 @@ void TProbeDropFrame::FitStateBar(CProbeDropAcquisition& acquisition) {
   // The bar's lines that the drop can show: its states and every way it ends. Tahoma's substitute font is
   // wider, and at the designed 800 pixels "Probe drop terminated: probe has exceeded terminal depth" was cut
   // at the exit button, with nothing to say that more followed. The view grows by the program's font rule
-  // (FormDesign, foundation_form_design.h): only for a wider substitute font, never below its design.
+  // (FormDesign, foundation_form_design.h): to the least width that shows its texts whole, never below its
+  // design.
   std::vector<QString> texts = {GetVerifyingLaunchText(acquisition)};
   for (int state = 0; state <= 8; ++state) texts.push_back(ToQString(GetFixedStateText(state)));
   for (int reason = 1; reason <= 8; ++reason) texts.push_back(ToQString(::GetTerminationText(reason)));
@@ -935,7 +936,8 @@ void TProbeDropFrame::FitGraphStatus() {
   // The status box's lines in the graph's face (8-point Tahoma, 11 pixels): a bold label, then per profile a
   // bold value, its units, a bold value and its units. With many profiles (the XCP's velocities and
   // temperature) the "Last Value:" line ran past the window's right edge. The view grows by the program's
-  // font rule (FormDesign, foundation_form_design.h): only where the font needs more, never below its design.
+  // font rule (FormDesign, foundation_form_design.h): to the least width that shows its texts whole, never
+  // below its design.
   const QFontMetrics plain(PixelFont("Tahoma", 11, false)), bold(PixelFont("Tahoma", 11, true));
   const auto widest = [&bold](const std::vector<std::string>& texts) {
     int most = 0;
