@@ -26,7 +26,8 @@ class CProbeDropConfiguration : public CSystemElement {
   CProbeDropConfiguration(CVerudUvizezApplication* application, const CProbeDropConfiguration& source);
   ~CProbeDropConfiguration() override = default;
 
-  // Copies the element name and every setting, the interactive flag included; keeps this application.
+  // Copies the element name and every setting, the interactive flag included; keeps this application. The
+  // edit dialog's CopyFrom of its working copy back into the configuration is this.
   CProbeDropConfiguration& Assign(const CProbeDropConfiguration& source);
   // A new configuration outside every manager, bound to the same application.
   std::shared_ptr<CProbeDropConfiguration> CreateCopy() const;

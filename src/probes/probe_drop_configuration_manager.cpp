@@ -8,18 +8,7 @@
 #include "foundation/paths.h"
 
 CProbeDropConfigurationManager::CProbeDropConfigurationManager(CVerudUvizezApplication* application)
-    : application(application), globalConfiguration(application) {
-  naming.SetSequenceNumberChangedHook([this] { SaveListFile(); });
-}
-
-std::string CProbeDropConfigurationManager::SetConfigurationFolder(std::string folder) {
-  if (::FolderExists(folder)) folderInUse = true;
-  return CSystemComponent<CProbeDropConfiguration>::SetConfigurationFolder(folder);
-}
-
-void CProbeDropConfigurationManager::SaveListFile() {
-  if (folderInUse) WriteSystemElementFile(*this, GetConfigurationFolder() + ListFileName);
-}
+    : application(application), globalConfiguration(application) {}
 
 CProbeDropConfigurationManager::ElementPtr CProbeDropConfigurationManager::NewConfiguration() {
   return std::make_shared<CProbeDropConfiguration>(application);

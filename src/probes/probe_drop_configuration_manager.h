@@ -36,8 +36,7 @@ class CProbeDropConfigurationManager : public CSystemComponent<CProbeDropConfigu
 
   // The fields every new drop's information receives, values reset to their defaults.
   CCustomFieldManager& GetCustomFields() { return customFields; }
-  // The naming settings and sequence number of every drop. A sequence number that changes once the
-  // configuration folder is in use is written to the list file at once, so that no later run repeats it.
+  // The naming settings and sequence number of every drop.
   CProbeDropNaming& GetNaming() { return naming; }
   CProbeDropConfiguration& GetGlobalConfiguration() { return globalConfiguration; }
   const CProbeDropConfiguration& GetGlobalConfiguration() const { return globalConfiguration; }
@@ -67,20 +66,15 @@ class CProbeDropConfigurationManager : public CSystemComponent<CProbeDropConfigu
   CSystemComponentFrame* CreateManagerFrame() override;
   ElementPtr NewElement(int kindId) override;
   ElementPtr NewElementFromFile(std::string path) override;
-  std::string SetConfigurationFolder(std::string folder) override;
-
-  static constexpr const char* ListFileName = "probedropconfig.cfg";
 
  private:
   ElementPtr NewConfiguration();
   // Startup mode 0: the selection dialog, or a new configuration (offered for saving) when there is none.
   ElementPtr SelectOrComposeConfiguration();
-  void SaveListFile();
 
   CCustomFieldManager customFields;
   CProbeDropNaming naming;
   CVerudUvizezApplication* application;
   CProbeDropConfiguration globalConfiguration;
   std::uint32_t startupMode = SelectEachTime;
-  bool folderInUse = false;  // the configuration folder was set: the list file has its place
 };

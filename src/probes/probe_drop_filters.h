@@ -49,11 +49,12 @@ class CAveragingBasic : public CAveraging {
   std::vector<double> window_;
 };
 
-// The median of the valid values in the window; of an even number of them, the upper middle one. Compute
-// sorts the window as it stands; AddValue keeps the valid values sorted as they come and go instead (one
-// insertion and one removal a value: sorting the window anew for every record was a third of a drop's
-// processing), and leaves the median to Compute while the window holds a zero or a NaN (zeros of either sign
-// compare equal, so which one stands in the middle depends on the order the sort meets them in).
+// The median of the valid values in the window; of an even number of them, the upper middle one. Its Reset
+// and AddValue stand for sorting the whole window anew on every value, with the same results bit for bit at
+// one insertion and one removal a value (the sort per record was a third of a drop's processing): AddValue
+// keeps the valid values sorted as they come and go, and leaves the median to Compute's sort of the window
+// while it holds a zero or a NaN (zeros of either sign compare equal, so which one stands in the middle
+// depends on the order the sort meets them in).
 class CMedianCalculator : public CAveragingBasic {
  public:
   CMedianCalculator() = default;

@@ -82,14 +82,6 @@ class CProbeDropInformation {
   void SetTerminatedWithMessage(const std::string& text);
   void SetTerminatedLaunchTimeExpired();
   int GetTerminationReason() const { return terminationReason; }
-  // A profile processed again ends elsewhere: the terminal depth is the reason exactly while the new profile
-  // reaches it. A reason the acquisition gave for its own end (the operator, a fault) stays.
-  void FollowProcessedAgainEnd(bool atTerminalDepth) {
-    if (atTerminalDepth && terminationReason == TerminationNone)
-      terminationReason = TerminationTerminalDepth;
-    else if (!atTerminalDepth && terminationReason == TerminationTerminalDepth)
-      terminationReason = TerminationNone;
-  }
 
   void ClearMemo() { memoLines.clear(); }
   void SetMemoLines(const std::vector<std::string>& lines);

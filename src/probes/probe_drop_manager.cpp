@@ -27,8 +27,11 @@ namespace A = ProbeDropAttribute;
 CProbeDropManagerImpl::CProbeDropManagerImpl(CSystemNavigator* navigator, CVerudUvizezApplication* application)
     : CNavigableDataSetManager(navigator), application(application) {}
 
-// The element manager destroys the window of every drop before it lets go of them.
-CProbeDropManagerImpl::~CProbeDropManagerImpl() = default;
+// Every drop's window goes first, while the data-set manager part (its receivers and message window) is
+// still whole; then the bases go and let go of the drops.
+CProbeDropManagerImpl::~CProbeDropManagerImpl() {
+  for (auto it = Begin(); it != End(); ++it) (*it)->DestroyWindow();
+}
 
 namespace {
 // A shorter drop builds too fast to show it.
@@ -108,8 +111,8 @@ bool CProbeDropManagerImpl::TryOpenProbeDropFile(const std::string& path, std::s
   if (!drop) return true;
   // The drop is built from every row on the read's display, whose refreshes let the program go on: under the
   // hourglass alone a long file would hold the GUI thread for seconds, and a live drop meanwhile would lose
-  // what its unit's ring cannot keep (two seconds of an XSV's records). Until it is registered the drop is
-  // nobody's, so a Cancel here opens nothing, as one in the read.
+  // what its unit's ring cannot keep (two seconds of an XSV's records). The display offers no Cancel here,
+  // and nothing else takes input meanwhile: the build runs to its end as under the hourglass.
   const std::uint32_t rows = reader->GetPointCount();
   // More rows than a probe records: built, its records and their messages would exhaust the program's memory
   // (a 256 MiB file of short rows took 2 GB) and end it, with every live drop.
@@ -119,24 +122,21 @@ bool CProbeDropManagerImpl::TryOpenProbeDropFile(const std::string& path, std::s
   progress->SetMaximum(static_cast<int>(std::min<std::uint32_t>(rows, std::numeric_limits<int>::max())));
   progress->SetRefreshStep(1000);
   progress->SetPosition(0);
-  if (shown) progress->Show();
+  if (shown) {
+    progress->SetUninterruptible(true);
+    progress->Show();
+  }
   progress->BeginWait();
   drop->SetInformation(*reader);
-  if (!progress->ShouldContinue()) {
-    progress->EndWait();
-    if (shown) progress->Hide();
-    return true;
-  }
   warning = reader->GetReadWarning();
   // The file's text and table are not needed by the view: their memory is given back before it opens.
   reader.reset();
   if (shown) {
-    // The messaging services write every row as they hear of the drop, on the same display. A registered drop
-    // cannot be taken back half-way, and the refreshes must not let the operator close the drop or a
-    // service under them: no Cancel, and nothing else takes input meanwhile. A close from the host that
-    // arrives meanwhile takes the drop out of the manager, not from under the loops: the drop is held here,
-    // and each service holds the session it writes.
-    progress->SetUninterruptible(true);
+    // The messaging services write every row as they hear of the drop, on the same display, still without
+    // a Cancel: a registered drop cannot be taken back half-way, and the refreshes must not let the operator
+    // close the drop or a service under them. A close from the host that arrives meanwhile takes the drop
+    // out of the manager, not from under the loops: the drop is held here, and each service holds the
+    // session it writes.
     CRegistrationProgress registration(*progress);
     CLongWorkListening listening(registration);
     OpenAndRegister(drop);

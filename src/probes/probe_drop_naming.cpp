@@ -52,12 +52,10 @@ const std::array<CProbeDropNaming::ModeEntry, CProbeDropNaming::kModeCount>& CPr
 
 void CProbeDropNaming::SetSequenceNumber(std::uint32_t number) {
   sequenceNumber_ = number;
-  if (sequenceChanged_) sequenceChanged_();
 }
 
 void CProbeDropNaming::IncrementSequenceNumber() {
   ++sequenceNumber_;
-  if (sequenceChanged_) sequenceChanged_();
 }
 
 std::string CProbeDropNaming::FormatSequenceNumber() const {

@@ -1,7 +1,6 @@
 #pragma once
 #include <array>
 #include <cstdint>
-#include <functional>
 #include <istream>
 #include <ostream>
 #include <string>
@@ -89,10 +88,6 @@ class CProbeDropNaming {
   // The number in decimal, filled with "0" to at least five digits ("00007", "100000").
   std::string FormatSequenceNumber() const;
 
-  // Called after every change of the sequence number, so that its owner can store a number that advanced
-  // during a run at once rather than only at shut-down (a lost number would give later drops repeated names).
-  void SetSequenceNumberChangedHook(std::function<void()> hook) { sequenceChanged_ = std::move(hook); }
-
   void SetPrefix(const std::string& prefix) { prefix_ = prefix; }
   std::string GetPrefix() const { return prefix_; }
 
@@ -143,5 +138,4 @@ class CProbeDropNaming {
   std::string prefix_;
   std::string dropSiteSuffix_;
   bool dropSiteInputEnabled_ = false;
-  std::function<void()> sequenceChanged_;
 };

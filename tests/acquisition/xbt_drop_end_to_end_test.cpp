@@ -120,11 +120,11 @@ TEST_F(XBTDropEndToEnd, AT7DropAgainstTheSimulatedUnit) {
   });
 }
 
-// The ended T-7 drop processed again, as an accepted edit of its coefficients does: its state line tells why
-// the new profile ends. The terminal depth is tested on the standard equation's depth, so a slower fall rate
-// keeps the end; a terminal depth below the last record ends the profile at that record, which the probe then
-// never passed, and one the profile reaches again gives the terminal depth back.
-TEST_F(XBTDropEndToEnd, AnEndedDropProcessedAgainTellsWhyItsNewProfileEnds) {
+// The ended T-7 drop processed again, as an accepted edit of its coefficients does: the profile's end moves
+// with the new settings, while the termination reason stays the one the acquisition ended for. The terminal
+// depth is tested on the standard equation's depth, so a slower fall rate keeps the end; a terminal depth
+// below the last record ends the profile at that record, and one the profile reaches ends it there.
+TEST_F(XBTDropEndToEnd, AnEndedDropProcessedAgainKeepsTheReasonItEndedFor) {
   unitsim::Scenario scenario;
   scenario.profile = kProfile;
   scenario.fall_a = 6.472;
@@ -160,9 +160,8 @@ TEST_F(XBTDropEndToEnd, AnEndedDropProcessedAgainTellsWhyItsNewProfileEnds) {
         EXPECT_LT(end.GetDepth(), step.terminalDepth);
         EXPECT_GE(end.GetDepth(), 760.0);
       }
-      EXPECT_EQ(drop.GetInformation().GetTerminationReason(),
-                step.reached ? TerminationTerminalDepth : TerminationNone);
-      EXPECT_EQ(GetTerminationText(drop.GetInformation()), step.reached ? atDepth : ended);
+      EXPECT_EQ(drop.GetInformation().GetTerminationReason(), TerminationTerminalDepth);
+      EXPECT_EQ(GetTerminationText(drop.GetInformation()), atDepth);
     }
   });
 }

@@ -146,21 +146,28 @@ TEST(ProbeDropConfigurationManager, DefaultManagerFileBringsBackTheDefaults) {
   EXPECT_EQ(manager.GetNaming().GetSequenceNumber(), 0u);
 }
 
-TEST(ProbeDropConfigurationManager, AdvancedSequenceNumberReachesTheListFileAtOnce) {
+// The list file is the application's to write, at shut-down: a sequence number that advances during the run
+// reaches it then, and not before.
+TEST(ProbeDropConfigurationManager, AdvancedSequenceNumberReachesTheListFileAtShutDown) {
   const std::string config = app_test::UseFreshDocumentsFolder();
   const std::string listFile = config + "probedropconfig/probedropconfig.cfg";
-  CTestRun run;
-  // Not before the configuration folder is in use.
-  run.Manager().GetNaming().IncrementSequenceNumber();
-  EXPECT_FALSE(fs::exists(listFile));
-  run.application.Startup();
-  run.Manager().GetNaming().IncrementSequenceNumber();
-  run.Manager().GetNaming().IncrementSequenceNumber();
-  ASSERT_TRUE(fs::exists(listFile));
-  // As if the program ended without its shut-down.
+  {
+    CTestRun run;
+    run.application.Startup();
+    run.Manager().GetNaming().IncrementSequenceNumber();
+    run.Manager().GetNaming().IncrementSequenceNumber();
+    EXPECT_FALSE(fs::exists(listFile));
+    run.application.Shutdown();
+    ASSERT_TRUE(fs::exists(listFile));
+  }
   CTestRun next;
   next.application.Startup();
-  EXPECT_EQ(next.Manager().GetNaming().GetSequenceNumber(), 3u);
+  EXPECT_EQ(next.Manager().GetNaming().GetSequenceNumber(), 2u);
+  next.Manager().GetNaming().IncrementSequenceNumber();
+  // As if the program ended without its shut-down: the file keeps the number of the last one.
+  CTestRun third;
+  third.application.Startup();
+  EXPECT_EQ(third.Manager().GetNaming().GetSequenceNumber(), 2u);
 }
 
 TEST(ProbeDropConfigurationManager, MissingManagerRecordsLeaveTheMembers) {

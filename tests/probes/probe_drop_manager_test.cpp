@@ -146,6 +146,36 @@ TEST(ProbeDropManager, ClosingARunningDropAtOnceReleasesIt) {
   run.Tick(2);  // no tick of a drop that is gone
 }
 
+// A drop's view that notes, as it goes, whether the manager holding its drop is still a data-set manager:
+// once that part of it is destroyed its receivers and message window are gone, and a view that lets go of
+// what it took from them would reach freed memory.
+class CClosingView : public CElementFrame {
+ public:
+  CClosingView(CSystemElement* manager, bool* managerWhole) : manager(manager), managerWhole(managerWhole) {}
+  ~CClosingView() override { *managerWhole = dynamic_cast<CDataSetManager*>(manager) != nullptr; }
+  void SetParentControl(CScreenParent*) override {}
+
+ private:
+  CSystemElement* manager;
+  bool* managerWhole;
+};
+
+TEST(ProbeDropManager, ItsDropsWindowsGoBeforeTheManagerItself) {
+  CDropRun run;
+  CSystemNavigator navigator;
+  auto manager = std::make_unique<CProbeDropManagerImpl>(&navigator, &run.App());
+  std::shared_ptr<CFakeLiveDrop> drop = run.NewDrop(*run.Configuration());
+  manager->AddElement(drop);
+  bool whole = false;
+  CSystemElement* element = manager.get();
+  drop->ShowFrameIn(new CClosingView(element, &whole), nullptr);
+  std::weak_ptr<CFakeLiveDrop> held = drop;
+  drop.reset();
+  manager.reset();
+  EXPECT_TRUE(whole);
+  EXPECT_TRUE(held.expired());
+}
+
 TEST(ProbeDropManager, FailedStartsLeaveNoDrop) {
   struct Case {
     const char* name;
@@ -310,7 +340,8 @@ TEST(ProbeDropManager, StoredDropsOpenFileByFile) {
 
 // What the opening of a stored drop shows: the calls in order, a count's steps folded into the largest
 // count reached under each caption, and the operator's Cancel once the count under a caption reaches a
-// given value (it stays pressed, as the window's button does).
+// given value (it stays pressed, as the window's button does; while the display is uninterruptible the
+// button is disabled and a press does not reach it).
 struct CProgressLog {
   std::vector<std::string> calls;
   std::map<std::string, std::uint32_t> reached;
@@ -328,9 +359,10 @@ class CRecordingProgress : public CProbeDropFile::CProgressDisplay {
   void Show() override { log.calls.push_back("show"); }
   void Hide() override { log.calls.push_back("hide"); }
   bool ShouldContinue() override {
-    if (!log.cancelCaption.empty() && log.caption == log.cancelCaption && log.count >= log.cancelAt)
+    if (!uninterruptible && !log.cancelCaption.empty() && log.caption == log.cancelCaption &&
+        log.count >= log.cancelAt)
       log.cancelled = true;
-    return !log.cancelled;
+    return uninterruptible || !log.cancelled;
   }
   void BeginWait() override { log.calls.push_back("wait"); }
   void EndWait() override { log.calls.push_back("end wait"); }
@@ -345,7 +377,10 @@ class CRecordingProgress : public CProbeDropFile::CProgressDisplay {
   }
   void Advance(std::uint32_t value) override { Count(log.count + value); }
   void Increment() override { Count(log.count + 1); }
-  void SetUninterruptible(bool on) override { log.calls.push_back(on ? "uninterruptible" : "interruptible"); }
+  void SetUninterruptible(bool on) override {
+    uninterruptible = on;
+    log.calls.push_back(on ? "uninterruptible" : "interruptible");
+  }
 
  private:
   void Count(std::uint32_t value) {
@@ -355,6 +390,7 @@ class CRecordingProgress : public CProbeDropFile::CProgressDisplay {
     ++log.steps[log.caption];
   }
   CProgressLog& log;
+  bool uninterruptible = false;
 };
 
 // The export data file of the test data with a T-5 probe and `rows` rows of a falling XBT.
@@ -370,11 +406,11 @@ std::string LongExportDataFile(std::uint32_t rows) {
 }
 
 // A long stored XBT drop of both text kinds, read and then built into its drop: the build counts its rows on
-// the same progress display the read used (each count lets the program answer the operator), and the
-// operator's Cancel during the build leaves things as a Cancel during the read does: no drop, no message,
-// the file untouched, the busy cursor and the window put away. A ZR12A file's read shows no count, so
-// nothing can be cancelled there: that drop opens.
-TEST(ProbeDropManager, AStoredDropShowsItsBuildAndItsCancelOpensNothing) {
+// the same progress display the read used (each count lets the program answer the operator). A Cancel
+// during the read opens nothing, with no message, the file untouched, the busy cursor and the window put
+// away; the build offers no Cancel, so the drop opens whole. A ZR12A file's read shows no count, so nothing
+// can be cancelled there: that drop opens.
+TEST(ProbeDropManager, AStoredDropShowsItsBuildAndOnlyItsReadCanBeCancelled) {
   constexpr std::uint32_t kRows = 30000;
   const std::string build = "Processing probe data....";
   std::ostringstream dta;
@@ -398,9 +434,9 @@ TEST(ProbeDropManager, AStoredDropShowsItsBuildAndItsCancelOpensNothing) {
   };
   const Case cases[] = {{"no cancel", "", 0, true},
                         {"cancel in the read", "Reading file....", 1000, false},
-                        {"cancel in the build", build, kRows / 2, false}};
+                        {"cancel in the build", build, kRows / 2, true}};
   const std::vector<std::string> shownBuild = {"caption " + build, "maximum " + std::to_string(kRows), "position 0",
-                                               "show", "wait", "end wait", "hide"};
+                                               "uninterruptible", "show", "wait", "end wait", "hide"};
   const std::filesystem::path folder = std::filesystem::path(pelagon_test::MakeTempDir("pelagon_open_long"));
   for (const File& file : files) {
     const std::string path = (folder / file.name).string();
@@ -423,19 +459,17 @@ TEST(ProbeDropManager, AStoredDropShowsItsBuildAndItsCancelOpensNothing) {
         EXPECT_EQ(std::count(log.calls.begin(), log.calls.end(), "caption Reading file...."), 0);
       std::ifstream in(path, std::ios::binary);
       EXPECT_EQ(std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()), file.bytes);
-      if (opens || c.cancelCaption == build) {
-        // The build's calls, the count's steps apart: the window comes back for it and goes.
+      if (opens) {
+        // The build's calls, the count's steps apart: the window comes back for it, without its Cancel, and
+        // goes once the drop is registered.
         std::vector<std::string> calls;
         bool building = false;
         for (const std::string& call : log.calls) {
           building = building || call == "caption " + build;
           if (building) calls.push_back(call);
         }
-        // A drop that opens is registered before the window goes, where Cancel is refused.
-        std::vector<std::string> expected = shownBuild;
-        if (opens) expected.insert(expected.end() - 2, "uninterruptible");
-        EXPECT_EQ(calls, expected);
-        EXPECT_EQ(log.reached[build], opens ? kRows : kRows / 2);
+        EXPECT_EQ(calls, shownBuild);
+        EXPECT_EQ(log.reached[build], kRows);
         // Counted as it went, not once at the end.
         EXPECT_GT(log.steps[build], 100u);
       } else {

@@ -100,20 +100,6 @@ TEST(ProbeDropNamingTest, SequenceNumberFormatsWithAtLeastFiveDigitsAndGrowsWith
   EXPECT_EQ(naming.GetSequenceNumber(), 100000000u);
 }
 
-TEST(ProbeDropNamingTest, OwnerHearsOfEveryChangeOfTheSequenceNumberButNotOfReading) {
-  CProbeDropNaming naming;
-  std::vector<std::uint32_t> heard;
-  naming.SetSequenceNumberChangedHook([&] { heard.push_back(naming.GetSequenceNumber()); });
-  naming.IncrementSequenceNumber();
-  naming.SetSequenceNumber(41);
-  naming.IncrementSequenceNumber();
-  CProbeDropNaming stored;
-  stored.SetSequenceNumber(9);
-  ReadInto(naming, Written(stored));
-  EXPECT_EQ(naming.GetSequenceNumber(), 9u);
-  EXPECT_EQ(heard, (std::vector<std::uint32_t>{1, 41, 42}));
-}
-
 TEST(ProbeDropNamingTest, DropSiteSuffixGetsAnUnderscoreWhenNotEmpty) {
   const std::vector<std::pair<std::string, std::string>> cases = {
       {"", ""}, {"A", "_A"}, {"Leg7", "_Leg7"}, {"   ", "_   "}, {"_x", "__x"}};

@@ -49,6 +49,8 @@ class CFrequencyProbeDropAcquisition : public FamilyDrop, public CProbeDropAcqui
     void SetStateWaitingForLaunch() override { acquisition->SetWaitingForLaunchState(); }
     void SetStateInProgress() override { acquisition->SetInProgressState(); }
     void SetStateTerminated() override { acquisition->SetTerminatedState(); }
+    // One bridge for both families, so it answers for both: the air-launched XBT's family text is empty, the
+    // interface's own answer.
     std::string GetDropText() override { return acquisition->GetFrequencyDropText(); }
     void AddRawRecord(CFrequencyRawRecord record) override { acquisition->AddRecord(record); }
     void SetDeviceInformation(const std::string& name, const std::string& typeName, const std::string& partNumber,

@@ -362,7 +362,6 @@ void CProbeDropConfigurationManagerFrame::FillList() {
   for (auto it = manager->BeginConst(); it != manager->EndConst(); ++it) last = (*it)->GetId();
   if (last != 0) frame->SelectId(last);
   SortByCaption();
-  FillColumns();
   frame->LoadSettings();
 }
 
@@ -389,49 +388,4 @@ void CProbeDropConfigurationManagerFrame::ShowElement(CProbeDropConfiguration& c
   CSystemComponentListFrame::ShowElement(configuration, item);
   item->setText(1, ToQString(configuration.GetProbeConfigurationName()));
   item->setText(2, ToQString(configuration.GetDeviceName()));
-}
-
-void CProbeDropConfigurationManagerFrame::FillColumns() {
-  QTreeWidget* list = GetFrame()->ListView;
-  for (int i = 0; i < list->topLevelItemCount(); ++i) {
-    QTreeWidgetItem* row = list->topLevelItem(i);
-    if (auto configuration = manager->FindById(row->data(0, Qt::UserRole).toInt())) {
-      row->setText(1, ToQString(configuration->GetProbeConfigurationName()));
-      row->setText(2, ToQString(configuration->GetDeviceName()));
-    }
-  }
-}
-
-void CProbeDropConfigurationManagerFrame::OnAdd() {
-  // The new row stays at the end, unsorted, until the list is loaded again.
-  CSystemComponentListFrame::OnAdd();
-  FillColumns();
-  frame->ListView->setFocus();
-}
-
-void CProbeDropConfigurationManagerFrame::OnRemove() {
-  QTreeWidget* list = GetFrame()->ListView;
-  const int count = list->topLevelItemCount();
-  const int row = list->indexOfTopLevelItem(list->currentItem());
-  CSystemComponentListFrame::OnRemove();
-  if (list->topLevelItemCount() == count) return;  // nothing removed: the focus stays where it was
-  // The row below takes the selection, or the one above when the last row went.
-  if (list->topLevelItemCount() > 0) {
-    QTreeWidgetItem* next = list->topLevelItem(std::min(std::max(row, 0), list->topLevelItemCount() - 1));
-    list->clearSelection();
-    list->setCurrentItem(next);
-    next->setSelected(true);
-  }
-  list->setFocus();
-}
-
-void CProbeDropConfigurationManagerFrame::OnConfigure() {
-  CSystemComponentListFrame::OnConfigure();
-  FillColumns();
-  frame->ListView->setFocus();
-}
-
-void CProbeDropConfigurationManagerFrame::OnRename() {
-  CSystemComponentListFrame::OnRename();
-  frame->ListView->setFocus();
 }

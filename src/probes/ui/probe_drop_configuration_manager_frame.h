@@ -89,18 +89,13 @@ class CProbeDropConfigurationManagerFrame
   // The rows in collection order, sorted by caption, then the settings tabs.
   void FillList() override;
   void ApplyChanges() override;
-  void OnAdd() override;
-  void OnRemove() override;
-  void OnConfigure() override;
-  void OnRename() override;
 
  protected:
-  // Its second and third cells are the probe configuration and the unit, where the shared row has the type.
+  // The row filler (FillListItem) of this list: its second and third cells are the probe configuration and
+  // the unit, where the shared row has the type.
   void ShowElement(CProbeDropConfiguration& configuration, QTreeWidgetItem* item) override;
   TProbeDropConfigurationManagerFrame* CreateFrameWidget() override;
 
  private:
-  // Writes the probe configuration and acquisition unit columns of every row.
-  void FillColumns();
   void SortByCaption();
 };

@@ -103,7 +103,9 @@ TEllipsisLabel* MakeValue(QWidget* parent, QFont font) {
 
 // 0 degrees is the equator or the Greenwich meridian: only the invalid value says a coordinate is not known.
 bool IsMissingCoordinate(double value) { return value == InvalidValue; }
-// Without an echo sounder the sea's depth is 0.0: not known, never a sea 0 m deep.
+// Without an echo sounder the sea's depth is 0.0: not known, never a sea 0 m deep. The invalid value (the
+// depth of a new drop and of a file that has none) is not known either: shown as a number it would read as a
+// measured "0.00 m (0.00 ft)".
 bool IsMissingOceanDepth(double value) { return value == 0.0 || value == InvalidValue; }
 
 }  // namespace
@@ -159,7 +161,7 @@ QVariant CProbeDropTableModel::data(const QModelIndex& index, int role) const {
 
 QVariant CProbeDropTableModel::headerData(int section, Qt::Orientation orientation, int role) const {
   if (orientation != Qt::Horizontal) return {};
-  if (role == Qt::ToolTipRole || role == Qt::DisplayRole) return frame.GetColumnHeading(section);
+  if (role == Qt::DisplayRole) return frame.GetColumnHeading(section);
   if (role == Qt::TextAlignmentRole) return QVariant::fromValue(Qt::Alignment(Qt::AlignCenter));
   return {};
 }
@@ -227,13 +229,14 @@ TProbeDropFrame::TProbeDropFrame(CProbeDrop& drop, QWidget* parent)
   UseMetricUnits();
 }
 
-// The graph view draws with the display and the manager: it goes before them.
+// The graph display and the graph view go, then the data-set manager (a member) they read the drop through.
 TProbeDropFrame::~TProbeDropFrame() {
   // The table's resizes while the graph goes must not reach this half-destroyed frame.
   ListView->removeEventFilter(this);
   // Nor its headers' questions while QWidget hides the children of a frame still shown.
   ListView->setModel(nullptr);
   GraphView = nullptr;
+  graphDisplay.reset();
   TGraphGeneratorFrame* graph = graphFrame;
   graphFrame = nullptr;
   delete graph;
@@ -241,12 +244,7 @@ TProbeDropFrame::~TProbeDropFrame() {
 
 void TProbeDropFrame::CreateGraphView() {
   dataSetManager = std::make_unique<CSingleDataSetManager>(&drop);
-  CVerudUvizezApplication* application = drop.GetApplication();
-  graphFactory = application ? application->GetGraphGeneratorFactory() : nullptr;
-  if (!graphFactory) {
-    ownGraphFactory = std::make_unique<CVerudUvizezGraphGeneratorFactory>();
-    graphFactory = ownGraphFactory.get();
-  }
+  graphFactory = drop.GetApplication()->GetGraphGeneratorFactory();
   graphDisplay = std::make_unique<CGraphGeneratorDisplay>(dataSetManager.get(), graphFactory);
   const QColor face = palette().color(QPalette::Button);
   graphDisplay->SetGutterColor(static_cast<TColor>(face.red() | face.green() << 8 | face.blue() << 16));
@@ -275,7 +273,9 @@ void TProbeDropFrame::BuildTop() {
   ButtonExit->setFont(PixelFont("Tahoma", 13, true));
   ButtonExit->setIcon(style()->standardIcon(QStyle::SP_DialogCloseButton));
   ButtonExit->setIconSize(QSize(24, 24));
-  // 150 pixels wide, or the least width that shows either caption whole where Tahoma's substitute is wider.
+  // 150 pixels wide, or the least width that shows either caption whole where Tahoma's substitute is wider:
+  // the program's font rule (FormDesign, foundation_form_design.h), by which forms and controls grow only for
+  // a wider substitute font.
   int buttonWidth = 150;
   for (const QString& caption : {QStringLiteral("End Probe Drop"), QStringLiteral("Exit Probe Drop")}) {
     ButtonExit->setText(caption);
@@ -768,7 +768,10 @@ void TProbeDropFrame::SelectLastRecord() {
   if (last < 0) return;
   const CSidewaysPositionKeeper sideways(ListView);
   ListView->selectRow(last);
-  ListView->scrollTo(ListModel->index(last, 0), QAbstractItemView::EnsureVisible);
+  // Partly visible is enough: the table scrolls only for a row it does not show at all.
+  const QRect row = ListView->visualRect(ListModel->index(last, 0));
+  if (row.bottom() < 0 || row.top() >= ListView->viewport()->height())
+    ListView->scrollTo(ListModel->index(last, 0), QAbstractItemView::EnsureVisible);
   SelectRecord(last);
 }
 
@@ -906,7 +909,9 @@ void TProbeDropFrame::FitStateBar(CProbeDropAcquisition& acquisition) {
   if (bar == nullptr) return;
   // The bar's lines that the drop can show: its states and every way it ends. Tahoma's substitute font is
   // wider, and at the designed 800 pixels "Probe drop terminated: probe has exceeded terminal depth" was cut
-  // at the exit button, with nothing to say that more followed.
+  // at the exit button, with nothing to say that more followed. The view grows by the program's font rule
+  // (FormDesign, foundation_form_design.h): to the least width that shows its texts whole, never below its
+  // design.
   std::vector<QString> texts = {GetVerifyingLaunchText(acquisition)};
   for (int state = 0; state <= 8; ++state) texts.push_back(ToQString(GetFixedStateText(state)));
   for (int reason = 1; reason <= 8; ++reason) texts.push_back(ToQString(::GetTerminationText(reason)));
@@ -930,7 +935,9 @@ void TProbeDropFrame::FitGraphStatus() {
   if (parentWidget() != nullptr || !graphDisplay) return;
   // The status box's lines in the graph's face (8-point Tahoma, 11 pixels): a bold label, then per profile a
   // bold value, its units, a bold value and its units. With many profiles (the XCP's velocities and
-  // temperature) the "Last Value:" line ran past the window's right edge.
+  // temperature) the "Last Value:" line ran past the window's right edge. The view grows by the program's
+  // font rule (FormDesign, foundation_form_design.h): to the least width that shows its texts whole, never
+  // below its design.
   const QFontMetrics plain(PixelFont("Tahoma", 11, false)), bold(PixelFont("Tahoma", 11, true));
   const auto widest = [&bold](const std::vector<std::string>& texts) {
     int most = 0;

@@ -350,9 +350,8 @@ class TProbeDropFrame : public TSystemElementFrame {
   int firstCustomFieldTop = 0;
   int memoTop = 0;
   std::unique_ptr<CSingleDataSetManager> dataSetManager;
-  // The application's graph builders; a drop without an application has builders of its own.
+  // The application's graph builders.
   CVerudUvizezGraphGeneratorFactory* graphFactory = nullptr;
-  std::unique_ptr<CVerudUvizezGraphGeneratorFactory> ownGraphFactory;
   std::unique_ptr<CGraphGeneratorDisplay> graphDisplay;
   TGraphGeneratorFrame* graphFrame = nullptr;
   QActionGroup* graphItems = nullptr;

@@ -29,28 +29,6 @@ bool CXBTModelProbeDrop::CommitWorkingCopy(bool accepted, CXBTModelProbeConfigur
   return true;
 }
 
-void CXBTModelProbeDrop::Reprocess() {
-  processing.Reprocess();
-  EndProcessingAgain();
-}
-
-void CXBTModelProbeDrop::ResetLaunch() {
-  processing.ResetLaunch();
-  EndProcessingAgain();
-}
-
-void CXBTModelProbeDrop::SetLaunchRecord(int index) {
-  processing.SetLaunchRecord(index);
-  EndProcessingAgain();
-}
-
-// A drop that ended at the terminal depth and was processed again with a slower fall rate ends above it, at
-// its last record: its state line must no longer say that the probe passed the terminal depth.
-void CXBTModelProbeDrop::EndProcessingAgain() {
-  if (processing.IsTerminated()) information.FollowProcessedAgainEnd(processing.IsTerminatedAtTerminalDepth());
-  NotifyChanged();
-}
-
 CDataWrapper* CXBTModelProbeDrop::NewDataWrapper(int dataId) {
   return VerudUvizez::XBT::Wrappers::NewColumn(dataId, processing.GetRecordContainer());
 }

@@ -66,10 +66,6 @@ class CXBTModelProbeDrop : public virtual CProbeDrop {
   // The calibration form after a failed look-up in the calibration file; nothing is processed anew.
   virtual bool EditThermistorCalibrationWithError(int lookupResult);
 
-  // Processing again, from the kept launch or a new one: the termination reason follows the new profile's end.
-  void Reprocess() override;
-  void ResetLaunch() override;
-  void SetLaunchRecord(int index) override;
   void SetInformation(CProbeDropFile& reader) override;
   // The XBT view (the live one for a live drop) once the screens register it, else the common drop view.
   CElementFrame* CreateFrame() override;
@@ -81,7 +77,6 @@ class CXBTModelProbeDrop : public virtual CProbeDrop {
 
  private:
   bool CommitWorkingCopy(bool accepted, CXBTModelProbeConfiguration& workingCopy);
-  void EndProcessingAgain();
 
   // The columns go last, after the processing, the information and the configuration they read.
   CProbeDropColumnCache columns;

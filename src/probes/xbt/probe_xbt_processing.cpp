@@ -202,13 +202,6 @@ void CXBTProcessing::TerminateAtLastRecord() {
   FlushPending(true);
 }
 
-bool CXBTProcessing::IsTerminatedAtTerminalDepth() const {
-  if (!IsTerminated() || keepsStoredDepth || terminationIndex < 0 ||
-      static_cast<std::size_t>(terminationIndex) >= records.size())
-    return false;
-  return records[static_cast<std::size_t>(terminationIndex)].IsAtTerminalDepth(*configuration);
-}
-
 double CXBTProcessing::GetAcquisitionDuration() const {
   return records.empty() ? 0.0 : records.back().GetAcquisitionTime();
 }

@@ -97,9 +97,6 @@ class CXBTProcessing final : public CProbeDropProcessing {
 
   bool LastRecordLaunched() const { return !records.empty() && records.back().HasDropIndex(); }
   bool HasTerminationIndex() const { return terminationIndex != -1; }
-  // Whether the profile ends at its first record at or below the terminal depth; never for a stored profile,
-  // which keeps its own end.
-  bool IsTerminatedAtTerminalDepth() const;
   bool IsWaitingForLaunch() const { return GetState() == PhaseVerifyingLaunch; }
   std::uint32_t GetVerificationCount() const { return launchRunCount; }
   const Records& GetRecordContainer() const { return records; }

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QFontInfo>
 #include <QFontMetrics>
 #include <QHeaderView>
 #include <QLineEdit>
@@ -18,6 +19,8 @@
 #include <vector>
 
 #include "app/app_fakes.h"
+#include "displays/graph/graphgenerator.h"
+#include "displays/ui/graphgenerator_frame.h"
 #include "foundation/invalid_value.h"
 #include "foundation/scripted_dialogs.h"
 #include "foundation/ui/modal_script.h"
@@ -326,6 +329,10 @@ TEST(ProbeDropView, TheInformationPanelShowsTheDropsInformation) {
   information.SetPositionAndDepth(1.0, 2.0, 100.0, 0.0);
   frame.OnNewData();
   EXPECT_EQ(frame.LabelOceanDepth->GetFullText(), "100.00 m (328.08 ft)");
+  // A depth nobody gave (the invalid value) is missing too, not a measured 0.00 m.
+  information.SetPositionAndDepth(1.0, 2.0, InvalidValue, 0.0);
+  frame.OnNewData();
+  EXPECT_EQ(frame.LabelOceanDepth->GetFullText(), "//");
   // The Greenwich meridian and the equator are places; only the sea's depth reads 0.0 for "not known".
   information.SetPositionAndDepth(35.0, 0.0, 0.0, 0.0);
   frame.OnNewData();
@@ -424,6 +431,9 @@ TEST(ProbeDropView, TheFormHasItsDesignedPanelsControlsAndFonts) {
     EXPECT_LE(frame.ButtonExit->sizeHint().width(), frame.ButtonExit->width()) << caption << " shows whole";
   }
   EXPECT_EQ(frame.ButtonExit->width(), std::max(150, needed));
+  // In Tahoma itself both captions fit the designed width.
+  if (QFontInfo(frame.ButtonExit->font()).family() == QStringLiteral("Tahoma"))
+    EXPECT_EQ(frame.ButtonExit->width(), 150);
   EXPECT_EQ(frame.ButtonExit->x(), 800 - frame.ButtonExit->width() - 10);
   frame.ButtonExit->setText(QStringLiteral("Exit Probe Drop"));
   // A border of 5 pixels round the state text.
@@ -528,9 +538,9 @@ TEST(ProbeDropView, TheTableFollowsTheRecordsTheUnitsAndTheMenus) {
   drop->processing.records = 4;
   frame.OnNewData();
   EXPECT_EQ(table->model()->rowCount(), 4);
-  // The caption is the family's heading as it stands.
+  // The caption is the family's heading as it stands, with no hint of its own.
   EXPECT_EQ(table->model()->headerData(1, Qt::Horizontal).toString(), "Depth (m)");
-  EXPECT_EQ(table->model()->headerData(1, Qt::Horizontal, Qt::ToolTipRole).toString(), "Depth (m)");
+  EXPECT_FALSE(table->model()->headerData(1, Qt::Horizontal, Qt::ToolTipRole).isValid());
   EXPECT_EQ(table->model()->index(3, 1).data().toString(), "30.00");
   for (int column = 0; column < 3; ++column) EXPECT_EQ(table->columnWidth(column), 110) << column;
   EXPECT_EQ(frame.selected.back(), 3) << "staying at the last record";
@@ -589,6 +599,65 @@ TEST(ProbeDropView, TheTableFollowsTheRecordsTheUnitsAndTheMenus) {
   EXPECT_TRUE(configured.PanelLeft->isHidden());
   EXPECT_TRUE(configured.IsDataModeAveraged());
   EXPECT_TRUE(configured.IsEnglishUnits());
+
+  drop->TerminateByOperator();
+  view.run.application.GetProbeDropManager()->PostCloseProbeDrop(drop->GetId());
+  drop.reset();
+  view.ProcessPostedMessages();
+}
+
+// The view goes in its order: the graph display (with its profiles), then the graph view that drew it.
+TEST(ProbeDropView, TheGraphDisplayGoesBeforeTheGraphView) {
+  CViewRun view;
+  fake_family::CFakeDrop drop(&view.run.application, *view.probe);
+  auto* frame = new TProbeDropFrame(drop);
+  frame->ShowTemperatureGraph();
+  ASSERT_GT(frame->GetGraphDisplay().GetProfileCount(), 0u);
+  std::weak_ptr<CProfile> profile = *frame->GetGraphDisplay().ProfilesBegin();
+  bool displayGoneFirst = false;
+  QObject::connect(frame->GetGraphFrame(), &QObject::destroyed,
+                   [&displayGoneFirst, &profile] { displayGoneFirst = profile.expired(); });
+  delete frame;
+  EXPECT_TRUE(displayGoneFirst);
+}
+
+// Staying at the last record shows the newest row: one partly in view is left where it stands, one out of
+// view is scrolled in.
+TEST(ProbeDropView, TheNewestRowIsScrolledIntoViewOnlyWhenNoneOfItShows) {
+  CViewRun view;
+  std::shared_ptr<CFakeLiveDrop> drop = view.StartDrop();
+  ASSERT_TRUE(drop);
+  TTableFrame frame(*drop);
+  frame.show();
+  QTableView* table = frame.ListView;
+  drop->processing.records = 100;
+  frame.OnNewData();
+  QApplication::processEvents();
+  const int rowHeight = table->rowHeight(99);
+  ASSERT_GT(rowHeight, 0);
+  QScrollBar* bar = table->verticalScrollBar();
+  if (table->verticalScrollMode() == QAbstractItemView::ScrollPerPixel) {
+    bar->setValue(bar->maximum() - rowHeight / 2);
+  } else {
+    if (table->viewport()->height() % rowHeight == 0) {
+      table->setFixedHeight(table->height() + rowHeight / 2);
+      QApplication::processEvents();
+    }
+    bar->setValue(bar->maximum() - 1);
+  }
+  const QRect last = table->visualRect(table->model()->index(99, 0));
+  ASSERT_LT(last.top(), table->viewport()->height());
+  ASSERT_GE(last.bottom(), table->viewport()->height()) << "the last row shows only in part";
+  const int partly = bar->value();
+  frame.OnNewData();
+  EXPECT_EQ(table->selectionModel()->selectedRows().front().row(), 99);
+  EXPECT_EQ(bar->value(), partly) << "a row partly in view is not scrolled";
+  drop->processing.records = 101;
+  frame.OnNewData();
+  EXPECT_EQ(table->selectionModel()->selectedRows().front().row(), 100);
+  const QRect newest = table->visualRect(table->model()->index(100, 0));
+  EXPECT_LT(newest.top(), table->viewport()->height()) << "a row out of view is scrolled in";
+  EXPECT_GE(newest.bottom(), 0);
 
   drop->TerminateByOperator();
   view.run.application.GetProbeDropManager()->PostCloseProbeDrop(drop->GetId());
