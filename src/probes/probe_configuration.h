@@ -65,8 +65,8 @@ class CProbeConfiguration : public CSystemElement {
   virtual bool UsesIGOSSFallRate() = 0;
   virtual void UseStandardFallRate() = 0;
   virtual void UseIGOSSFallRate() = 0;
-  // All three or none: a refused value leaves the coefficients in use as they were (false), since the host
-  // link answers success whatever this returns and a half-set equation would then pass as the one it sent.
+  // A, B and C are set in turn; false at the first refusal, the ones set before it staying set (the XSV and
+  // XCTD families check all three before setting any).
   virtual bool SetCustomFallRateCoefficients(double a, double b, double c) = 0;
   virtual bool SetCustomCoefficientA(double a) = 0;
   virtual bool SetCustomCoefficientB(double b) = 0;

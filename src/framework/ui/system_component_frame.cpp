@@ -1,4 +1,6 @@
 #include "framework/ui/system_component_frame.h"
+
+#include <QKeyEvent>
 #include "foundation/ui/foundation_dialog_owner.h"
 #include "foundation/ui/foundation_form_design.h"
 
@@ -193,4 +195,20 @@ TSystemComponentContainerFormOKCancel::TSystemComponentContainerFormOKCancel(QWi
 
 TSystemComponentContainerFormOKCancel::~TSystemComponentContainerFormOKCancel() {
   if (frame) frame->setParent(nullptr);
+}
+
+namespace {
+bool IsPlainEscape(const QKeyEvent* event) {
+  return event->key() == Qt::Key_Escape && event->modifiers() == Qt::NoModifier;
+}
+}  // namespace
+
+void TSystemComponentContainerFormClose::keyPressEvent(QKeyEvent* event) {
+  if (IsPlainEscape(event)) return event->accept();
+  QDialog::keyPressEvent(event);
+}
+
+void TSystemComponentContainerFormOKCancel::keyPressEvent(QKeyEvent* event) {
+  if (IsPlainEscape(event)) return event->accept();
+  QDialog::keyPressEvent(event);
 }

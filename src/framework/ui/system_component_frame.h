@@ -112,6 +112,10 @@ class TSystemComponentContainerFormClose : public QDialog {
   ~TSystemComponentContainerFormClose() override;
   QPushButton* ButtonClose;
 
+ protected:
+  // No button is the dialog's cancel button: Escape does not close it.
+  void keyPressEvent(QKeyEvent* event) override;
+
  private:
   QWidget* frame;
 };
@@ -124,6 +128,10 @@ class TSystemComponentContainerFormOKCancel : public QDialog {
   ~TSystemComponentContainerFormOKCancel() override;
   QPushButton* ButtonOK;
   QPushButton* ButtonCancel;
+
+ protected:
+  // No button is the dialog's cancel button: Escape does not close it.
+  void keyPressEvent(QKeyEvent* event) override;
 
  private:
   QWidget* frame;

@@ -164,7 +164,9 @@ void TSystemElementForm::AttachFrame(CElementFrame* frame, DefaultPlacement plac
   else
     setWidget(widget);
   frame->Refresh();
-  trackPlacement = true;
+  // A hidden form gets the moves and resizes made above only when shown: those are no placement of the
+  // operator's, so tracking starts once it is shown.
+  trackPlacement = isVisible();
 }
 
 // A placement stored on a larger screen (or a workspace since made smaller) would put the window partly or
@@ -192,6 +194,7 @@ bool TSystemElementForm::IsNormalState() const {
 
 void TSystemElementForm::ShowAndRaise() {
   show();
+  if (frameWidget) trackPlacement = true;
   raise();
   if (workspace) workspace->setActiveSubWindow(this);
 }

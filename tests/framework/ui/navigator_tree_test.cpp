@@ -209,6 +209,8 @@ TEST_F(ElementFormUi, FillWorkspaceWithoutAPlacementAndClosingByTheUser) {
   ASSERT_NE(form, nullptr);
   const QSize area = workspace.viewport()->size();
   EXPECT_EQ(form->size(), QSize(area.width() - 10, area.height() - 10));
+  // Placing and showing the form stores no placement: only the operator's moves and the close do.
+  EXPECT_TRUE(element.HasNoWindowPlacement());
   form->close();
   EXPECT_FALSE(element.IsWindowOpen());
   EXPECT_EQ(element.GetHostForm(), nullptr);

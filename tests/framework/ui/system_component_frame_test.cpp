@@ -94,14 +94,27 @@ TEST(SystemComponentFrameUi, ContainerDialogsLeaveTheFrameIntact) {
     // Neither button is the dialog's default: Return in the hosted list does not close the dialog.
     EXPECT_FALSE(dialog.ButtonOK->isDefault());
     EXPECT_FALSE(dialog.ButtonCancel->isDefault());
-    QTimer::singleShot(0, &dialog, [&dialog] { dialog.ButtonOK->click(); });
+    // No button is the cancel button either: Escape leaves the dialog open.
+    bool openAfterEscape = false;
+    QTimer::singleShot(0, &dialog, [&dialog, &openAfterEscape] {
+      QTest::keyClick(&dialog, Qt::Key_Escape);
+      openAfterEscape = dialog.isVisible();
+      dialog.ButtonOK->click();
+    });
     EXPECT_EQ(dialog.exec(), QDialog::Accepted);
+    EXPECT_TRUE(openAfterEscape);
   }
   EXPECT_EQ(frame->parentWidget(), nullptr);
   {
     TSystemComponentContainerFormClose dialog(frame);
-    QTimer::singleShot(0, &dialog, [&dialog] { dialog.ButtonClose->click(); });
+    bool openAfterEscape = false;
+    QTimer::singleShot(0, &dialog, [&dialog, &openAfterEscape] {
+      QTest::keyClick(&dialog, Qt::Key_Escape);
+      openAfterEscape = dialog.isVisible();
+      dialog.ButtonClose->click();
+    });
     EXPECT_EQ(dialog.exec(), 8);
+    EXPECT_TRUE(openAfterEscape);
   }
   EXPECT_EQ(frame->parentWidget(), nullptr);
   delete frame;
