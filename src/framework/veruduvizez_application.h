@@ -71,7 +71,8 @@ class CVerudUvizezApplication : public CSystemElement {
   virtual CProbeDropManager* GetProbeDropManager() = 0;
   virtual CProbeConfigurationManager* GetProbeConfigurationManager() = 0;
   virtual CProbeDropConfigurationManager* GetProbeDropConfigurationManager() = 0;
-  // The graph builders of the display factory.
+  // The graph builders of the display factory. Its own class, not the base factory: the drop views build their
+  // default graphs with its profile builders (BuildProfileVsDepth and the like), which the base does not have.
   virtual CVerudUvizezGraphGeneratorFactory* GetGraphGeneratorFactory() = 0;
   // A new description of the data element, owned by the caller; null for an id without one.
   virtual std::unique_ptr<CDataArtifacts> CreateArtifact(int dataId) = 0;

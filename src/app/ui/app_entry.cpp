@@ -230,13 +230,14 @@ int RunPelagon(QApplication& gui, const std::vector<std::string>& arguments, con
     } catch (...) {
     }
     signalled = signalShutdown.IsShuttingDown();
-    // Where no box can be shown, the log or the console is the failure's only trace: it gets the error's text.
-    if (signalled)
+    // A signalled exit shows no box (nobody may be there to answer it): the log is its trace. Before the
+    // environment exists the console gets the error's whole text as well as the box.
+    if (signalled) {
       ProgramLog().Write(GetExceptionText(std::current_exception()));
-    else if (environment)
+    } else {
+      if (!environment) std::cerr << GetExceptionText(std::current_exception()) << '\n';
       ShowEscapedError(text);
-    else
-      std::cerr << GetExceptionText(std::current_exception()) << '\n';
+    }
     // A run that failed ends with 1, not 0: a script or service manager that starts the program must not
     // read a start that never came up, and saved nothing, as a success.
     exitCode = 1;
