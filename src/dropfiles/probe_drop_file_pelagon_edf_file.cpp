@@ -208,7 +208,9 @@ bool CPelagonEDFFile::Refused(std::size_t size) {
   return true;
 }
 
-// Two passes over the file, block by block, so that neither the file nor its lines are ever held whole: the
+// This stands for holding the whole file as the line list and reading the table from it afterwards: every
+// line is tested as one, in the same order, and the same table comes out. Two passes over the file, block by
+// block, so that neither the file nor its lines are ever held whole: the
 // first notes what the lines tell (format, units, temperature names) and where the table begins, the second
 // keeps the lines before the table and reads the rows as numbers. The line list the header is parsed from is
 // therefore the lines before the table; the rows go straight into the table, each tested as a line too (a

@@ -13,9 +13,9 @@
 //
 // Tolerance rules, stated once: lines end at a line feed (a carriage return before it is dropped); empty lines
 // do not count; a last row without its line end was cut off and is not kept (the program's writers end every
-// line). A header field's label and the serial number line before the information fields match blank for
-// blank; the units and data field count lines the read takes itself match whatever the run of blanks before
-// their colon. A cell or header value written as
+// line). A header field's label, the units lines and the serial number line before the information fields
+// match blank for blank; the data field count line matches whatever the run of blanks before its colon. A
+// cell or header value written as
 // the invalid-data text ("-99") or "//" is missing, as is one that does not begin with a number. Which
 // temperatures the file holds is told by the last line that names them: a calibration note, a "Field6" line
 // or the version 2 heading of both. Nothing here fails or throws; a file that cannot be read leaves the reader

@@ -14,8 +14,9 @@
 
 // The live drop of a frequency-coded family (air-launched XBT, XSV): the family's drop together with the
 // shared acquisition. It starts the unit's frequency-probe task through a bridge it alone owns (the task
-// holds it weakly), counts a unit that queued nothing as a failed start, and ends the task when the drop ends
-// or goes. FamilyDrop supplies, besides the drop itself:
+// holds it weakly); a unit that queued nothing leaves the drop to end by the no-data rule. It ends the task
+// when the drop ends; a drop that goes lets the task find its bridge gone. FamilyDrop supplies, besides the
+// drop itself:
 //   Configuration                       the family's configuration class (constructor argument);
 //   AddRecord(record)                   one record into the processing (ignored once it terminated);
 //   bool HasLaunched()                  what the unit's task asks after each record;
