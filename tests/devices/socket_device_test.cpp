@@ -764,6 +764,59 @@ TEST_F(SocketDeviceTest, NotificationsReachTheOwnerInPostingOrder) {
   device_test::CloseFd(peer);
 }
 
+// A TCP client whose socket sends "first" from the worker as the connection's first wait begins (so only
+// the write request can start it), and whose write of "first" queues "second!" as it goes out: the
+// write-done and the write-request events are signalled together at the worker's next wait.
+class ScriptedClientDevice : public CWinAPITCPClientSocketDevice {
+ public:
+  using CWinAPITCPClientSocketDevice::CWinAPITCPClientSocketDevice;
+  ~ScriptedClientDevice() override { Close(); }
+
+  CWinAPISocket* CreateSocket() override {
+    CSocketConfiguration* settings = GetSocketSettings();
+    return new Socket(*this, settings->GetIPAddressText(), settings->GetPort());
+  }
+
+ private:
+  class Socket : public CWinAPITCPClientSocket {
+   public:
+    Socket(CDevice& device, const std::string& address, long long port)
+        : CWinAPITCPClientSocket(address, port), device_(device) {}
+    CWinAPISocketOverlapped& GetWriteOverlapped() override {
+      if (!waited_) {
+        waited_ = true;
+        device_.Send("first");
+      }
+      return CWinAPITCPClientSocket::GetWriteOverlapped();
+    }
+    void StartWrite(const char* data, unsigned count) override {
+      CWinAPITCPClientSocket::StartWrite(data, count);
+      if (std::string(data, count) == "first") device_.Send("second!");
+    }
+
+   private:
+    CDevice& device_;
+    bool waited_ = false;
+  };
+};
+
+TEST_F(SocketDeviceTest, AWriteThatCompletedBesideAWriteRequestIsCounted) {
+  device_test::LoopbackListener server;
+  Recorder owner;
+  ScriptedClientDevice device(Loopback<CWinAPITCPClientSocketConfiguration>(server.Port()));
+  device.SetNotificationTarget(owner.GetToken());
+  ASSERT_TRUE(device.Open());
+  const int peer = server.Accept(kWait);
+  ASSERT_GE(peer, 0);
+  EXPECT_EQ(device_test::ReceiveAtLeast(peer, 12, kWait), "firstsecond!");
+  EXPECT_TRUE(device_test::AllWrittenWithoutError(driver_, device, owner, 12, kWait))
+      << "bytes written told: " << owner.LastTotal(DEVICE_MSG_BYTES_WRITTEN);
+  EXPECT_EQ(device.GetBytesWritten(), 12u);
+  EXPECT_EQ(owner.Count(DEVICE_MSG_BYTES_WRITTEN), 2u);
+  device.Close();
+  device_test::CloseFd(peer);
+}
+
 }  // namespace
 
 }  // namespace socket_device_test
