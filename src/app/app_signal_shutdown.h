@@ -12,7 +12,8 @@
 #include "foundation/user_interaction.h"
 #include "platform/event.h"
 
-// SIGTERM and SIGINT end the program the orderly way, as closing the main window does, in a bounded time.
+// SIGTERM and SIGINT end the program the orderly way, as closing the main window does, in a bounded time: their
+// default action kills the program, losing a live drop's records and the run's configuration.
 // The signal handler only writes the signal's number into a pipe (nothing else is safe there); a watcher
 // thread hands it to the GUI thread, which logs it, ends the drops in progress, waits for them to end (at
 // most the drop time limit, checked every poll period) and then asks the program to quit, so that its

@@ -7,7 +7,8 @@
 #include "platform/qt/guarded_application.h"
 
 int main(int argc, char** argv) {
-  // A signal at any moment from here on ends the program the orderly way, not by the default action.
+  // A signal at any moment from here on ends the program the orderly way: the default action would kill it,
+  // and a live drop's records and the run's configuration would be lost.
   CSignalShutdown::CatchSignalsFromNow();
   platform::qt::GuardedApplication app(argc, argv);
   std::setlocale(LC_NUMERIC, "C");

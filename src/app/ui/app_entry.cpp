@@ -1,6 +1,5 @@
 #include "app/ui/app_entry.h"
 
-#include <iostream>
 #include <memory>
 
 #include <QApplication>
@@ -230,14 +229,11 @@ int RunPelagon(QApplication& gui, const std::vector<std::string>& arguments, con
     } catch (...) {
     }
     signalled = signalShutdown.IsShuttingDown();
-    // A signalled exit shows no box (nobody may be there to answer it): the log is its trace. Before the
-    // environment exists the console gets the error's whole text as well as the box.
-    if (signalled) {
+    // A signalled exit shows no box (nobody may be there to answer it): the log is its trace.
+    if (signalled)
       ProgramLog().Write(GetExceptionText(std::current_exception()));
-    } else {
-      if (!environment) std::cerr << GetExceptionText(std::current_exception()) << '\n';
+    else
       ShowEscapedError(text);
-    }
     // A run that failed ends with 1, not 0: a script or service manager that starts the program must not
     // read a start that never came up, and saved nothing, as a success.
     exitCode = 1;

@@ -61,6 +61,9 @@ void TSystemComponentFrame::resizeEvent(QResizeEvent* event) {
 
 QPushButton* TSystemComponentFrame::MakeButton(const char* caption, int y) {
   auto* button = new QPushButton(QString::fromLatin1(caption), this);
+  // No default button: hosted in a dialog, Qt would make the first of these the dialog's default, and Return
+  // in the list would press it.
+  button->setAutoDefault(false);
   button->setFont(FormDesign::Tahoma(11, true));
   FormDesign::Place(button, 570, y, 125, 25);
   return button;
@@ -158,6 +161,7 @@ void SetHostedFrameColour(QWidget* frame) {
 namespace {
 QPushButton* DialogButton(QDialog* dialog, const char* caption, int x, int y) {
   auto* button = new QPushButton(QString::fromLatin1(caption), dialog);
+  button->setAutoDefault(false);
   button->setGeometry(x, y, 89, 25);
   return button;
 }

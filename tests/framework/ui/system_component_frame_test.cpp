@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <QTest>
+#include <QPushButton>
 #include <QTimer>
 #include <QImage>
 #include <QLabel>
@@ -117,6 +118,34 @@ TEST(SystemComponentFrameUi, ContainerDialogsLeaveTheFrameIntact) {
     EXPECT_TRUE(openAfterEscape);
   }
   EXPECT_EQ(frame->parentWidget(), nullptr);
+  delete frame;
+}
+
+// Neither dialog nor the list frame it hosts has a default button once shown: Return in the list presses
+// nothing (Qt would otherwise make the frame's first button, "Add...", the default).
+TEST(SystemComponentFrameUi, ReturnInAHostedListPressesNoButton) {
+  auto* frame = new TSystemComponentFrame(nullptr);
+  bool added = false;
+  QObject::connect(frame->ButtonAdd, &QPushButton::clicked, [&added] { added = true; });
+  for (int kind = 0; kind < 2; ++kind) {
+    std::unique_ptr<QDialog> dialog;
+    if (kind == 0)
+      dialog = std::make_unique<TSystemComponentContainerFormClose>(frame);
+    else
+      dialog = std::make_unique<TSystemComponentContainerFormOKCancel>(frame);
+    bool anyDefault = true, open = false;
+    QTimer::singleShot(0, dialog.get(), [&, d = dialog.get()] {
+      anyDefault = false;
+      for (auto* button : d->findChildren<QPushButton*>()) anyDefault = anyDefault || button->isDefault();
+      QTest::keyClick(frame->ListView, Qt::Key_Return);
+      open = d->isVisible();
+      d->done(0);
+    });
+    dialog->exec();
+    EXPECT_FALSE(anyDefault) << kind;
+    EXPECT_TRUE(open) << kind;
+    EXPECT_FALSE(added) << kind;
+  }
   delete frame;
 }
 
