@@ -68,6 +68,15 @@ struct LoopbackSocket {
 // A port that nothing listens on (bound and released again).
 std::uint16_t FreePort(int type) { return LoopbackSocket(type).port; }
 
+// The loopback address with the port, to send a datagram to.
+sockaddr_in LoopbackTo(std::uint32_t port) {
+  sockaddr_in to{};
+  to.sin_family = AF_INET;
+  to.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+  to.sin_port = htons(static_cast<std::uint16_t>(port));
+  return to;
+}
+
 template <class Configuration>
 Configuration LoopbackConfiguration(std::uint32_t port) {
   Configuration configuration;
@@ -152,10 +161,7 @@ TEST(CommSocketDevice, UdpInDropsAnOversizedOrEmptyDatagramAndGoesOnReceiving) {
   std::unique_ptr<CDevice> device(configuration.CreateDevice(&parser));
   ASSERT_TRUE(device->Open());
   LoopbackSocket sender(SOCK_DGRAM);
-  sockaddr_in to{};
-  to.sin_family = AF_INET;
-  to.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-  to.sin_port = htons(static_cast<std::uint16_t>(configuration.GetPort()));
+  sockaddr_in to = LoopbackTo(configuration.GetPort());
   const std::string big(3000, 'B');
   for (const std::string& datagram : {big, std::string(), std::string("$GPGGA,1*00\r\n")})
     ASSERT_EQ(::sendto(sender.fd, datagram.data(), datagram.size(), 0, reinterpret_cast<sockaddr*>(&to), sizeof to),
@@ -213,10 +219,7 @@ TEST(CommSocketDevice, CloseWaitsForAReaderInsideASlowParser) {
   std::unique_ptr<CDevice> device(configuration.CreateDevice(&parser));
   ASSERT_TRUE(device->Open());
   LoopbackSocket sender(SOCK_DGRAM);
-  sockaddr_in to{};
-  to.sin_family = AF_INET;
-  to.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-  to.sin_port = htons(static_cast<std::uint16_t>(configuration.GetPort()));
+  sockaddr_in to = LoopbackTo(configuration.GetPort());
   ASSERT_EQ(::sendto(sender.fd, "x", 1, 0, reinterpret_cast<sockaddr*>(&to), sizeof to), 1);
   ASSERT_TRUE(WaitUntil([&] { return parser.entered.load(); }));
   device->Close();
