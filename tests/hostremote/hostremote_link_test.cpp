@@ -98,8 +98,8 @@ TEST(HostRemoteLink, ANewServiceListensOnThisComputerOnly) {
   }));
 }
 
-// A host that sends IHR the moment it connects, before the service's next tick has seen the connection, gets
-// STA ALL but is not taken: it is once it announces itself again on the service's RCA, and a further IHR is
+// A host that sends IHR the moment it connects, before the service's next tick has seen the connection, is answered
+// but not taken: it is once it announces itself again on the service's RCA, and a further IHR is
 // then refused. Every new session starts so (the state is back to disabled). Whether the tick comes first is a
 // race, so the second run forces the other outcome (IHR after an RCA): announcing must then find the host taken
 // by the idle service's LLS rather than wait for an RCA that never comes.
@@ -123,7 +123,10 @@ TEST(HostRemoteLink, AHostThatAnnouncesItselfAtOnceIsTakenOnTheServicesRCA) {
       hostclient::Reply answer;
       if (afterRCA && (!client.Send("SSU,1") || !client.WaitForBody("RCA", 8000)))
         return problem = "no RCA", false;
-      if (!client.Send("IHR") || !client.WaitFor(isAnswer, 5000, &answer) || answer.Word() != "STA")
+      // After an RCA the IHR is taken (STA); sent at once it meets whichever state the service's tick has
+      // reached, so it may be refused (CER) as well: either way the host is taken on the RCA that follows.
+      if (!client.Send("IHR") || !client.WaitFor(isAnswer, 5000, &answer) ||
+          (answer.Word() != "STA" && (afterRCA || answer.Word() != "CER")))
         return problem = "first IHR: " + answer.line, false;
       if (!hostclient::Announce(client, 8000)) return problem = "not taken on RCA", false;
       if (!client.Send("IHR") || !client.WaitFor(isAnswer, 5000, &answer) || answer.Word() != "CER")
